@@ -1,0 +1,31 @@
+# Shared build helpers.
+
+# The two number backends: "soft" (the project's own IEEE arithmetic, the
+# wingsim program) and "hard" (the FPU, the wingsim87 program).
+set(WINGSIM_BACKENDS soft hard)
+
+# Integer-only code is compiled with -mgeneral-regs-only: any use of an FPU
+# or vector register is then a compile error.
+set(WINGSIM_NO_FPU_FLAGS -mgeneral-regs-only)
+
+function(wingsim_backend_definitions target backend)
+  if(backend STREQUAL "soft")
+    target_compile_definitions(${target} PUBLIC WINGSIM_SOFT_FLOAT=1)
+  else()
+    target_compile_definitions(${target} PUBLIC WINGSIM_SOFT_FLOAT=0)
+  endif()
+endfunction()
+
+# A GoogleTest executable NAME_BACKEND built from SOURCES, linked with the
+# simulation of that backend and registered with ctest.
+function(wingsim_add_gtest name backend)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  set(exe ${name}_${backend})
+  add_executable(${exe} ${ARG_SOURCES})
+  target_link_libraries(${exe} PRIVATE wingsim_platform_${backend} GTest::gtest GTest::gtest_main ${ARG_LIBS})
+  target_include_directories(${exe} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  target_compile_definitions(${exe} PRIVATE
+    WINGSIM_SOURCE_DIR="${PROJECT_SOURCE_DIR}" WINGSIM_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  gtest_discover_tests(${exe} TEST_SUFFIX ".${backend}" DISCOVERY_MODE PRE_TEST
+    PROPERTIES LABELS "${backend};${ARG_LABELS}")
+endfunction()

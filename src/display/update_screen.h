@@ -1,0 +1,4 @@
+#pragma once
+
+// Draws the frame on the hidden page and shows it.
+void UpdateScreen();

@@ -1,0 +1,14 @@
+// The keyboard queue: keys waiting to be read by getch, in the order they
+// arrived.  Bounded like a PC keyboard's buffer; a key arriving while it is
+// full is dropped.
+#pragma once
+
+#include <cstdint>
+
+constexpr int kKeyQueueCapacity = 15;
+
+// False when the queue was full and the key was dropped.
+bool KeyQueuePush(uint8_t key);
+bool KeyQueueEmpty();
+uint8_t KeyQueuePop();  // only when not empty
+void KeyQueueClear();
