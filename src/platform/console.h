@@ -13,3 +13,5 @@ void ConsoleWrite(const char* text);
 // Ends the program: closes the window, restores the terminal, flushes and
 // closes the output files, exits with status.
 [[noreturn]] void EndProgram(int status);
+// Writes text to standard error (error messages).
+void ConsoleWriteError(const char* text);

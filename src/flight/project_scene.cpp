@@ -1,0 +1,93 @@
+#include "flight/project_scene.h"
+
+#include "control/state.h"
+#include "geometry/vector_math.h"
+#include "geometry/view.h"
+#include "numeric/constants.h"
+
+namespace {
+
+Vector3 aView[3];  // right, up, forward: the view aimed at the airplane
+
+constexpr int kFirstShadowPoint = 5;
+constexpr int16_t kLowestHorizonRow = 480;
+constexpr F32 kHorizonNear = F32::FromBits(0x3f800000u);    // 1.0
+constexpr F32 kHorizonFarF32 = F32::FromBits(0x44fa0000u);  // 2000.0
+
+F32 PlaceComponent(F32 bx, F32 by, F32 bz, F32 right, F32 forward, F32 up, F32 position) {
+  return ToF32(bx * F64(right) + by * F64(forward) + bz * F64(up) + position);
+}
+
+void PlaceModelInWorld() {
+  const Vector3 &forward = aFlyer[0], &right = aFlyer[1], &up = aFlyer[2];
+  const Vector3& at = pAirplanePosition;
+  for (int k = 0; k < kAirplanePoints; ++k) {
+    const Vector3& b = pAirplane[k];
+    pAirplaneInWorld[k] = Vector3{PlaceComponent(b.x, b.y, b.z, right.x, forward.x, up.x, at.x),
+                                  PlaceComponent(b.x, b.y, b.z, right.y, forward.y, up.y, at.y),
+                                  PlaceComponent(b.x, b.y, b.z, right.z, forward.z, up.z, at.z)};
+  }
+  for (int k = 0; k < kShadowPoints; ++k) {
+    const Vector3& above = pAirplaneInWorld[kFirstShadowPoint + k];
+    pShadowInWorld[k] = Vector3{above.x, above.y, kGroundPlaneF32};
+  }
+}
+
+// Which sides face the pilot, by distance from the eye; a tie is 0.
+void DecideVisibleSides() {
+  const F64 nose = VectorLength(pAirplaneInWorld[0]);
+  bBottomVisible = VectorLength(pAirplaneInWorld[1]) < nose ? 1 : 0;
+  bAftVisible = VectorLength(pAirplaneInWorld[2]) < nose ? 1 : 0;
+}
+
+// Scenery behind the pilot is marked with x = -1 (its row is kept); a depth
+// of exactly zero is still projected.
+void ProjectScenery() {
+  Vector3 v;
+  for (int k = 0; k < kBoxPoints; ++k) {
+    TwistPoint(pBox[k], aView, v);
+    if (F64(v.z) < kZero) {
+      xBox[k].x = -1;
+    } else {
+      ProjectToPixel(v, xBox[k]);
+    }
+  }
+}
+
+int32_t Magnitude(int16_t n) { return n < 0 ? -int32_t{n} : int32_t{n}; }
+
+// The horizon is the row of a ground point far out along the world axis
+// that the airplane is farther from; rows outside 0..480 give 0.
+void ProjectHorizon() {
+  const int32_t ax = Magnitude(TruncToI16(pAirplanePosition.x));
+  const int32_t ay = Magnitude(TruncToI16(pAirplanePosition.y));
+  const Vector3 far_point = ax > ay ? Vector3{kHorizonFarF32, kHorizonNear, kGroundPlaneF32}
+                                    : Vector3{kHorizonNear, kHorizonFarF32, kGroundPlaneF32};
+  Vector3 v;
+  ScreenPoint h;
+  TwistPoint(far_point, aView, v);
+  ProjectToPixel(v, h);
+  iHorizon = (h.y >= 0 && h.y <= kLowestHorizonRow) ? h.y : 0;
+}
+
+void ProjectPolygonPoints(const Vector3* world, ScreenPoint* screen, int count) {
+  Vector3 v;
+  for (int k = 0; k < count; ++k) {
+    TwistPoint(world[k], aView, v);
+    ProjectToPoints(v, screen[k]);
+  }
+}
+
+}  // namespace
+
+void ProjectScene() {
+  PlaceModelInWorld();
+  DecideVisibleSides();
+  CalcViewVectors(pAirplanePosition, aView);
+  ProjectScenery();
+  ProjectHorizon();
+  ProjectPolygonPoints(pAirplaneInWorld, iAirplane, kAirplanePoints);
+  ProjectPolygonPoints(pShadowInWorld, iShadow, kShadowPoints);
+}
+
+const Vector3* ViewBasis() { return aView; }

@@ -1,0 +1,70 @@
+#include "setup/read_params.h"
+
+#include "control/state.h"
+#include "numeric/decimal.h"
+#include "platform/console.h"
+#include "platform/text_file.h"
+
+namespace {
+
+constexpr int kParameterCount = 7;
+constexpr int kLineBufferSize = 256;
+// A line is read at most this many characters at a time; the rest of a
+// longer line is read as the next line.
+constexpr int kLineChunk = 254;
+
+// The parameters in the order of the file's lines.
+F64* const kParameters[kParameterCount] = {&fA, &fB, &fC, &fD, &fE, &fF, &fG};
+
+void WriteDecimal(int n, char* out) {
+  char digits[12];
+  int count = 0;
+  do {
+    digits[count++] = static_cast<char>('0' + n % 10);
+    n /= 10;
+  } while (n != 0);
+  for (int k = 0; k < count; ++k) out[k] = digits[count - 1 - k];
+  out[count] = '\0';
+}
+
+[[noreturn]] void ReportOverflow(const char* name, int line) {
+  char number[12];
+  WriteDecimal(line, number);
+  ConsoleWriteError(name);
+  ConsoleWriteError(":");
+  ConsoleWriteError(number);
+  ConsoleWriteError(": number too large for a double\n");
+  EndProgram(1);
+}
+
+// Without the file the user may fly the default airplane; declining is a
+// failure (the requested airplane could not be flown), so it ends with 1.
+void AskForDefaultAirplane(const char* name) {
+  ConsoleWrite("Could not find file ");
+  ConsoleWrite(name != nullptr ? name : "(null)");
+  ConsoleWrite("\nUse default airplane? (y/n): ");
+  if (getch() != 'y') EndProgram(1);
+}
+
+}  // namespace
+
+void ReadParams(const char* name) {
+  if (!TextFileOpen(name)) {
+    AskForDefaultAirplane(name);
+    return;
+  }
+  char line[kLineBufferSize];
+  // A file shorter than seven lines leaves the parameters past its end at
+  // their defaults.
+  for (int k = 0; k < kParameterCount; ++k) {
+    if (!TextFileReadLine(line, kLineChunk + 1)) break;
+    const DecimalScan scan = ScanDecimal(line);
+    if (!scan.found) continue;
+    if (scan.overflow) {
+      TextFileClose();
+      ReportOverflow(name, k + 1);
+    }
+    *kParameters[k] = F64::FromBits(scan.bits);
+  }
+  TextFileClose();
+}
