@@ -8,12 +8,16 @@
 #include "setup/read_params.h"
 #include "setup/world_geometry.h"
 
-void InitAll(const char* name) {
-  ReadParams(name);
+void BuildWorld() {
   for (int k = 0; k < kAirplanePoints; ++k) pAirplane[k] = kModelPoints[k];
   for (int k = 0; k < kBoxPoints; ++k) pBox[k] = kSceneryPoints[k];
   UpdateBoxWidths();
   vGravityVector = Vector3{kZeroF32, kZeroF32, ToF32(kMinusOne * fD)};
+}
+
+void InitAll(const char* name) {
+  ReadParams(name);
+  BuildWorld();
 
   int driver = EGA, mode = EGAHI;
   initgraph(&driver, &mode, "");

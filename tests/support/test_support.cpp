@@ -1,9 +1,14 @@
 #include "support/test_support.h"
 
+#include "control/init_flight.h"
+#include "control/keyboard_controls.h"
 #include "control/state.h"
 #include "display/device/graphics.h"
+#include "display/update_screen.h"
+#include "flight/move_airplane.h"
 #include "platform/key_queue.h"
 #include "platform/presenter.h"
+#include "setup/init_all.h"
 
 void FreshStart() {
   ResetState();
@@ -12,6 +17,24 @@ void FreshStart() {
   SetPresenter(&kHeadlessPresenter);
 }
 
+void StartDefaultFlight() {
+  FreshStart();
+  BuildWorld();
+  fBBackup = fB;
+  fGBackup = fG;
+  int driver = EGA, mode = EGAHI;
+  initgraph(&driver, &mode, "");
+  setbkcolor(LIGHTGRAY);
+  cleardevice();
+  InitFlight();
+}
+
 void QueueKeys(const std::string& keys) {
   for (char c : keys) KeyQueuePush(static_cast<uint8_t>(c));
+}
+
+void RunFrame() {
+  ReadKeyboardControls();
+  MoveAirplane();
+  UpdateScreen();
 }
