@@ -1,6 +1,34 @@
-// Provisional host: no pacing, no script, no trace.
+// What the frame loop asks of the platform around each frame.
 #include "control/host.h"
 
-void HostBeforeFrame(int32_t) {}
-void HostAfterFrame(int32_t) {}
-bool HostStopRequested() { return false; }
+#include "platform/input_script.h"
+#include "platform/pictures.h"
+#include "platform/session.h"
+#include "platform/signals.h"
+#include "platform/trace_writer.h"
+#include "platform/window.h"
+
+// Waits first and reads the window's events afterwards, so a key pressed
+// during the wait is read by this frame and shown at its present.
+void HostBeforeFrame(int32_t frame) {
+  run.loop_started = true;
+  run.frame = frame;
+  run.frame_key = -1;
+  if (run.key_source == KeySource::kWindow) {
+    PacerWait(run.pacer);
+    WindowPumpEvents();
+  }
+  InputScriptQueueUpTo(frame);
+}
+
+void HostAfterFrame(int32_t frame) {
+  TraceWriteFrame(frame, run.frame_key);
+  CaptureFrame(frame);
+  run.frames_done = frame + 1;
+}
+
+bool HostStopRequested() {
+  if (StopSignal() != 0) return true;
+  if (run.key_source == KeySource::kWindow && WindowCloseRequested()) return true;
+  return run.options.frames > 0 && run.frames_done >= run.options.frames;
+}

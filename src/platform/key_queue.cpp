@@ -15,6 +15,13 @@ bool KeyQueuePush(uint8_t key) {
   return true;
 }
 
+bool KeyQueuePushPair(uint8_t first, uint8_t second) {
+  if (count > kKeyQueueCapacity - 2) return false;
+  KeyQueuePush(first);
+  KeyQueuePush(second);
+  return true;
+}
+
 bool KeyQueueEmpty() { return count == 0; }
 
 uint8_t KeyQueuePop() {

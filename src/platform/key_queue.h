@@ -9,6 +9,8 @@ constexpr int kKeyQueueCapacity = 15;
 
 // False when the queue was full and the key was dropped.
 bool KeyQueuePush(uint8_t key);
+// A key that arrives as two codes (0 and a scan code): both or neither.
+bool KeyQueuePushPair(uint8_t first, uint8_t second);
 bool KeyQueueEmpty();
 uint8_t KeyQueuePop();  // only when not empty
 void KeyQueueClear();

@@ -1,0 +1,43 @@
+#include "platform/pacing.h"
+
+#include <time.h>
+
+#include <cerrno>
+
+#include "platform/signals.h"
+
+namespace {
+
+constexpr int64_t kNanosecondsPerSecond = 1000000000;
+
+}  // namespace
+
+void PacerStart(FramePacer& pacer, int frames_per_second) {
+  pacer.period_ns = frames_per_second > 0 ? kNanosecondsPerSecond / frames_per_second : 0;
+  pacer.next_deadline = -1;
+}
+
+int64_t PacerNextStart(FramePacer& pacer, int64_t now) {
+  // The first frame starts at once.
+  if (pacer.next_deadline < 0 || now - pacer.next_deadline > pacer.period_ns)
+    pacer.next_deadline = now;
+  const int64_t start = pacer.next_deadline > now ? pacer.next_deadline : now;
+  pacer.next_deadline += pacer.period_ns;
+  return start;
+}
+
+void PacerWait(FramePacer& pacer) {
+  if (pacer.period_ns == 0) return;
+  const int64_t start = PacerNextStart(pacer, MonotonicNanoseconds());
+  struct timespec until = {static_cast<time_t>(start / kNanosecondsPerSecond),
+                           static_cast<long>(start % kNanosecondsPerSecond)};
+  while (StopSignal() == 0 &&
+         clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
+  }
+}
+
+int64_t MonotonicNanoseconds() {
+  struct timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<int64_t>(now.tv_sec) * kNanosecondsPerSecond + now.tv_nsec;
+}

@@ -1,0 +1,17 @@
+// The trace: one JSON object per frame with the simulation state after the
+// frame was drawn.  Floating values are exact hexadecimal texts, so both
+// programs write identical bytes for identical runs.
+#pragma once
+
+#include <cstdint>
+
+bool TraceOpen(const char* path);
+bool TraceIsOpen();
+// key: the byte the frame's keyboard read took, or -1 when none.
+void TraceWriteFrame(int32_t frame, int key);
+// Formats the line for the current state into buffer (with its line
+// feed); returns its length.  buffer must hold kTraceLineMax bytes.
+constexpr int kTraceLineMax = 8192;
+int FormatTraceLine(int32_t frame, int key, char* buffer);
+// Flushes and closes; false (reported) on a write error.
+bool TraceClose();
