@@ -18,6 +18,7 @@ uint64_t f64_sub(uint64_t a, uint64_t b);
 uint64_t f64_mul(uint64_t a, uint64_t b);
 uint64_t f64_div(uint64_t a, uint64_t b);
 uint64_t f64_sqrt(uint64_t a);
+uint64_t f64_neg(uint64_t a);  // sign flip only, NaNs included
 
 bool f64_eq(uint64_t a, uint64_t b);  // NaN unordered, -0 == +0
 bool f64_lt(uint64_t a, uint64_t b);
