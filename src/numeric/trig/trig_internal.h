@@ -1,0 +1,118 @@
+// Shared pieces of Sin, Cos and Atan: double-double arithmetic built from
+// correctly rounded + - * alone (no fused multiply-add), bit-level helpers,
+// argument reduction by pi/2, and the kernels on the reduced argument.
+//
+// Everything here uses only the operations of F64 and integer arithmetic on
+// bit patterns, so both backends take exactly the same rounding steps.
+#pragma once
+
+#include <cstdint>
+
+#include "numeric/number.h"
+
+namespace trig {
+
+// An unevaluated sum hi + lo with |lo| <= ulp(hi) / 2 (about 106 bits).
+struct DD {
+  F64 hi;
+  F64 lo;
+};
+
+constexpr uint64_t kSignBit = 0x8000000000000000ull;
+constexpr uint64_t kExponentMask = 0x7ff0000000000000ull;
+constexpr uint64_t kMantissaMask = 0x000fffffffffffffull;
+constexpr uint64_t kQuietBit = 0x0008000000000000ull;
+constexpr uint64_t kDefaultNaN = 0x7ff8000000000000ull;
+
+constexpr F64 kZeroF = F64::FromBits(0x0000000000000000ull);
+constexpr F64 kOneF = F64::FromBits(0x3ff0000000000000ull);
+constexpr F64 kSplitter = F64::FromBits(0x41a0000002000000ull);      // 2^27 + 1
+constexpr F64 kRoundShifter = F64::FromBits(0x4338000000000000ull);  // 1.5 * 2^52
+constexpr F64 kTableScale = F64::FromBits(0x4050000000000000ull);    // 64
+constexpr F64 kTableStep = F64::FromBits(0x3f90000000000000ull);     // 1/64
+
+// pi/2 as a double-double, and 2/pi rounded.
+constexpr F64 kPiOverTwoHi = F64::FromBits(0x3ff921fb54442d18ull);
+constexpr F64 kPiOverTwoLo = F64::FromBits(0x3c91a62633145c07ull);
+constexpr F64 kTwoOverPi = F64::FromBits(0x3fe45f306dc9c883ull);
+
+// Bit patterns of |x| thresholds; for non-negative doubles the order of the
+// patterns is the order of the values.
+constexpr uint64_t kPiOverFourBits = 0x3fe921fb54442d18ull;  // round(pi/4)
+constexpr uint64_t kTwoPow20Bits = 0x4130000000000000ull;
+
+inline uint64_t AbsBits(F64 x) { return x.ToBits() & ~kSignBit; }
+inline F64 Abs(F64 x) { return F64::FromBits(AbsBits(x)); }
+inline bool IsNegative(F64 x) { return (x.ToBits() & kSignBit) != 0; }
+inline bool IsNaN(F64 x) { return AbsBits(x) > kExponentMask; }
+inline bool IsInfinite(F64 x) { return AbsBits(x) == kExponentMask; }
+// A NaN operand comes back quiet, with its sign and payload kept.
+inline F64 QuietNaN(F64 x) { return F64::FromBits(x.ToBits() | kQuietBit); }
+inline F64 DefaultNaN() { return F64::FromBits(kDefaultNaN); }
+
+// s + e == a + b exactly, provided |a| >= |b| or a == 0.
+inline DD FastTwoSum(F64 a, F64 b) {
+  F64 s = a + b;
+  return {s, b - (s - a)};
+}
+
+// s + e == a + b exactly, for any a and b.
+inline DD TwoSum(F64 a, F64 b) {
+  F64 s = a + b;
+  F64 b_part = s - a;
+  F64 a_part = s - b_part;
+  return {s, (a - a_part) + (b - b_part)};
+}
+
+// Dekker's split: hi holds the top 26 bits of a, lo the rest (|a| < 2^995).
+inline DD Split(F64 a) {
+  F64 c = kSplitter * a;
+  F64 hi = c - (c - a);
+  return {hi, a - hi};
+}
+
+// p + e == a * b exactly, barring underflow and overflow.
+inline DD TwoProd(F64 a, F64 b) {
+  F64 p = a * b;
+  DD as = Split(a);
+  DD bs = Split(b);
+  F64 e = ((as.hi * bs.hi - p) + as.hi * bs.lo + as.lo * bs.hi) + as.lo * bs.lo;
+  return {p, e};
+}
+
+inline DD Negate(DD a) { return {-a.hi, -a.lo}; }
+
+// The integer nearest to t (0 <= t < 2^51), as a double and as an integer.
+inline F64 RoundToInteger(F64 t, int64_t& n) {
+  F64 shifted = t + kRoundShifter;
+  n = static_cast<int64_t>(shifted.ToBits() & kMantissaMask) - (int64_t{1} << 51);
+  return shifted - kRoundShifter;
+}
+
+// x = r + quadrant * pi/2 (mod 2 pi), with |r| <= about pi/4.
+struct Reduced {
+  DD r;
+  int quadrant;  // 0 .. 3
+};
+
+// Reduces |x| for finite |x| > pi/4.
+Reduced ReducePiOverTwo(F64 abs_x);
+// The exact reduction for any finite |x| > pi/4, from the bits of 2/pi.
+Reduced ReducePayneHanek(F64 abs_x);
+
+// sin and cos of a reduced argument |r| <= about pi/4, correctly rounded on
+// all but a tiny fraction of arguments.
+F64 SinKernel(DD r);
+F64 CosKernel(DD r);
+
+// Table points i / 64: sin and cos (hi, lo, hi, lo) for i = 0 .. 52, atan
+// (hi, lo) for i = 0 .. 64.
+constexpr int kSinCosEntries = 53;
+constexpr int kAtanEntries = 65;
+extern const uint64_t kSinCosTable[kSinCosEntries][4];
+extern const uint64_t kAtanTable[kAtanEntries][2];
+// The first 1280 bits of the fraction of 2/pi, most significant word first.
+constexpr int kTwoOverPiWords = 20;
+extern const uint64_t kTwoOverPiBits[kTwoOverPiWords];
+
+}  // namespace trig
