@@ -4,6 +4,5 @@
 using namespace softfloat_detail;
 
 bool f64_eq(uint64_t a, uint64_t b) {
-  if (F64IsNaN(a) || F64IsNaN(b)) return false;
-  return a == b || ((a | b) << 1) == 0;  // +0 == -0
+  return !F64IsNaN(a) && !F64IsNaN(b) && F64OrderKey(a) == F64OrderKey(b);
 }

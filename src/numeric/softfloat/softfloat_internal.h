@@ -34,6 +34,14 @@ inline int F64Exp(uint64_t a) { return static_cast<int>((a >> 52) & 0x7FF); }
 inline uint64_t F64Frac(uint64_t a) { return a & kF64FracMask; }
 inline bool F64IsNaN(uint64_t a) { return (a & ~kF64SignBit) > kF64Infinity; }
 
+// A signed integer that orders binary64 values as numbers (NaNs aside),
+// with both zeros mapped to 0.
+inline int64_t F64OrderKey(uint64_t a) {
+  int64_t mag = static_cast<int64_t>(a & ~kF64SignBit);
+  int64_t negative = static_cast<int64_t>(a) >> 63;  // all ones or zero
+  return (mag ^ negative) - negative;                // no branch on the sign
+}
+
 // Adds rather than ors the fields: a significand with its leading bit at
 // bit 52 carries one into the exponent.
 inline uint64_t PackF64(bool sign, int exp, uint64_t sig) {

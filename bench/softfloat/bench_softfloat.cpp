@@ -1,0 +1,176 @@
+// Each operation of the software IEEE library beside the FPU and beside the
+// compiler runtime's soft-float routines, on the same normal operands.
+// Names are "<operation>/<ours|crt|hard>"; tools/softfloat_bench_table.py
+// turns a JSON run into a table.
+#include <benchmark/benchmark.h>
+
+#include <bit>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "numeric/softfloat/softfloat.h"
+
+extern "C" {
+double __adddf3(double, double);
+double __subdf3(double, double);
+double __muldf3(double, double);
+double __divdf3(double, double);
+float __addsf3(float, float);
+float __subsf3(float, float);
+float __mulsf3(float, float);
+float __divsf3(float, float);
+int __eqdf2(double, double);
+int __ltdf2(double, double);
+int __ledf2(double, double);
+double __extendsfdf2(float);
+float __truncdfsf2(double);
+double __floatsidf(int);
+int __fixdfsi(double);
+}
+
+namespace {
+
+double D(uint64_t x) { return std::bit_cast<double>(x); }
+float F(uint64_t x) { return std::bit_cast<float>(static_cast<uint32_t>(x)); }
+uint64_t Bits(double d) { return std::bit_cast<uint64_t>(d); }
+uint64_t Bits(float f) { return std::bit_cast<uint32_t>(f); }
+
+constexpr size_t kCount = 1024;  // a power of two
+
+struct OperandSet {
+  std::vector<uint64_t> a, b;
+};
+
+uint64_t Mix(uint64_t& state) {
+  uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  return z ^ (z >> 31);
+}
+
+// Normal numbers of either sign with exponents within 2^+-20: the values a
+// simulation works with.  Integer operands are random int32_t.
+OperandSet MakeOperands(int format) {
+  OperandSet set;
+  uint64_t state = 12345 + format;
+  for (size_t i = 0; i < kCount; ++i) {
+    uint64_t x[2];
+    for (uint64_t& v : x) {
+      uint64_t r = Mix(state);
+      int exp_offset = static_cast<int>(r >> 58) % 41 - 20;
+      if (format == 64) {
+        v = (r & 0x800FFFFFFFFFFFFFull) | (static_cast<uint64_t>(1023 + exp_offset) << 52);
+      } else if (format == 32) {
+        v = (r & 0x807FFFFFull) | (static_cast<uint64_t>(127 + exp_offset) << 23);
+      } else {
+        v = static_cast<uint32_t>(r);
+      }
+    }
+    set.a.push_back(x[0]);
+    set.b.push_back(x[1]);
+  }
+  return set;
+}
+
+const OperandSet& Operands(int format) {
+  static const OperandSet f64 = MakeOperands(64);
+  static const OperandSet f32 = MakeOperands(32);
+  static const OperandSet i32 = MakeOperands(0);
+  return format == 64 ? f64 : format == 32 ? f32 : i32;
+}
+
+using Op = uint64_t (*)(uint64_t, uint64_t);
+
+void Run(benchmark::State& state, int format, Op op) {
+  const OperandSet& set = Operands(format);
+  const uint64_t* a = set.a.data();
+  const uint64_t* b = set.b.data();
+  size_t i = 0;
+  for (auto _ : state) {
+    uint64_t r = op(a[i], b[i]);
+    benchmark::DoNotOptimize(r);
+    i = (i + 1) & (kCount - 1);
+  }
+}
+
+struct Row {
+  const char* name;
+  int format;
+  Op ours, crt, hard;  // crt is null where the runtime has no routine
+};
+
+// clang-format off
+const Row kRows[] = {
+  {"f64_add", 64, [](uint64_t a, uint64_t b) { return f64_add(a, b); },
+   [](uint64_t a, uint64_t b) { return Bits(__adddf3(D(a), D(b))); },
+   [](uint64_t a, uint64_t b) { return Bits(D(a) + D(b)); }},
+  {"f64_sub", 64, [](uint64_t a, uint64_t b) { return f64_sub(a, b); },
+   [](uint64_t a, uint64_t b) { return Bits(__subdf3(D(a), D(b))); },
+   [](uint64_t a, uint64_t b) { return Bits(D(a) - D(b)); }},
+  {"f64_mul", 64, [](uint64_t a, uint64_t b) { return f64_mul(a, b); },
+   [](uint64_t a, uint64_t b) { return Bits(__muldf3(D(a), D(b))); },
+   [](uint64_t a, uint64_t b) { return Bits(D(a) * D(b)); }},
+  {"f64_div", 64, [](uint64_t a, uint64_t b) { return f64_div(a, b); },
+   [](uint64_t a, uint64_t b) { return Bits(__divdf3(D(a), D(b))); },
+   [](uint64_t a, uint64_t b) { return Bits(D(a) / D(b)); }},
+  {"f64_sqrt", 64, [](uint64_t a, uint64_t) { return f64_sqrt(a & ~(1ull << 63)); }, nullptr,
+   [](uint64_t a, uint64_t) { return Bits(__builtin_sqrt(D(a & ~(1ull << 63)))); }},
+  {"f64_eq", 64, [](uint64_t a, uint64_t b) -> uint64_t { return f64_eq(a, b); },
+   [](uint64_t a, uint64_t b) -> uint64_t { return __eqdf2(D(a), D(b)) == 0; },
+   [](uint64_t a, uint64_t b) -> uint64_t { return D(a) == D(b); }},
+  {"f64_lt", 64, [](uint64_t a, uint64_t b) -> uint64_t { return f64_lt(a, b); },
+   [](uint64_t a, uint64_t b) -> uint64_t { return __ltdf2(D(a), D(b)) < 0; },
+   [](uint64_t a, uint64_t b) -> uint64_t { return D(a) < D(b); }},
+  {"f64_le", 64, [](uint64_t a, uint64_t b) -> uint64_t { return f64_le(a, b); },
+   [](uint64_t a, uint64_t b) -> uint64_t { return __ledf2(D(a), D(b)) <= 0; },
+   [](uint64_t a, uint64_t b) -> uint64_t { return D(a) <= D(b); }},
+  {"f32_add", 32, [](uint64_t a, uint64_t b) -> uint64_t { return f32_add(a, b); },
+   [](uint64_t a, uint64_t b) { return Bits(__addsf3(F(a), F(b))); },
+   [](uint64_t a, uint64_t b) { return Bits(F(a) + F(b)); }},
+  {"f32_sub", 32, [](uint64_t a, uint64_t b) -> uint64_t { return f32_sub(a, b); },
+   [](uint64_t a, uint64_t b) { return Bits(__subsf3(F(a), F(b))); },
+   [](uint64_t a, uint64_t b) { return Bits(F(a) - F(b)); }},
+  {"f32_mul", 32, [](uint64_t a, uint64_t b) -> uint64_t { return f32_mul(a, b); },
+   [](uint64_t a, uint64_t b) { return Bits(__mulsf3(F(a), F(b))); },
+   [](uint64_t a, uint64_t b) { return Bits(F(a) * F(b)); }},
+  {"f32_div", 32, [](uint64_t a, uint64_t b) -> uint64_t { return f32_div(a, b); },
+   [](uint64_t a, uint64_t b) { return Bits(__divsf3(F(a), F(b))); },
+   [](uint64_t a, uint64_t b) { return Bits(F(a) / F(b)); }},
+  {"f32_sqrt", 32, [](uint64_t a, uint64_t) -> uint64_t { return f32_sqrt(a & 0x7FFFFFFF); }, nullptr,
+   [](uint64_t a, uint64_t) { return Bits(__builtin_sqrtf(F(a & 0x7FFFFFFF))); }},
+  {"f32_to_f64", 32, [](uint64_t a, uint64_t) { return f32_to_f64(a); },
+   [](uint64_t a, uint64_t) { return Bits(__extendsfdf2(F(a))); },
+   [](uint64_t a, uint64_t) { return Bits(static_cast<double>(F(a))); }},
+  {"f64_to_f32", 64, [](uint64_t a, uint64_t) -> uint64_t { return f64_to_f32(a); },
+   [](uint64_t a, uint64_t) { return Bits(__truncdfsf2(D(a))); },
+   [](uint64_t a, uint64_t) { return Bits(static_cast<float>(D(a))); }},
+  {"i32_to_f64", 0, [](uint64_t a, uint64_t) { return i32_to_f64(static_cast<int32_t>(a)); },
+   [](uint64_t a, uint64_t) { return Bits(__floatsidf(static_cast<int32_t>(a))); },
+   [](uint64_t a, uint64_t) { return Bits(static_cast<double>(static_cast<int32_t>(a))); }},
+  // The runtime's nearest routine truncates to int32_t without saturating.
+  {"f64_to_i16", 64, [](uint64_t a, uint64_t) -> uint64_t { return static_cast<uint16_t>(f64_to_i16(a)); },
+   [](uint64_t a, uint64_t) -> uint64_t { return static_cast<uint16_t>(__fixdfsi(D(a))); },
+   [](uint64_t a, uint64_t) -> uint64_t {
+     double d = D(a);
+     if (!(d > -32768.0)) return static_cast<uint16_t>(INT16_MIN);
+     if (d >= 32767.0) return INT16_MAX;
+     return static_cast<uint16_t>(static_cast<int32_t>(d));
+   }},
+};
+// clang-format on
+
+const bool kRegistered = [] {
+  for (const Row& row : kRows) {
+    const std::pair<const char*, Op> variants[] = {
+        {"ours", row.ours}, {"crt", row.crt}, {"hard", row.hard}};
+    for (const auto& [variant, op] : variants) {
+      if (op == nullptr) continue;
+      std::string name = std::string(row.name) + "/" + variant;
+      benchmark::RegisterBenchmark(name.c_str(), Run, row.format, op);
+    }
+  }
+  return true;
+}();
+
+}  // namespace

@@ -1,0 +1,43 @@
+#!/usr/bin/env python3
+"""Runs bench_softfloat and prints one row per operation: nanoseconds per
+call for this library, for the compiler runtime's soft-float routine and for
+the FPU.
+
+    tools/softfloat_bench_table.py BUILD_DIR/bench/bench_softfloat [benchmark args...]
+"""
+import json
+import subprocess
+import sys
+
+
+def main():
+    if len(sys.argv) < 2 or sys.argv[1] in ("-h", "--help"):
+        print(__doc__.strip())
+        return 0 if len(sys.argv) >= 2 else 2
+    command = [sys.argv[1], "--benchmark_format=json", *sys.argv[2:]]
+    report = json.loads(subprocess.run(command, check=True, capture_output=True, text=True).stdout)
+
+    times = {}
+    order = []
+    for run in report["benchmarks"]:
+        if run.get("run_type", "iteration") != "iteration":
+            continue
+        operation, variant = run["name"].split("/")[:2]
+        scale = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}[run["time_unit"]]
+        if operation not in times:
+            times[operation] = {}
+            order.append(operation)
+        times[operation][variant] = run["cpu_time"] * scale
+
+    def cell(value):
+        return f"{value:9.2f}" if value is not None else f"{'-':>9}"
+
+    print(f"{'operation':<12} {'ours ns':>9} {'crt ns':>9} {'hard ns':>9}")
+    for operation in order:
+        t = times[operation]
+        print(f"{operation:<12} {cell(t.get('ours'))} {cell(t.get('crt'))} {cell(t.get('hard'))}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
