@@ -15,5 +15,6 @@ struct DecimalScan {
 // form: leading white space, optional sign, digits with an optional point
 // (at least one digit), optional exponent (e or E, optional sign, digits).
 // The longest such prefix is the number; "inf", "nan" and hexadecimal forms
-// are not numbers here.
+// are not numbers here. Without a number, found is false and length 0.
+// A value below half the smallest subnormal reads as a zero of its sign.
 DecimalScan ScanDecimal(const char* text);

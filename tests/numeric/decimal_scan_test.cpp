@@ -107,7 +107,7 @@ TEST(ScanDecimal, TableAgreesWithStrtod) {
 }
 
 TEST(ScanDecimal, ThousandsOfDigits) {
-  // 0.1 written with 5000 digits of 3s is still 1/3 rounded.
+  // 0.333... with 5000 threes reads as 1/3 rounded.
   const std::string third = "0." + std::string(5000, '3');
   EXPECT_EQ(ScanDecimal(third.c_str()).bits, BitsOf(1.0 / 3.0));
   EXPECT_EQ(ScanDecimal(third.c_str()).length, 5002);

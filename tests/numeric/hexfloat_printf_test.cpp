@@ -37,7 +37,7 @@ std::string DifferenceFromPrintf(double value) {
          std::to_string(length) + ")";
 }
 
-TEST(FormatHexDouble, MatchesPrintfOnSpecialValues) {
+TEST(FormatHexDouble, MatchesPrintfOnEdgeValues) {
   using limits = std::numeric_limits<double>;
   const double values[] = {0.0,
                            -0.0,
