@@ -44,8 +44,8 @@ TEST_F(KeyboardControlsTest, SticksStopJustPastOneAndAHair) {
     char key;
     F64* stick;
     double sign;
-  } cases[] = {{'4', &fStickXPos, 1}, {'6', &fStickXPos, -1}, {'8', &fStickYPos, 1},
-               {'2', &fStickYPos, -1}};
+  } cases[] = {
+      {'4', &fStickXPos, 1}, {'6', &fStickXPos, -1}, {'8', &fStickYPos, 1}, {'2', &fStickYPos, -1}};
   for (const Case& c : cases) {
     StartDefaultFlight();
     Press(std::string(10, c.key));
@@ -92,7 +92,10 @@ TEST_F(KeyboardControlsTest, OnlyTheCommandCharactersAct) {
   EXPECT_EQ(bQuit, 0);
   EXPECT_EQ(D(fEnginePower), 0.0);
   EXPECT_EQ(D(fStickXPos), 0.0);
-  Press(std::string("\0" "4", 2));  // 52 is also the scan code of a keypad key
+  Press(
+      std::string("\0"
+                  "4",
+                  2));  // 52 is also the scan code of a keypad key
   EXPECT_DOUBLE_EQ(D(fStickXPos), 0.1);
 }
 

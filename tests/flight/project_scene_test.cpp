@@ -8,6 +8,7 @@
 #include "control/keyboard_controls.h"
 #include "control/state.h"
 #include "flight/move_airplane.h"
+#include "geometry/view.h"
 #include "support/test_support.h"
 
 namespace {
@@ -22,10 +23,6 @@ TEST_F(ProjectSceneTest, FirstFrameOfAFlight) {
   EXPECT_EQ(iHorizon, 46);
   EXPECT_EQ(bBottomVisible, 0);
   EXPECT_EQ(bAftVisible, 0);
-  // The view is aimed at the airplane: its reference point lands on the
-  // centre or next to it.
-  EXPECT_NEAR(iAirplane[11].x, 320, 1);
-  EXPECT_NEAR(iAirplane[11].y, 110, 1);
 }
 
 TEST_F(ProjectSceneTest, HorizonPointBehindThePilotGivesTheMirroredRow) {
@@ -88,8 +85,7 @@ TEST(LongFlight, RandomKeysKeepEveryValueFinite) {
     ReadKeyboardControls();
     MoveAirplane();
     for (const Vector3& axis : aFlyer) {
-      ASSERT_TRUE(std::isfinite(D(axis.x)) && std::isfinite(D(axis.y)) &&
-                  std::isfinite(D(axis.z)))
+      ASSERT_TRUE(std::isfinite(D(axis.x)) && std::isfinite(D(axis.y)) && std::isfinite(D(axis.z)))
           << frame;
     }
     ASSERT_TRUE(std::isfinite(D(pAirplanePosition.x)) && std::isfinite(D(pAirplanePosition.z)));

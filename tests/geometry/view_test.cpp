@@ -76,13 +76,13 @@ TEST(TwistPoint, GivesViewCoordinatesThatRebuildThePoint) {
 TEST(ProjectToPixel, DividesTheDepthByTheZoomAndTruncatesTowardZero) {
   struct Case {
     Vector3 q;
-    int x, y;        // at the default zoom 256
-    int x2, y2;      // at zoom 512
+    int x, y;    // at the default zoom 256
+    int x2, y2;  // at zoom 512
   } cases[] = {
-      {V(0, 0, 1), 320, 110, 320, 110},      {V(0, 0, 7), 320, 110, 320, 110},
-      {V(1, 0, 1), 576, 110, 832, 110},      {V(-1, 0, 1), 64, 110, -192, 110},
-      {V(0, -1, 1), 320, 296, 320, 483},     {V(0, 1, 1), 320, -76, 320, -263},
-      {V(0, 0.5f, 2), 320, 63, 320, 16},     {V(1, 0, -1), 64, 110, -192, 110},
+      {V(0, 0, 1), 320, 110, 320, 110},  {V(0, 0, 7), 320, 110, 320, 110},
+      {V(1, 0, 1), 576, 110, 832, 110},  {V(-1, 0, 1), 64, 110, -192, 110},
+      {V(0, -1, 1), 320, 296, 320, 483}, {V(0, 1, 1), 320, -76, 320, -263},
+      {V(0, 0.5f, 2), 320, 63, 320, 16}, {V(1, 0, -1), 64, 110, -192, 110},
   };
   FreshStart();
   for (const Case& c : cases) {
@@ -107,10 +107,10 @@ TEST(ProjectToPixel, SaturatesPointsNearTheEyePlaneInsteadOfWrapping) {
     Vector3 q;
     int x, y;
   } cases[] = {
-      {V(3, 0, 0.001f), 32767, 110},   // 768320 would wrap back onto the screen
+      {V(3, 0, 0.001f), 32767, 110},  // 768320 would wrap back onto the screen
       {V(-3, 0, 0.001f), -32768, 110},
-      {V(1, 1, 0), 32767, -32768},     // zero depth: +inf, -inf
-      {V(0, 0, 0), -32768, -32768},    // zero depth: NaN
+      {V(1, 1, 0), 32767, -32768},   // zero depth: +inf, -inf
+      {V(0, 0, 0), -32768, -32768},  // zero depth: NaN
   };
   for (const Case& c : cases) {
     ScreenPoint s;

@@ -7,14 +7,17 @@
 #include "display/update_screen.h"
 #include "flight/move_airplane.h"
 #include "platform/key_queue.h"
-#include "platform/presenter.h"
+#include "platform/options.h"
+#include "platform/session.h"
 #include "setup/init_all.h"
 
 void FreshStart() {
   ResetState();
   ResetGraphics();
-  KeyQueueClear();
-  SetPresenter(&kHeadlessPresenter);
+  SessionReset();
+  Options headless;
+  headless.headless = true;
+  SessionStart(headless);
 }
 
 void StartDefaultFlight() {

@@ -9,7 +9,7 @@
 #include "control/types.h"
 
 // Every global, the graphics device and the keyboard queue as at program
-// start; the headless presenter.
+// start; a headless run with no script and no output files.
 void FreshStart();
 // The state right after start-up with the default airplane and the intro
 // screen: world built, graphics on (headless), light grey background, a
