@@ -4,6 +4,9 @@ call for this library, for the compiler runtime's soft-float routine and for
 the FPU.
 
     tools/softfloat_bench_table.py BUILD_DIR/bench/bench_softfloat [benchmark args...]
+
+For steadier figures add --benchmark_repetitions=5: the table then shows the
+medians.
 """
 import json
 import subprocess
@@ -17,12 +20,15 @@ def main():
     command = [sys.argv[1], "--benchmark_format=json", *sys.argv[2:]]
     report = json.loads(subprocess.run(command, check=True, capture_output=True, text=True).stdout)
 
+    # With --benchmark_repetitions the medians stand for each benchmark.
+    runs = report["benchmarks"]
+    medians = [r for r in runs if r.get("aggregate_name") == "median"]
+    if medians:
+        runs = medians
     times = {}
     order = []
-    for run in report["benchmarks"]:
-        if run.get("run_type", "iteration") != "iteration":
-            continue
-        operation, variant = run["name"].split("/")[:2]
+    for run in runs:
+        operation, variant = run["run_name"].split("/")[:2] if "run_name" in run else run["name"].split("/")[:2]
         scale = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}[run["time_unit"]]
         if operation not in times:
             times[operation] = {}
