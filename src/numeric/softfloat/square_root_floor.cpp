@@ -1,6 +1,4 @@
 // Integer square root for the significand ranges of the two formats.
-#include <array>
-
 #include "numeric/softfloat/softfloat_internal.h"
 
 namespace softfloat_detail {
@@ -25,11 +23,14 @@ constexpr uint64_t ExactRootFloor(uint64_t n) {
 // about eight bits over each interval.
 constexpr int kTableShift = 54;
 constexpr int kTableFirst = 64;
-constexpr auto kRootTable = [] {
-  std::array<uint32_t, 256 - kTableFirst> table{};
-  for (int i = 0; i < static_cast<int>(table.size()); ++i) {
+struct RootTable {
+  uint32_t entry[256 - kTableFirst];
+};
+constexpr RootTable kRootTable = [] {
+  RootTable table{};
+  for (int i = 0; i < 256 - kTableFirst; ++i) {
     uint64_t mid = (static_cast<uint64_t>(i + kTableFirst) << kTableShift) + (uint64_t{1} << 53);
-    table[i] = static_cast<uint32_t>(ExactRootFloor(mid));
+    table.entry[i] = static_cast<uint32_t>(ExactRootFloor(mid));
   }
   return table;
 }();
@@ -37,7 +38,7 @@ constexpr auto kRootTable = [] {
 }  // namespace
 
 uint64_t SquareRootFloor62(uint64_t n) {
-  uint64_t x = kRootTable[(n >> kTableShift) - kTableFirst];
+  uint64_t x = kRootTable.entry[(n >> kTableShift) - kTableFirst];
   // Two Newton steps take eight good bits past the 31 of the root; after a
   // step the estimate is never below the root, so only a downward fix-up
   // can remain.
