@@ -5,7 +5,7 @@ using namespace softfloat_detail;
 
 namespace {
 
-uint32_t DivideSpecial(uint32_t a, uint32_t b, bool sign) {
+[[gnu::cold, gnu::noinline]] uint32_t DivideSpecial(uint32_t a, uint32_t b, bool sign) {
   if (F32IsNaN(a) || F32IsNaN(b)) return PropagateNaNF32(a, b);
   uint32_t mag_a = a & ~kF32SignBit;
   uint32_t mag_b = b & ~kF32SignBit;

@@ -5,7 +5,7 @@ using namespace softfloat_detail;
 
 namespace {
 
-uint32_t MultiplySpecial(uint32_t a, uint32_t b, bool sign) {
+[[gnu::cold, gnu::noinline]] uint32_t MultiplySpecial(uint32_t a, uint32_t b, bool sign) {
   if (F32IsNaN(a) || F32IsNaN(b)) return PropagateNaNF32(a, b);
   if ((a << 1) == 0 || (b << 1) == 0) return kF32DefaultNaN;  // 0 * inf
   return F32Inf(sign);

@@ -5,8 +5,8 @@ using namespace softfloat_detail;
 
 namespace {
 
-// An operand is infinite or NaN, or the divisor is zero.
-uint64_t DivideSpecial(uint64_t a, uint64_t b, bool sign) {
+// An operand is infinite or NaN, or the divisor is zero; kept out of line.
+[[gnu::cold, gnu::noinline]] uint64_t DivideSpecial(uint64_t a, uint64_t b, bool sign) {
   if (F64IsNaN(a) || F64IsNaN(b)) return PropagateNaNF64(a, b);
   uint64_t mag_a = a & ~kF64SignBit;
   uint64_t mag_b = b & ~kF64SignBit;

@@ -5,10 +5,10 @@ using namespace softfloat_detail;
 
 namespace {
 
-// An operand is infinite or NaN.
-uint64_t MultiplySpecial(uint64_t a, uint64_t b, bool sign) {
+// An operand is infinite or NaN; kept out of line, off the path of normal operands.
+[[gnu::cold, gnu::noinline]] uint64_t MultiplySpecial(uint64_t a, uint64_t b, bool sign) {
   if (F64IsNaN(a) || F64IsNaN(b)) return PropagateNaNF64(a, b);
-  if (((a | b) << 1) == 0 || (a << 1) == 0 || (b << 1) == 0) return kF64DefaultNaN;  // 0 * inf
+  if ((a << 1) == 0 || (b << 1) == 0) return kF64DefaultNaN;  // 0 * inf
   return F64Inf(sign);
 }
 
