@@ -1,7 +1,10 @@
 // Prints the constant tables of src/numeric/trig/ (bits of 2/pi, the pieces
 // of pi/2, and the double-double tables of sin, cos and atan), computed with
-// MPFR at 400 bits.  Build: the gen_trig_tables target of tools/, then run it
-// and paste its output over trig_tables.cpp.
+// MPFR at 400 bits.  Not part of the build; to regenerate:
+//   g++ -O1 -o gen_trig_tables tools/trig_tables/gen_trig_tables.cpp -lmpfr -lgmp
+//   ./gen_trig_tables
+// then copy the arrays into trig_tables.cpp and the pi/2 pieces into
+// reduce_pi_over_2.cpp and trig_internal.h.
 #include <mpfr.h>
 
 #include <cinttypes>

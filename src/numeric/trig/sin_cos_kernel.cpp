@@ -5,7 +5,7 @@
 //   cos(a + b) = C - S b + C (cos b - 1) - S (sin b - b)
 // with S = sin a and C = cos a from the table as double-doubles.  The leading
 // terms are formed in double-double; the last two are below 2^-15 of the
-// result, so double precision there leaves an error near 2^-67 of the result
+// result, so double precision there leaves an error of a few 2^-68 of the result
 // and the final rounding is almost always the correct one.
 #include "numeric/trig/trig_internal.h"
 
@@ -23,7 +23,7 @@ constexpr F64 kCos3 = F64::FromBits(0xbf56c16c16c16c17ull);
 constexpr F64 kCos4 = F64::FromBits(0x3efa01a01a01a01aull);
 
 struct TablePoint {
-  int index;     // table point index / 64
+  int index;     // the table point is index / 64
   DD b;          // r - index / 64, r taken as non-negative
   F64 sin_tail;  // sin(b)/b - 1 at b.hi
   F64 cos_tail;  // cos(b) - 1, including the first-order effect of b.lo
