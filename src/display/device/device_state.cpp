@@ -13,70 +13,68 @@ constexpr int kNotInitialised = -1;
 // What graphresult reports when no display could be opened.
 constexpr int kNotDetected = -2;
 
-// Power-on state; ResetGraphics returns to it.
-DeviceState device = {.pages = {},
-                      .active_page = 0,
-                      .visual_page = 0,
-                      .background_colour = BLACK,
-                      .colour = WHITE,
-                      .fill_colour = WHITE,
-                      .graph_result = kNotInitialised};
-
 int ColourNumber(int colour) { return colour & 15; }
 
 bool IsPageNumber(int page) { return page >= 0 && page < kPageCount; }
 
 void PresentVisualPage() {
-  GetPresenter()->show(device.pages[device.visual_page], device.background_colour);
+  GetPresenter()->show(the_device.pages[the_device.visual_page], the_device.background_colour);
 }
 
 }  // namespace
 
-DeviceState& Device() { return device; }
+// Power-on state; ResetGraphics returns to it.
+DeviceState the_device = {.pages = {},
+                          .active_page = 0,
+                          .visual_page = 0,
+                          .background_colour = BLACK,
+                          .colour = WHITE,
+                          .fill_colour = WHITE,
+                          .graph_result = kNotInitialised};
 
 void ResetGraphics() {
-  std::memset(device.pages, 0, sizeof device.pages);
-  device.active_page = 0;
-  device.visual_page = 0;
-  device.background_colour = BLACK;
-  device.colour = WHITE;
-  device.fill_colour = WHITE;
-  device.graph_result = kNotInitialised;
+  std::memset(the_device.pages, 0, sizeof the_device.pages);
+  the_device.active_page = 0;
+  the_device.visual_page = 0;
+  the_device.background_colour = BLACK;
+  the_device.colour = WHITE;
+  the_device.fill_colour = WHITE;
+  the_device.graph_result = kNotInitialised;
 }
 
 void initgraph(int*, int*, const char*) {
   ResetGraphics();
-  device.graph_result = GetPresenter()->open() ? 0 : kNotDetected;
+  the_device.graph_result = GetPresenter()->open() ? 0 : kNotDetected;
 }
 
-int graphresult() { return device.graph_result; }
+int graphresult() { return the_device.graph_result; }
 
 void restorecrtmode() { GetPresenter()->close(); }
 
 void cleardevice() { std::memset(&ActivePage(), 0, sizeof(Page)); }
 
 void setbkcolor(int colour) {
-  device.background_colour = ColourNumber(colour);
+  the_device.background_colour = ColourNumber(colour);
   PresentVisualPage();
 }
 
 void setactivepage(int page) {
-  if (IsPageNumber(page)) device.active_page = page;
+  if (IsPageNumber(page)) the_device.active_page = page;
 }
 
 void setvisualpage(int page) {
   if (!IsPageNumber(page)) return;
-  device.visual_page = page;
+  the_device.visual_page = page;
   PresentVisualPage();
 }
 
-void setcolor(int colour) { device.colour = ColourNumber(colour); }
+void setcolor(int colour) { the_device.colour = ColourNumber(colour); }
 
-void setfillstyle(int, int colour) { device.fill_colour = ColourNumber(colour); }
+void setfillstyle(int, int colour) { the_device.fill_colour = ColourNumber(colour); }
 
-const Page& GetPage(int page) { return device.pages[IsPageNumber(page) ? page : 0]; }
-int GetActivePage() { return device.active_page; }
-int GetVisualPage() { return device.visual_page; }
-int GetBkColor() { return device.background_colour; }
-int GetColor() { return device.colour; }
-int GetFillColor() { return device.fill_colour; }
+const Page& GetPage(int page) { return the_device.pages[IsPageNumber(page) ? page : 0]; }
+int GetActivePage() { return the_device.active_page; }
+int GetVisualPage() { return the_device.visual_page; }
+int GetBkColor() { return the_device.background_colour; }
+int GetColor() { return the_device.colour; }
+int GetFillColor() { return the_device.fill_colour; }

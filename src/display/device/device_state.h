@@ -15,7 +15,9 @@ struct DeviceState {
   int graph_result;
 };
 
-DeviceState& Device();
+// The one device; reached inline because every pixel write goes through it.
+extern DeviceState the_device;
+inline DeviceState& Device() { return the_device; }
 
 // The page that drawing goes to.
 inline Page& ActivePage() { return Device().pages[Device().active_page]; }

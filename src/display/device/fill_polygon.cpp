@@ -59,48 +59,90 @@ int64_t FirstPixelRightOf(const Edge& e) { return e.x0 + (e.q >> 1); }
 
 void StepRow(Edge& e) {
   // n grows by 2 dx = (q_step + 1) d - r_step; keep 0 <= r < d.
-  e.q += e.q_step + 1;
   e.r += e.r_step;
-  if (e.r >= e.d) {
-    e.r -= e.d;
-    --e.q;
-  }
+  const bool borrow = e.r >= e.d;
+  e.q += e.q_step + (borrow ? 0 : 1);
+  e.r -= borrow ? e.d : 0;
 }
 
 // More vertices than this are not drawn: polygons here are small and the
 // edge list lives on the stack.
 constexpr int kMaxVertices = 256;
 
-void InsertSorted(int64_t* xs, int count, int64_t x) {
+template <typename T>
+void InsertSorted(T* values, int count, T value) {
   int k = count;
-  for (; k > 0 && xs[k - 1] > x; --k) xs[k] = xs[k - 1];
-  xs[k] = x;
+  for (; k > 0 && values[k - 1] > value; --k) values[k] = values[k - 1];
+  values[k] = value;
 }
 
-void FillInside(int count, const ScreenPoint* vertices, int colour) {
+// Pixels from the crossing at left up to the one before right, of the page
+// row that starts at row.
+inline void FillBetween(uint8_t* row, int64_t left, int64_t right, uint8_t colour) {
+  left = std::max<int64_t>(left, 0);
+  right = std::min<int64_t>(right, kScreenWidth);
+  if (left < right) raster_detail::FillBytes(row + left, static_cast<int>(right - left), colour);
+}
+
+uint8_t* PageRow(int y) { return &ActivePage().pixel[y][0]; }
+
+// Rows y_top..y_bottom crossed by exactly the two edges a and b: no sorting
+// needed beyond telling which one is on the left.  The edges are stepped in
+// local copies, which the compiler can keep in registers.
+void FillTwoEdgeBand(Edge& a_edge, Edge& b_edge, int y_top, int y_bottom, uint8_t colour) {
+  Edge a = a_edge, b = b_edge;
+  uint8_t* row = PageRow(y_top);
+  for (int y = y_top; y <= y_bottom; ++y, row += kScreenWidth) {
+    const int64_t xa = FirstPixelRightOf(a), xb = FirstPixelRightOf(b);
+    FillBetween(row, std::min(xa, xb), std::max(xa, xb), colour);
+    StepRow(a);
+    StepRow(b);
+  }
+  a_edge = a;
+  b_edge = b;
+}
+
+// Rows y_top..y_bottom crossed by the edges active[0 .. count - 1]: sort the
+// crossings of each row and fill between the first and second, the third
+// and fourth, and so on.
+void FillBand(Edge* edges, const int* active, int count, int y_top, int y_bottom, uint8_t colour) {
+  int64_t crossings[kMaxVertices];
+  uint8_t* row = PageRow(y_top);
+  for (int y = y_top; y <= y_bottom; ++y, row += kScreenWidth) {
+    for (int k = 0; k < count; ++k) {
+      Edge& e = edges[active[k]];
+      InsertSorted(crossings, k, FirstPixelRightOf(e));
+      StepRow(e);
+    }
+    for (int k = 0; k + 1 < count; k += 2) FillBetween(row, crossings[k], crossings[k + 1], colour);
+  }
+}
+
+// The rows are cut into bands at every row where an edge starts or ends, so
+// that within a band the same edges cross every row.
+void FillInside(int count, const ScreenPoint* vertices, uint8_t colour) {
   Edge edges[kMaxVertices];
-  int edge_count = 0;
-  int y_first = kScreenHeight, y_last = -1;
+  int cuts[2 * kMaxVertices];
+  int edge_count = 0, cut_count = 0;
   for (int k = 0; k < count; ++k) {
     Edge& e = edges[edge_count];
     if (!MakeEdge(vertices[k], vertices[(k + 1) % count], e)) continue;
-    y_first = std::min(y_first, e.y_first);
-    y_last = std::max(y_last, e.y_last);
+    InsertSorted(cuts, cut_count++, e.y_first);
+    InsertSorted(cuts, cut_count++, e.y_last + 1);
     ++edge_count;
   }
-  int64_t crossings[kMaxVertices];
-  for (int y = y_first; y <= y_last; ++y) {
-    int crossing_count = 0;
+  int active[kMaxVertices];
+  for (int c = 0; c + 1 < cut_count; ++c) {
+    const int y_top = cuts[c], y_bottom = cuts[c + 1] - 1;
+    if (y_top > y_bottom) continue;
+    int active_count = 0;
     for (int k = 0; k < edge_count; ++k) {
-      Edge& e = edges[k];
-      if (y < e.y_first || y > e.y_last) continue;
-      InsertSorted(crossings, crossing_count++, FirstPixelRightOf(e));
-      StepRow(e);
+      if (edges[k].y_first <= y_top && edges[k].y_last >= y_top) active[active_count++] = k;
     }
-    for (int k = 0; k + 1 < crossing_count; k += 2) {
-      const int64_t left = std::max<int64_t>(crossings[k], 0);
-      const int64_t right = std::min<int64_t>(crossings[k + 1] - 1, kScreenWidth - 1);
-      if (left <= right) FillSpan(y, static_cast<int>(left), static_cast<int>(right), colour);
+    if (active_count == 2) {
+      FillTwoEdgeBand(edges[active[0]], edges[active[1]], y_top, y_bottom, colour);
+    } else {
+      FillBand(edges, active, active_count, y_top, y_bottom, colour);
     }
   }
 }
@@ -118,6 +160,6 @@ void DrawOutline(int count, const ScreenPoint* vertices, int colour) {
 void fillpoly(int count, const ScreenPoint* vertices) {
   if (count <= 0 || vertices == nullptr) return;
   count = std::min(count, kMaxVertices);
-  FillInside(count, vertices, Device().fill_colour);
+  FillInside(count, vertices, static_cast<uint8_t>(Device().fill_colour));
   DrawOutline(count, vertices, Device().colour);
 }

@@ -8,6 +8,7 @@
 // i * rise / length rounded half up.  Drawing a line in either direction
 // gives the same pixels.
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 
 #include "display/device/device_state.h"
@@ -43,8 +44,9 @@ Wide LastStepWithin(const Walk& w, int64_t m) {
 
 // Draws the steps of w whose major coordinate is in [0, major_limit) and
 // minor one in [0, minor_limit); x_major tells which axis is which.
-template <bool x_major>
-void DrawWalk(const Walk& w, int64_t major_limit, int64_t minor_limit, uint8_t colour) {
+void DrawWalk(const Walk& w, bool x_major, uint8_t colour) {
+  const int64_t major_limit = x_major ? kScreenWidth : kScreenHeight;
+  const int64_t minor_limit = x_major ? kScreenHeight : kScreenWidth;
   Wide first = std::max<Wide>(0, -w.major0);
   Wide last = std::min<Wide>(w.length, major_limit - 1 - w.major0);
   const int64_t low = w.minor_sign > 0 ? -w.minor0 : w.minor0 - (minor_limit - 1);
@@ -55,23 +57,23 @@ void DrawWalk(const Walk& w, int64_t major_limit, int64_t minor_limit, uint8_t c
 
   const int64_t period = 2 * w.length;
   const Wide numerator = Wide{2} * first * w.rise + w.length;
-  int64_t offset = static_cast<int64_t>(numerator / period);
-  int64_t remainder = static_cast<int64_t>(numerator % period);
-  int64_t major = w.major0 + static_cast<int64_t>(first);
-  const int64_t end = w.major0 + static_cast<int64_t>(last);
-  Page& page = ActivePage();
-  for (; major <= end; ++major) {
-    const int64_t minor = w.minor0 + w.minor_sign * offset;
-    if (x_major) {
-      page.pixel[minor][major] = colour;
-    } else {
-      page.pixel[major][minor] = colour;
-    }
-    remainder += 2 * w.rise;
-    if (remainder >= period) {
-      remainder -= period;
-      ++offset;
-    }
+  const int64_t offset = static_cast<int64_t>(numerator / period);
+  // The remainder less one period, so that a carry is just its sign.
+  int64_t excess = static_cast<int64_t>(numerator % period) - period;
+  const int64_t major = w.major0 + static_cast<int64_t>(first);
+  const int64_t minor = w.minor0 + w.minor_sign * offset;
+  // Walk a pointer: one major step each pixel, one minor step on each carry.
+  const ptrdiff_t row = kScreenWidth;
+  const ptrdiff_t major_step = x_major ? 1 : row;
+  const ptrdiff_t minor_step = (x_major ? row : 1) * w.minor_sign;
+  const int64_t rise2 = 2 * w.rise;
+  uint8_t* p = x_major ? &ActivePage().pixel[minor][major] : &ActivePage().pixel[major][minor];
+  for (int64_t n = static_cast<int64_t>(last - first); n >= 0; --n) {
+    *p = colour;
+    excess += rise2;
+    const bool carry = excess >= 0;
+    p += carry ? major_step + minor_step : major_step;
+    excess -= carry ? period : 0;
   }
 }
 
@@ -91,12 +93,12 @@ void PlotLine(int x1, int y1, int x2, int y2, int colour) {
     const bool forward = dx >= 0;
     const Walk w = {forward ? x1 : x2, forward ? y1 : y2, Abs(dx), Abs(dy),
                     (dy >= 0) == forward ? 1 : -1};
-    DrawWalk<true>(w, kScreenWidth, kScreenHeight, pixel);
+    DrawWalk(w, true, pixel);
   } else {
     const bool forward = dy >= 0;
     const Walk w = {forward ? y1 : y2, forward ? x1 : x2, Abs(dy), Abs(dx),
                     (dx >= 0) == forward ? 1 : -1};
-    DrawWalk<false>(w, kScreenHeight, kScreenWidth, pixel);
+    DrawWalk(w, false, pixel);
   }
 }
 
