@@ -27,6 +27,10 @@ bool WindowOpen() {
   // The program handles SIGINT and SIGTERM itself.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  // Only drivers that show the picture to someone: without a display SDL
+  // would otherwise settle for its invisible offscreen driver.  The
+  // SDL_VIDEODRIVER variable still overrides this.
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland,KMSDRM");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     ReportError("no display: %s", SDL_GetError());
     return false;
