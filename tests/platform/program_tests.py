@@ -271,11 +271,21 @@ def pictures_of_the_intro_and_every_frame(program, tmp):
     check(result.returncode == 1 and not os.path.exists(shot), "screenshot without graphics")
 
 
-def free_display_number():
-    for number in range(90, 200):
-        if not os.path.exists(f"/tmp/.X11-unix/X{number}") and not os.path.exists(f"/tmp/.X{number}-lock"):
-            return number
-    raise AssertionError("no free X display number")
+def start_xvfb():
+    """Starts Xvfb on a display number it picks itself; returns (process, number)."""
+    read_end, write_end = os.pipe()
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
+                               "-nolisten", "tcp"], pass_fds=(write_end,),
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    ready, _, _ = select.select([read_end], [], [], 20)
+    number = os.read(read_end, 32).decode().strip() if ready else ""
+    os.close(read_end)
+    if not number:
+        server.kill()
+        server.wait()
+        raise AssertionError("Xvfb did not start")
+    return server, number
 
 
 def xdotool(env, *args):
@@ -286,17 +296,12 @@ def xdotool(env, *args):
 def window_takes_typed_keys_and_quits(program, tmp):
     if shutil.which("Xvfb") is None or shutil.which("xdotool") is None:
         return SKIP
-    number = free_display_number()
-    server = subprocess.Popen(["Xvfb", f":{number}", "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
-                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    server, number = start_xvfb()
     try:
         env = dict(os.environ, DISPLAY=f":{number}")
         env.pop("WAYLAND_DISPLAY", None)
         env.pop("SDL_VIDEODRIVER", None)
         deadline = time.monotonic() + 10
-        while not os.path.exists(f"/tmp/.X11-unix/X{number}"):
-            check(time.monotonic() < deadline, "Xvfb did not start")
-            time.sleep(0.05)
         trace, record = os.path.join(tmp, "trace.json"), os.path.join(tmp, "record.txt")
         child = subprocess.Popen([program, "--trace", trace, "--record", record], env=env,
                                  stdin=subprocess.PIPE, stdout=subprocess.DEVNULL)
@@ -324,6 +329,17 @@ def window_takes_typed_keys_and_quits(program, tmp):
         result = run(program, ["--headless", "--input", record, "--trace", again], stdin=b"y")
         check(result.returncode == 0, f"replay status {result.returncode}")
         check(read_lines(again) == lines, "the replay of the window's recording differs")
+        # Ctrl+C in the terminal while the intro waits: a clean end, status 0.
+        child = subprocess.Popen([program], env=env, stdin=subprocess.PIPE, stdout=subprocess.DEVNULL)
+        child.stdin.write(b"y")
+        child.stdin.close()
+        window = b""
+        while not window:
+            check(time.monotonic() < deadline + 30, "no second window")
+            window = xdotool(env, "search", "--name", "^wingsim$").stdout.split(b"\n")[0]
+            time.sleep(0.1)
+        child.send_signal(signal.SIGINT)
+        check(child.wait(timeout=20) == 0, f"SIGINT on the intro: status {child.returncode}")
     finally:
         server.terminate()
         server.wait(timeout=10)
