@@ -26,6 +26,6 @@ function(wingsim_add_gtest name backend)
   target_include_directories(${exe} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_compile_definitions(${exe} PRIVATE
     WINGSIM_SOURCE_DIR="${PROJECT_SOURCE_DIR}" WINGSIM_BINARY_DIR="${PROJECT_BINARY_DIR}")
-  gtest_discover_tests(${exe} TEST_SUFFIX ".${backend}" DISCOVERY_MODE PRE_TEST
+  gtest_discover_tests(${exe} TEST_SUFFIX ".${backend}" DISCOVERY_TIMEOUT 60
     PROPERTIES LABELS "${backend};${ARG_LABELS}")
 endfunction()
