@@ -58,11 +58,12 @@ bool MakeEdge(const ScreenPoint& a, const ScreenPoint& b, Edge& e) {
 int64_t FirstPixelRightOf(const Edge& e) { return e.x0 + (e.q >> 1); }
 
 void StepRow(Edge& e) {
-  // n grows by 2 dx = (q_step + 1) d - r_step; keep 0 <= r < d.
-  e.r += e.r_step;
-  const bool borrow = e.r >= e.d;
-  e.q += e.q_step + (borrow ? 0 : 1);
-  e.r -= borrow ? e.d : 0;
+  // n grows by 2 dx = (q_step + 1) d - r_step; keep 0 <= r < d.  Masks, not
+  // branches: whether a row borrows follows no pattern a predictor learns.
+  const int64_t over = e.r + e.r_step - e.d;  // r - d + r_step, in [-d, d)
+  const int64_t no_borrow = over >> 63;       // all ones when over < 0
+  e.r = over + (e.d & no_borrow);
+  e.q += e.q_step + (no_borrow & 1);
 }
 
 // More vertices than this are not drawn: polygons here are small and the

@@ -42,25 +42,49 @@ Wide LastStepWithin(const Walk& w, int64_t m) {
   return CeilDiv(Wide{2} * w.length * (m + 1) - w.length, Wide{2} * w.rise) - 1;
 }
 
-// Draws the steps of w whose major coordinate is in [0, major_limit) and
-// minor one in [0, minor_limit); x_major tells which axis is which.
-void DrawWalk(const Walk& w, bool x_major, uint8_t colour) {
-  const int64_t major_limit = x_major ? kScreenWidth : kScreenHeight;
-  const int64_t minor_limit = x_major ? kScreenHeight : kScreenWidth;
+struct StepRange {
+  int64_t first, last;  // empty when first > last
+};
+
+bool StartsAndEndsOnPage(const Walk& w, int64_t major_limit, int64_t minor_limit) {
+  const int64_t minor_end = w.minor0 + w.minor_sign * w.rise;
+  return w.major0 >= 0 && w.major0 + w.length < major_limit && w.minor0 >= 0 &&
+         w.minor0 < minor_limit && minor_end >= 0 && minor_end < minor_limit;
+}
+
+// The steps of w whose major coordinate is in [0, major_limit) and minor
+// one in [0, minor_limit).  Both coordinates move monotonically, so these
+// steps are one run.
+StepRange StepsOnPage(const Walk& w, int64_t major_limit, int64_t minor_limit) {
+  if (StartsAndEndsOnPage(w, major_limit, minor_limit)) return {0, w.length};
   Wide first = std::max<Wide>(0, -w.major0);
   Wide last = std::min<Wide>(w.length, major_limit - 1 - w.major0);
   const int64_t low = w.minor_sign > 0 ? -w.minor0 : w.minor0 - (minor_limit - 1);
   const int64_t high = w.minor_sign > 0 ? minor_limit - 1 - w.minor0 : w.minor0;
   first = std::max(first, FirstStepReaching(w, low));
   last = std::min(last, LastStepWithin(w, high));
-  if (first > last) return;
+  if (first > last) return {1, 0};
+  return {static_cast<int64_t>(first), static_cast<int64_t>(last)};
+}
+
+// Draws the steps of w that are on the page; x_major tells which axis is
+// which.
+void DrawWalk(const Walk& w, bool x_major, uint8_t colour) {
+  const int64_t major_limit = x_major ? kScreenWidth : kScreenHeight;
+  const int64_t minor_limit = x_major ? kScreenHeight : kScreenWidth;
+  const StepRange steps = StepsOnPage(w, major_limit, minor_limit);
+  if (steps.first > steps.last) return;
 
   const int64_t period = 2 * w.length;
-  const Wide numerator = Wide{2} * first * w.rise + w.length;
-  const int64_t offset = static_cast<int64_t>(numerator / period);
+  int64_t offset = 0, remainder = w.length;
+  if (steps.first > 0) {
+    const Wide numerator = Wide{2} * steps.first * w.rise + w.length;
+    offset = static_cast<int64_t>(numerator / period);
+    remainder = static_cast<int64_t>(numerator % period);
+  }
   // The remainder less one period, so that a carry is just its sign.
-  int64_t excess = static_cast<int64_t>(numerator % period) - period;
-  const int64_t major = w.major0 + static_cast<int64_t>(first);
+  int64_t excess = remainder - period;
+  const int64_t major = w.major0 + steps.first;
   const int64_t minor = w.minor0 + w.minor_sign * offset;
   // Walk a pointer: one major step each pixel, one minor step on each carry.
   const ptrdiff_t row = kScreenWidth;
@@ -68,7 +92,7 @@ void DrawWalk(const Walk& w, bool x_major, uint8_t colour) {
   const ptrdiff_t minor_step = (x_major ? row : 1) * w.minor_sign;
   const int64_t rise2 = 2 * w.rise;
   uint8_t* p = x_major ? &ActivePage().pixel[minor][major] : &ActivePage().pixel[major][minor];
-  for (int64_t n = static_cast<int64_t>(last - first); n >= 0; --n) {
+  for (int64_t n = steps.last - steps.first; n >= 0; --n) {
     *p = colour;
     excess += rise2;
     const bool carry = excess >= 0;
