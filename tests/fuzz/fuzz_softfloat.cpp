@@ -1,0 +1,114 @@
+// The software IEEE arithmetic against the FPU on arbitrary bit patterns.
+// The input is a run of records: one byte choosing the operation, then
+// sixteen bytes of operands.  Results must match bit for bit, except that
+// any NaN matches any NaN (the payload and sign of a NaN result are not
+// fixed by IEEE).
+#include <bit>
+#include <cmath>
+#include <cstdint>
+
+#include "fuzz_check.h"
+#include "numeric/softfloat/softfloat.h"
+
+namespace {
+
+bool IsNan32(uint32_t bits) { return (bits & 0x7FFFFFFFu) > 0x7F800000u; }
+bool IsNan64(uint64_t bits) { return (bits & ~(uint64_t{1} << 63)) > 0x7FF0000000000000ull; }
+
+float F(uint32_t bits) { return std::bit_cast<float>(bits); }
+double D(uint64_t bits) { return std::bit_cast<double>(bits); }
+uint32_t B(float value) { return std::bit_cast<uint32_t>(value); }
+uint64_t B(double value) { return std::bit_cast<uint64_t>(value); }
+
+void Same32(const char* op, uint32_t a, uint32_t b, uint32_t soft, uint32_t hard) {
+  FUZZ_CHECK(soft == hard || (IsNan32(soft) && IsNan32(hard)),
+             "%s(%08x, %08x): soft %08x, FPU %08x", op, a, b, soft, hard);
+}
+
+void Same64(const char* op, uint64_t a, uint64_t b, uint64_t soft, uint64_t hard) {
+  FUZZ_CHECK(soft == hard || (IsNan64(soft) && IsNan64(hard)),
+             "%s(%016llx, %016llx): soft %016llx, FPU %016llx", op,
+             static_cast<unsigned long long>(a), static_cast<unsigned long long>(b),
+             static_cast<unsigned long long>(soft), static_cast<unsigned long long>(hard));
+}
+
+void SameFlag(const char* op, uint64_t a, uint64_t b, bool soft, bool hard) {
+  FUZZ_CHECK(soft == hard, "%s(%016llx, %016llx): soft %d, FPU %d", op,
+             static_cast<unsigned long long>(a), static_cast<unsigned long long>(b), soft, hard);
+}
+
+// Truncation toward zero, saturating, NaN to the lowest value: written with
+// comparisons only, since converting an out-of-range double is undefined.
+int16_t HardToI16(double value) {
+  if (std::isnan(value) || value <= -32768.0) return INT16_MIN;
+  if (value >= 32767.0) return INT16_MAX;
+  return static_cast<int16_t>(static_cast<int32_t>(value));
+}
+
+void CheckOne(uint8_t op, uint64_t a, uint64_t b) {
+  const auto a32 = static_cast<uint32_t>(a);
+  const auto b32 = static_cast<uint32_t>(b);
+  switch (op % 18) {
+    case 0:
+      return Same32("f32_add", a32, b32, f32_add(a32, b32), B(F(a32) + F(b32)));
+    case 1:
+      return Same32("f32_sub", a32, b32, f32_sub(a32, b32), B(F(a32) - F(b32)));
+    case 2:
+      return Same32("f32_mul", a32, b32, f32_mul(a32, b32), B(F(a32) * F(b32)));
+    case 3:
+      return Same32("f32_div", a32, b32, f32_div(a32, b32), B(F(a32) / F(b32)));
+    case 4:
+      return Same32("f32_sqrt", a32, 0, f32_sqrt(a32), B(std::sqrt(F(a32))));
+    case 5:
+      return Same64("f64_add", a, b, f64_add(a, b), B(D(a) + D(b)));
+    case 6:
+      return Same64("f64_sub", a, b, f64_sub(a, b), B(D(a) - D(b)));
+    case 7:
+      return Same64("f64_mul", a, b, f64_mul(a, b), B(D(a) * D(b)));
+    case 8:
+      return Same64("f64_div", a, b, f64_div(a, b), B(D(a) / D(b)));
+    case 9:
+      return Same64("f64_sqrt", a, 0, f64_sqrt(a), B(std::sqrt(D(a))));
+    case 10: {
+      // A pure sign flip: exact bits, NaNs included.
+      const uint64_t soft = f64_neg(a);
+      FUZZ_CHECK(soft == (a ^ (uint64_t{1} << 63)), "f64_neg(%016llx): %016llx",
+                 static_cast<unsigned long long>(a), static_cast<unsigned long long>(soft));
+      return;
+    }
+    case 11:
+      return SameFlag("f64_eq", a, b, f64_eq(a, b), D(a) == D(b));
+    case 12:
+      return SameFlag("f64_lt", a, b, f64_lt(a, b), D(a) < D(b));
+    case 13:
+      return SameFlag("f64_le", a, b, f64_le(a, b), D(a) <= D(b));
+    case 14:
+      return Same64("f32_to_f64", a32, 0, f32_to_f64(a32), B(static_cast<double>(F(a32))));
+    case 15:
+      return Same32("f64_to_f32", a, 0, f64_to_f32(a), B(static_cast<float>(D(a))));
+    case 16: {
+      const auto n = static_cast<int32_t>(a32);
+      return Same64("i32_to_f64", a32, 0, i32_to_f64(n), B(static_cast<double>(n)));
+    }
+    case 17: {
+      const int16_t soft = f64_to_i16(a);
+      const int16_t hard = HardToI16(D(a));
+      FUZZ_CHECK(soft == hard, "f64_to_i16(%016llx): soft %d, expected %d",
+                 static_cast<unsigned long long>(a), soft, hard);
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  FuzzInput input(data, size);
+  while (!input.Empty()) {
+    const uint8_t op = input.Byte();
+    const auto a = input.Take<uint64_t>();
+    const auto b = input.Take<uint64_t>();
+    CheckOne(op, a, b);
+  }
+  return 0;
+}
