@@ -36,21 +36,29 @@ constexpr int EGA = 3;    // graphics driver
 constexpr int EGAHI = 1;  // 640 x 350, 16 colours, 2 pages
 constexpr int SOLID_FILL = 1;
 
-// Opens the presenter; graphresult() tells whether it worked (0) or not.
+// Puts the device in its power-on state and opens the presenter;
+// graphresult() tells whether it worked (0) or not (-2).  Before the first
+// initgraph, graphresult() is -1.
 void initgraph(int* driver, int* mode, const char* path);
 int graphresult();
 // Closes the presenter (back to the text console).
 void restorecrtmode();
 
 void cleardevice();  // active page := colour 0 (shown as the background colour)
+// Colour 0 shows as this colour from now on; the shown page is presented
+// again at once, as its look changes.
 void setbkcolor(int colour);
+// Page numbers other than 0 and 1 are ignored.
 void setactivepage(int page);
 void setvisualpage(int page);  // and presents it
+// Colours are taken modulo 16.  Every fill is solid: the pattern is ignored.
 void setcolor(int colour);
 void setfillstyle(int pattern, int colour);
 void line(int x1, int y1, int x2, int y2);
 void rectangle(int left, int top, int right, int bottom);
 void bar(int left, int top, int right, int bottom);
+// Inside by the even-odd rule, a pixel being inside when its centre is;
+// then the outline, closing edge included.  At most 256 vertices are used.
 void fillpoly(int count, const ScreenPoint* vertices);
 void fillellipse(int x, int y, int x_radius, int y_radius);
 void outtextxy(int x, int y, const char* text);
