@@ -7,7 +7,8 @@
 
 namespace {
 
-Vector3 aView[3];  // right, up, forward: the view aimed at the airplane
+Vector3 aView[3];    // right, up, forward: the view aimed at the airplane
+TwistFactors twist;  // aView prepared for TwistPrepared
 
 constexpr int kFirstShadowPoint = 5;
 constexpr int16_t kLowestHorizonRow = 480;
@@ -45,7 +46,7 @@ void DecideVisibleSides() {
 void ProjectScenery() {
   Vector3 v;
   for (int k = 0; k < kBoxPoints; ++k) {
-    TwistPoint(pBox[k], aView, v);
+    TwistPrepared(pBox[k], twist, v);
     if (F64(v.z) < kZero) {
       xBox[k].x = -1;
     } else {
@@ -65,7 +66,7 @@ void ProjectHorizon() {
                                     : Vector3{kHorizonNear, kHorizonFarF32, kGroundPlaneF32};
   Vector3 v;
   ScreenPoint h;
-  TwistPoint(far_point, aView, v);
+  TwistPrepared(far_point, twist, v);
   ProjectToPixel(v, h);
   iHorizon = (h.y >= 0 && h.y <= kLowestHorizonRow) ? h.y : 0;
 }
@@ -73,7 +74,7 @@ void ProjectHorizon() {
 void ProjectPolygonPoints(const Vector3* world, ScreenPoint* screen, int count) {
   Vector3 v;
   for (int k = 0; k < count; ++k) {
-    TwistPoint(world[k], aView, v);
+    TwistPrepared(world[k], twist, v);
     ProjectToPoints(v, screen[k]);
   }
 }
@@ -84,6 +85,7 @@ void ProjectScene() {
   PlaceModelInWorld();
   DecideVisibleSides();
   CalcViewVectors(pAirplanePosition, aView);
+  PrepareTwist(aView, twist);
   ProjectScenery();
   ProjectHorizon();
   ProjectPolygonPoints(pAirplaneInWorld, iAirplane, kAirplanePoints);

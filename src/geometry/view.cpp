@@ -25,21 +25,40 @@ void CalcViewVectors(const Vector3& target, Vector3 view[3]) {
   view[2] = Vector3{ToF32(-sin_h * sin_e), ToF32(cos_h * sin_e), ToF32(-cos_e)};
 }
 
+void PrepareTwist(const Vector3 view[3], TwistFactors& f) {
+  const Vector3* rows = view;
+  for (int r = 0; r < 3; ++r) {
+    f.m[3 * r] = rows[r].x;
+    f.m[3 * r + 1] = rows[r].y;
+    f.m[3 * r + 2] = rows[r].z;
+  }
+  const F64* m = f.m;
+  f.a = m[4] * m[8] - m[7] * m[5];
+  f.b = m[1] * m[8] - m[7] * m[2];
+  f.c = m[1] * m[5] - m[4] * m[2];
+  f.det = m[0] * f.a - m[3] * f.b + m[6] * f.c;
+}
+
 // Cramer's rule for p = out.x * right + out.y * up + out.z * forward; it
 // makes no assumption that the basis is orthonormal.
-void TwistPoint(const Vector3& p, const Vector3 view[3], Vector3& out) {
-  const F64 m0 = view[0].x, m1 = view[0].y, m2 = view[0].z;
-  const F64 m3 = view[1].x, m4 = view[1].y, m5 = view[1].z;
-  const F64 m6 = view[2].x, m7 = view[2].y, m8 = view[2].z;
+void TwistPrepared(const Vector3& p, const TwistFactors& f, Vector3& out) {
+  const F64 m0 = f.m[0], m1 = f.m[1], m2 = f.m[2], m3 = f.m[3], m4 = f.m[4], m5 = f.m[5];
+  const F64 m6 = f.m[6], m7 = f.m[7], m8 = f.m[8];
   const F64 px = p.x, py = p.y, pz = p.z;
+  const F64 p1 = py * m8 - m7 * pz;
+  const F64 p3 = m1 * pz - py * m2;
+  const F64 x = f.a * px - p1 * m3 + (py * m5 - m4 * pz) * m6;
+  const F64 y = p1 * m0 - f.b * px + p3 * m6;
+  const F64 z = (m4 * pz - py * m5) * m0 - p3 * m3 + f.c * px;
+  out.x = ToF32(x / f.det);
+  out.y = ToF32(y / f.det);
+  out.z = ToF32(z / f.det);
+}
 
-  const F64 det = m0 * (m4 * m8 - m7 * m5) - m3 * (m1 * m8 - m7 * m2) + m6 * (m1 * m5 - m4 * m2);
-  const F64 x = (m4 * m8 - m7 * m5) * px - (py * m8 - m7 * pz) * m3 + (py * m5 - m4 * pz) * m6;
-  const F64 y = (py * m8 - m7 * pz) * m0 - (m1 * m8 - m7 * m2) * px + (m1 * pz - py * m2) * m6;
-  const F64 z = (m4 * pz - py * m5) * m0 - (m1 * pz - py * m2) * m3 + (m1 * m5 - m4 * m2) * px;
-  out.x = ToF32(x / det);
-  out.y = ToF32(y / det);
-  out.z = ToF32(z / det);
+void TwistPoint(const Vector3& p, const Vector3 view[3], Vector3& out) {
+  TwistFactors f;
+  PrepareTwist(view, f);
+  TwistPrepared(p, f, out);
 }
 
 // The depth is divided by the zoom first, then each coordinate by that

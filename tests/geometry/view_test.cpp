@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
 #include "control/state.h"
 #include "support/test_support.h"
@@ -117,6 +118,29 @@ TEST(ProjectToPixel, SaturatesPointsNearTheEyePlaneInsteadOfWrapping) {
     ProjectToPixel(c.q, s);
     EXPECT_EQ(s.x, c.x);
     EXPECT_EQ(s.y, c.y);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The prepared form must give exactly the bits of the per-call form.
+TEST(TwistPrepared, GivesTheBitsOfTwistPoint) {
+  std::mt19937 random(7);
+  std::uniform_real_distribution<float> coordinate(-100.0f, 100.0f);
+  for (int trial = 0; trial < 2000; ++trial) {
+    Vector3 view[3];
+    CalcViewVectors(V(coordinate(random), coordinate(random), coordinate(random)), view);
+    TwistFactors factors;
+    PrepareTwist(view, factors);
+    const Vector3 p = V(coordinate(random), coordinate(random), coordinate(random));
+    Vector3 expected, actual;
+    TwistPoint(p, view, expected);
+    TwistPrepared(p, factors, actual);
+    ASSERT_EQ(actual.x.ToBits(), expected.x.ToBits());
+    ASSERT_EQ(actual.y.ToBits(), expected.y.ToBits());
+    ASSERT_EQ(actual.z.ToBits(), expected.z.ToBits());
   }
 }
 

@@ -1,0 +1,85 @@
+// The simulation step and the drawing of a frame, each per call.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+
+#include "control/init_flight.h"
+#include "control/state.h"
+#include "display/device/graphics.h"
+#include "display/update_screen.h"
+#include "flight/move_airplane.h"
+#include "numeric/constants.h"
+#include "platform/presenter.h"
+#include "setup/init_all.h"
+
+namespace {
+
+// A fresh flight with the default airplane, at full throttle and with the
+// stick pulled back, so the airplane climbs and turns rather than resting.
+void StartClimbingFlight() {
+  ResetState();
+  ResetGraphics();
+  SetPresenter(&kHeadlessPresenter);
+  BuildWorld();
+  fBBackup = fB;
+  fGBackup = fG;
+  int driver = EGA, mode = EGAHI;
+  initgraph(&driver, &mode, "");
+  setbkcolor(LIGHTGRAY);
+  InitFlight();
+  fEnginePower = kOne;
+  fStickYPos = -kStickStep;
+  fStickXPos = kStickStep;
+}
+
+void BM_MoveAirplane(benchmark::State& state) {
+  StartClimbingFlight();
+  int frames = 0;
+  for (auto _ : state) {
+    MoveAirplane();
+    // Keep the flight in the air and in sight: start over now and then.
+    if (++frames % 600 == 0) StartClimbingFlight();
+  }
+}
+BENCHMARK(BM_MoveAirplane);
+
+// A frame as flown: the airplane a few tens of units out.
+void BM_UpdateScreenTypical(benchmark::State& state) {
+  StartClimbingFlight();
+  for (int k = 0; k < 200; ++k) MoveAirplane();
+  for (auto _ : state) UpdateScreen();
+}
+BENCHMARK(BM_UpdateScreenTypical);
+
+// The airplane passing right in front of the pilot: large polygons.
+void BM_UpdateScreenClose(benchmark::State& state) {
+  StartClimbingFlight();
+  pAirplanePosition = Vector3{F32::FromBits(0x3f800000u), F32::FromBits(0x3f800000u),
+                              F32::FromBits(0xbf000000u)};  // (1, 1, -0.5)
+  MoveAirplane();
+  for (auto _ : state) UpdateScreen();
+}
+BENCHMARK(BM_UpdateScreenClose);
+
+// One whole headless frame: the flight step and the drawing.
+void BM_HeadlessFrame(benchmark::State& state) {
+  StartClimbingFlight();
+  int frames = 0;
+  for (auto _ : state) {
+    MoveAirplane();
+    UpdateScreen();
+    if (++frames % 600 == 0) StartClimbingFlight();
+  }
+}
+BENCHMARK(BM_HeadlessFrame);
+
+void BM_PageClear(benchmark::State& state) {
+  static uint8_t page[kScreenHeight * kScreenWidth];
+  for (auto _ : state) {
+    std::memset(page, 7, sizeof page);
+    benchmark::DoNotOptimize(page);
+  }
+}
+BENCHMARK(BM_PageClear);
+
+}  // namespace
