@@ -345,6 +345,52 @@ def window_takes_typed_keys_and_quits(program, tmp):
         server.wait(timeout=10)
 
 
+@case
+def window_shows_the_intro_as_captured_headless(program, tmp):
+    if any(shutil.which(tool) is None for tool in ("Xvfb", "xdotool", "import", "convert", "compare")):
+        return SKIP
+    captured = os.path.join(tmp, "capture")
+    os.mkdir(captured)
+    result = run(program, ["--headless", "--frames", "1", "--capture", captured, "--input",
+                           write(tmp, "keys.txt", "0 x\n")], stdin=b"y")
+    check(result.returncode == 0, f"headless capture: status {result.returncode}")
+    server, number = start_xvfb()
+    try:
+        env = dict(os.environ, DISPLAY=f":{number}")
+        env.pop("WAYLAND_DISPLAY", None)
+        env.pop("SDL_VIDEODRIVER", None)
+        child = subprocess.Popen([program], env=env, stdin=subprocess.PIPE, stdout=subprocess.DEVNULL)
+        child.stdin.write(b"y")
+        child.stdin.close()
+        deadline = time.monotonic() + 20
+        window = b""
+        while not window:
+            check(time.monotonic() < deadline, "no window named wingsim")
+            window = xdotool(env, "search", "--name", "^wingsim$").stdout.split(b"\n")[0]
+            time.sleep(0.1)
+        time.sleep(1.0)  # let the intro be presented
+        shot = os.path.join(tmp, "window.png")
+        subprocess.run(["import", "-window", window.decode(), shot], env=env, check=True, timeout=20)
+        size = subprocess.run(["identify", "-format", "%wx%h", shot], capture_output=True,
+                              text=True).stdout
+        # The 640 x 350 page stretched to the window's 4:3 shape, pixel for pixel.
+        expected = os.path.join(tmp, "expected.png")
+        subprocess.run(["convert", os.path.join(captured, "intro.png"), "-sample", size + "!",
+                        expected], check=True)
+        compared = subprocess.run(["compare", "-metric", "AE", shot, expected, "null:"],
+                                  capture_output=True, text=True)
+        width, height = (int(n) for n in size.split("x"))
+        differing = float(compared.stderr.split()[0])
+        print(f"{differing:.0f} of {width * height} pixels differ")
+        check(differing <= 0.01 * width * height,
+              f"{differing:.0f} of {width * height} pixels differ from the headless intro")
+        child.send_signal(signal.SIGINT)
+        check(child.wait(timeout=20) == 0, f"status {child.returncode}")
+    finally:
+        server.terminate()
+        server.wait(timeout=10)
+
+
 def main():
     name, program = sys.argv[1], sys.argv[2]
     extra = sys.argv[3:]
