@@ -21,6 +21,7 @@ bool OutputFileOpen(OutputFile& out, const char* name) {
     ReportError("cannot write '%s': %s", name, std::strerror(errno));
     return false;
   }
+  std::setvbuf(out.file, out.buffer, _IOFBF, sizeof out.buffer);
   return true;
 }
 

@@ -9,6 +9,9 @@ struct OutputFile {
   FILE* file = nullptr;
   const char* name = nullptr;
   int error_number = 0;  // first errno seen; 0 while all went well
+  // The stream's buffer, given at open: the C library would otherwise
+  // allocate one at the first write, in the middle of the frame loop.
+  char buffer[BUFSIZ];
 };
 
 // Opens (truncates) name for writing; reports and returns false on failure.
