@@ -6,8 +6,10 @@
 #include "platform/messages.h"
 #include "platform/options.h"
 #include "platform/session.h"
+#include "platform/standard_streams.h"
 
 int main(int argc, char** argv) {
+  ReserveStandardStreams();
   SetProgramName(WINGSIM_PROGRAM);
   Options options;
   char error[512];

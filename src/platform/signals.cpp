@@ -29,6 +29,9 @@ void InstallSignalHandlers() {
   action.sa_flags = 0;
   const int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
   for (int signal_number : kStopSignals) sigaction(signal_number, &action, nullptr);
+  // Standard output may be a pipe whose reader has gone: a write to it then
+  // fails instead of ending the program before its files are closed.
+  signal(SIGPIPE, SIG_IGN);
 }
 
 int StopSignal() { return stop_signal; }
