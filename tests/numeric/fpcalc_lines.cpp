@@ -1,6 +1,7 @@
 // The calculator's line format: results, error lines, and the program
 // going on after an error.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -63,7 +64,11 @@ TEST(FpcalcLine, ErrorLines) {
 }
 
 std::string RunCalculator(const std::string& arguments, const std::string& input) {
-  std::string input_path = testing::TempDir() + "fpcalc_input.txt";
+  // A file of its own per call: ctest runs the cases of this program at once.
+  std::string input_path = testing::TempDir() + "fpcalc_input_XXXXXX";
+  const int fd = mkstemp(input_path.data());
+  if (fd < 0) return "mkstemp failed";
+  close(fd);
   std::ofstream(input_path) << input;
   std::string command = std::string(WINGSIM_FPCALC) + " " + arguments + " < " + input_path;
   std::string output;
@@ -72,6 +77,7 @@ std::string RunCalculator(const std::string& arguments, const std::string& input
   char buffer[256];
   while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) output += buffer;
   pclose(pipe);
+  std::remove(input_path.c_str());
   return output;
 }
 
