@@ -3,30 +3,19 @@
 
 #include <cstring>
 
-#include "control/init_flight.h"
 #include "control/state.h"
 #include "display/device/graphics.h"
 #include "display/update_screen.h"
 #include "flight/move_airplane.h"
 #include "numeric/constants.h"
-#include "platform/presenter.h"
-#include "setup/init_all.h"
+#include "support/test_support.h"
 
 namespace {
 
 // A fresh flight with the default airplane, at full throttle and with the
 // stick pulled back, so the airplane climbs and turns rather than resting.
 void StartClimbingFlight() {
-  ResetState();
-  ResetGraphics();
-  SetPresenter(&kHeadlessPresenter);
-  BuildWorld();
-  fBBackup = fB;
-  fGBackup = fG;
-  int driver = EGA, mode = EGAHI;
-  initgraph(&driver, &mode, "");
-  setbkcolor(LIGHTGRAY);
-  InitFlight();
+  StartDefaultFlight();
   fEnginePower = kOne;
   fStickYPos = -kStickStep;
   fStickXPos = kStickStep;

@@ -292,26 +292,38 @@ def xdotool(env, *args):
     return subprocess.run(["xdotool"] + list(args), env=env, capture_output=True, timeout=20)
 
 
+def window_env(number):
+    env = dict(os.environ, DISPLAY=f":{number}")
+    env.pop("WAYLAND_DISPLAY", None)
+    env.pop("SDL_VIDEODRIVER", None)
+    return env
+
+
+def open_window(program, env, args=(), timeout=20):
+    """Starts the program in a window, answers the start-up question with 'y'
+    and waits for the window; returns (process, window id)."""
+    child = subprocess.Popen([program] + list(args), env=env, stdin=subprocess.PIPE,
+                             stdout=subprocess.DEVNULL)
+    child.stdin.write(b"y")
+    child.stdin.close()
+    deadline = time.monotonic() + timeout
+    window = b""
+    while not window:
+        check(time.monotonic() < deadline, "no window named wingsim")
+        window = xdotool(env, "search", "--name", "^wingsim$").stdout.split(b"\n")[0]
+        time.sleep(0.1)
+    return child, window
+
+
 @case
 def window_takes_typed_keys_and_quits(program, tmp):
     if shutil.which("Xvfb") is None or shutil.which("xdotool") is None:
         return SKIP
     server, number = start_xvfb()
     try:
-        env = dict(os.environ, DISPLAY=f":{number}")
-        env.pop("WAYLAND_DISPLAY", None)
-        env.pop("SDL_VIDEODRIVER", None)
-        deadline = time.monotonic() + 10
+        env = window_env(number)
         trace, record = os.path.join(tmp, "trace.json"), os.path.join(tmp, "record.txt")
-        child = subprocess.Popen([program, "--trace", trace, "--record", record], env=env,
-                                 stdin=subprocess.PIPE, stdout=subprocess.DEVNULL)
-        child.stdin.write(b"y")
-        child.stdin.close()
-        window = b""
-        while not window:
-            check(time.monotonic() < deadline + 10, "no window named wingsim")
-            window = xdotool(env, "search", "--name", "^wingsim$").stdout.split(b"\n")[0]
-            time.sleep(0.1)
+        child, window = open_window(program, env, ["--trace", trace, "--record", record])
         xdotool(env, "windowfocus", "--sync", window)
         time.sleep(0.3)
         for keys in (["x"], ["a"], ["Up"], ["KP_8"], ["4"]):
@@ -330,14 +342,7 @@ def window_takes_typed_keys_and_quits(program, tmp):
         check(result.returncode == 0, f"replay status {result.returncode}")
         check(read_lines(again) == lines, "the replay of the window's recording differs")
         # Ctrl+C in the terminal while the intro waits: a clean end, status 0.
-        child = subprocess.Popen([program], env=env, stdin=subprocess.PIPE, stdout=subprocess.DEVNULL)
-        child.stdin.write(b"y")
-        child.stdin.close()
-        window = b""
-        while not window:
-            check(time.monotonic() < deadline + 30, "no second window")
-            window = xdotool(env, "search", "--name", "^wingsim$").stdout.split(b"\n")[0]
-            time.sleep(0.1)
+        child, _ = open_window(program, env)
         child.send_signal(signal.SIGINT)
         check(child.wait(timeout=20) == 0, f"SIGINT on the intro: status {child.returncode}")
     finally:
@@ -356,18 +361,8 @@ def window_shows_the_intro_as_captured_headless(program, tmp):
     check(result.returncode == 0, f"headless capture: status {result.returncode}")
     server, number = start_xvfb()
     try:
-        env = dict(os.environ, DISPLAY=f":{number}")
-        env.pop("WAYLAND_DISPLAY", None)
-        env.pop("SDL_VIDEODRIVER", None)
-        child = subprocess.Popen([program], env=env, stdin=subprocess.PIPE, stdout=subprocess.DEVNULL)
-        child.stdin.write(b"y")
-        child.stdin.close()
-        deadline = time.monotonic() + 20
-        window = b""
-        while not window:
-            check(time.monotonic() < deadline, "no window named wingsim")
-            window = xdotool(env, "search", "--name", "^wingsim$").stdout.split(b"\n")[0]
-            time.sleep(0.1)
+        env = window_env(number)
+        child, window = open_window(program, env)
         time.sleep(1.0)  # let the intro be presented
         shot = os.path.join(tmp, "window.png")
         subprocess.run(["import", "-window", window.decode(), shot], env=env, check=True, timeout=20)
