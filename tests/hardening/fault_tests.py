@@ -1,0 +1,176 @@
+#!/usr/bin/env python3
+"""Faults around the programs: output files that fill up in the middle of a
+run, standard output closed or a broken pipe, and stop signals in the states
+the other program tests leave out.
+
+Usage: fault_tests.py CASE PROGRAM
+Exit status 0 when the case passes, 77 when it cannot run here (no Xvfb).
+"""
+import os
+import resource
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import termios
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "platform"))
+from program_tests import (SKIP, check, exit_status, read_lines, run, spawn_on_pty,  # noqa: E402
+                           start_xvfb, wait_for, write)
+
+CASES = {}
+
+
+def case(function):
+    CASES[function.__name__] = function
+    return function
+
+
+def limit_file_size(limit):
+    """For the child: files cannot grow past limit bytes, and a write that
+    would fails with EFBIG (instead of SIGXFSZ ending the program), as on a
+    disk that fills up."""
+    def apply():
+        signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+        resource.setrlimit(resource.RLIMIT_FSIZE, (limit, limit))
+    return apply
+
+
+@case
+def outputs_filling_up_mid_run_end_with_status_1(program, tmp):
+    keys = write(tmp, "keys.txt", "".join(f"{frame} s\n" for frame in range(0, 2000, 2)))
+    airplane = write(tmp, "airplane.txt", "0.005\n0.01\n0.001\n0.01\n0.2\n0.1\n256\n")
+    capture = os.path.join(tmp, "capture")
+    os.mkdir(capture)
+    outputs = [("--trace", os.path.join(tmp, "trace.json"), 64 * 1024),
+               ("--record", os.path.join(tmp, "record.txt"), 2 * 1024),
+               ("--screenshot", os.path.join(tmp, "shot.png"), 256),
+               ("--capture", capture, 1024)]
+    for option, path, limit in outputs:
+        result = subprocess.run([program, "--headless", "--frames", "2000", "--input", keys,
+                                 option, path, airplane], capture_output=True, timeout=120,
+                                preexec_fn=limit_file_size(limit))
+        check(result.returncode == 1, f"{option}: status {result.returncode}: {result.stderr!r}")
+        check(path.encode() in result.stderr, f"{option}: {result.stderr!r}")
+
+
+def run_with_stdout(program, args, stdout, stdin=b"y", env=None):
+    child = subprocess.Popen([program] + args, stdin=subprocess.PIPE, stdout=stdout,
+                             stderr=subprocess.PIPE, env=env, close_fds=True)
+    _, err = child.communicate(stdin, timeout=30)
+    return child.returncode, err
+
+
+@case
+def standard_output_closed_or_a_broken_pipe(program, tmp):
+    keys = write(tmp, "keys.txt", "0 x\n")
+    trace = os.path.join(tmp, "trace.json")
+    # No airplane file: the start-up question goes to standard output.
+    args = ["--headless", "--frames", "50", "--input", keys, "--trace", trace]
+
+    def closed():
+        return subprocess.Popen([program] + args, stdin=subprocess.PIPE, stderr=subprocess.PIPE,
+                                preexec_fn=lambda: os.close(1))
+
+    def broken_pipe():
+        read_end, write_end = os.pipe()
+        os.close(read_end)
+        child = subprocess.Popen([program] + args, stdin=subprocess.PIPE, stdout=write_end,
+                                 stderr=subprocess.PIPE)
+        os.close(write_end)
+        return child
+
+    for what, start in (("closed", closed), ("a broken pipe", broken_pipe)):
+        child = start()
+        _, err = child.communicate(b"y", timeout=30)
+        check(child.returncode == 0, f"standard output {what}: status {child.returncode}: {err!r}")
+        lines = read_lines(trace)
+        check(len(lines) == 50 and lines[0].startswith('{"frame":0,'),
+              f"standard output {what}: trace of {len(lines)} lines, first {lines[:1]}")
+        os.unlink(trace)
+
+
+def window_env(number):
+    env = dict(os.environ, DISPLAY=f":{number}")
+    env.pop("WAYLAND_DISPLAY", None)
+    env.pop("SDL_VIDEODRIVER", None)
+    return env
+
+
+def wait_until(condition, what, timeout=20):
+    deadline = time.monotonic() + timeout
+    while not condition():
+        check(time.monotonic() < deadline, f"timed out waiting for {what}")
+        time.sleep(0.05)
+
+
+@case
+def stop_signals_on_the_question_and_in_the_window(program, tmp):
+    airplane = write(tmp, "airplane.txt", "0.005\n0.01\n0.001\n0.01\n0.2\n0.1\n256\n")
+    # The question on a terminal: SIGHUP (the terminal going away) too.
+    pid, master = spawn_on_pty(program, ["--headless", "--frames", "2"])
+    before = termios.tcgetattr(master)
+    wait_for(master, b"(y/n): ")
+    time.sleep(0.2)
+    os.kill(pid, signal.SIGHUP)
+    got = exit_status(pid)
+    check(got == 128 + signal.SIGHUP, f"SIGHUP on the question: status {got}")
+    check(termios.tcgetattr(master)[3] == before[3], "the terminal's mode was not restored")
+    os.close(master)
+    if shutil.which("Xvfb") is None:
+        return SKIP
+    server, number = start_xvfb()
+    try:
+        env = window_env(number)
+        trace = os.path.join(tmp, "trace.json")
+        stop_signals = [(signal.SIGINT, 0), (signal.SIGTERM, 128 + signal.SIGTERM),
+                        (signal.SIGHUP, 128 + signal.SIGHUP)]
+        # On the intro, waiting for a key in the window.
+        for signal_number, status in stop_signals:
+            if os.path.exists(trace):
+                os.unlink(trace)
+            child = subprocess.Popen([program, "--trace", trace, airplane], env=env,
+                                     stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL)
+            wait_until(lambda: os.path.exists(trace), "the trace file")
+            time.sleep(1.0)
+            child.send_signal(signal_number)
+            check(child.wait(timeout=20) == status,
+                  f"signal {signal_number} on the intro: status {child.returncode}")
+            check(os.path.getsize(trace) == 0, "frames traced before the intro ended")
+        # In flight: the intro's key comes from the script.
+        keys = write(tmp, "keys.txt", "0 x\n1 s\n")
+        for signal_number, status in stop_signals:
+            os.unlink(trace)
+            child = subprocess.Popen([program, "--input", keys, "--trace", trace, airplane],
+                                     env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL)
+            wait_until(lambda: os.path.exists(trace) and os.path.getsize(trace) > 0, "frames")
+            child.send_signal(signal_number)
+            check(child.wait(timeout=20) == status,
+                  f"signal {signal_number} in flight: status {child.returncode}")
+            with open(trace, "rb") as f:
+                text = f.read()
+            check(text.endswith(b"]]}\n"), f"signal {signal_number}: the last line is cut")
+    finally:
+        server.terminate()
+        server.wait(timeout=10)
+
+
+def main():
+    name, program = sys.argv[1], sys.argv[2]
+    with tempfile.TemporaryDirectory() as tmp:
+        try:
+            outcome = CASES[name](program, tmp)
+        except AssertionError as error:
+            print(f"FAILED {name}: {error}")
+            return 1
+    if outcome == SKIP:
+        print(f"SKIPPED {name}")
+        return SKIP
+    print(f"passed {name}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

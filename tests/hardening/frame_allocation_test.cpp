@@ -1,0 +1,81 @@
+// The frame loop allocates nothing: the whole run as the program does it
+// (start-up, intro, flights of random keys read from an input file, the
+// trace and the key record written every frame), counting every heap
+// allocation from the first frame on.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "airplanes.h"
+#include "allocation_counter.h"
+#include "control/main_loop.h"
+#include "control/state.h"
+#include "display/device/graphics.h"
+#include "platform/key_queue.h"
+#include "platform/options.h"
+#include "platform/session.h"
+
+namespace {
+
+std::string TemporaryPath(const char* what) {
+  std::string path = "/tmp/wingsim-alloc-" + std::string(what) + "-XXXXXX";
+  const int fd = mkstemp(path.data());
+  close(fd);
+  return path;
+}
+
+void WriteText(const std::string& path, const std::string& text) {
+  FILE* file = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(file, nullptr);
+  std::fwrite(text.data(), 1, text.size(), file);
+  std::fclose(file);
+}
+
+// A key on most frames: every control key, resets, zooms both ways, a
+// two-code key and bytes that are no command.
+std::string KeyScript(int frames) {
+  static const char* const kKeys[] = {"s", "8", "8", "4", "6",      "2",     "5",    "a",  "z",
+                                      "+", "-", "x", "i", "\\x00H", "\\xff", "\\\\", "aa", "88"};
+  std::string script = "0 y\n";
+  for (int frame = 1; frame < frames; frame += 2) {
+    script +=
+        std::to_string(frame) + " " + kKeys[(frame * 7) % (sizeof kKeys / sizeof *kKeys)] + "\n";
+  }
+  return script;
+}
+
+bool InFrameLoop() { return run.loop_started; }
+
+TEST(FrameLoop, AllocatesNothingWithTraceAndRecordOn) {
+  constexpr int kFrames = 3000;
+  const std::string airplane = TemporaryPath("airplane"), keys = TemporaryPath("keys");
+  const std::string trace = TemporaryPath("trace"), record = TemporaryPath("record");
+  WriteText(airplane, kAirplanes[0].text);
+  WriteText(keys, KeyScript(kFrames));
+
+  ResetState();
+  ResetGraphics();
+  SessionReset();
+  Options options;
+  options.headless = true;
+  options.frames = kFrames;
+  options.input_file = keys.c_str();
+  options.trace_file = trace.c_str();
+  options.record_file = record.c_str();
+  ASSERT_EQ(SessionStart(options), 0);
+
+  StartCountingAllocations(InFrameLoop);
+  const int status = RunSimulation(airplane.c_str());
+  StopCountingAllocations();
+
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(run.frames_done, kFrames);
+  EXPECT_EQ(CountedAllocations(), 0) << "heap allocations during the frames";
+  EXPECT_EQ(SessionFinish(0), 0);
+  SessionReset();
+  for (const std::string& path : {airplane, keys, trace, record}) unlink(path.c_str());
+}
+
+}  // namespace

@@ -1,0 +1,151 @@
+#!/usr/bin/env python3
+"""Long headless runs of both programs with random keys and every kind of
+airplane: each run ends with status 0 and nothing on standard error (so no
+sanitizer report), its peak memory does not grow after start-up (memory
+flat), a traced sample run has a finite attitude frame on
+every line, and both programs write identical traces.
+
+Usage: soak_programs.py FRAMES PROGRAM OTHER_PROGRAM
+"""
+import json
+import math
+import os
+import random
+import subprocess
+import sys
+import tempfile
+import time
+
+# The airplanes of airplanes.h: default, boundary, zero, negative and huge.
+AIRPLANES = {
+    "default": "0.005 0.01 0.001 0.01 0.2 0.1 256",
+    "drag_one": "0.005 1 0.001 0.01 0.2 0.1 256",
+    "zoom_zero": "0.005 0.01 0.001 0.01 0.2 0.1 0",
+    "zoom_huge": "0.005 0.01 0.001 0.01 0.2 0.1 1e300",
+    "gravity_negative": "0.005 0.01 0.001 -0.01 0.2 0.1 256",
+    "all_zero": "0 0 0 0 0 0 0",
+    "all_huge": "1e300 1e300 1e300 1e300 1e300 1e300 1e300",
+    "all_negative_huge": "-1e300 -1e300 -1e300 -1e300 -1e300 -1e300 -1e300",
+    "powerful_no_drag": "10 0 0.5 0.01 50 20 256",
+    "tiny": "5e-324 5e-324 5e-324 5e-324 5e-324 5e-324 5e-324",
+}
+TRACED_FRAMES = 5000
+# A few pages of slack: the first frames touch the last untouched pages of
+# the pictures and the code.
+RSS_SLACK_KB = 256
+
+
+def check(condition, message):
+    if not condition:
+        raise AssertionError(message)
+
+
+def key_script(frames, seed):
+    """A key on about a third of the frames: the control keys, resets and
+    zooms, and now and then any byte (never the quit key)."""
+    rng = random.Random(seed)
+    keys = list("4444666688882222555aaazzzsx+-i")
+    lines = ["0 y"]
+    for frame in range(1, frames, 3):
+        if rng.random() < 0.02:
+            byte = rng.choice([b for b in range(256) if b != ord("q")])
+            lines.append(f"{frame} \\x{byte:02x}")
+        else:
+            key = rng.choice(keys)
+            lines.append(f"{frame} {key}")
+    return "\n".join(lines) + "\n"
+
+
+def high_water_kb(pid):
+    """The process's peak resident memory so far (VmHWM), or None."""
+    try:
+        with open(f"/proc/{pid}/status") as f:
+            for line in f:
+                if line.startswith("VmHWM:"):
+                    return int(line.split()[1])
+    except OSError:
+        pass
+    return None
+
+
+def run(program, args):
+    """Runs to the end, sampling the process's peak memory while it runs.
+    Returns (status, stderr, samples): samples are (seconds, VmHWM KB)."""
+    with tempfile.TemporaryFile() as err:
+        child = subprocess.Popen([program] + args, stdin=subprocess.DEVNULL,
+                                 stdout=subprocess.DEVNULL, stderr=err)
+        start = time.monotonic()
+        samples = []
+        while child.poll() is None:
+            kb = high_water_kb(child.pid)
+            if kb is not None and child.poll() is None:
+                samples.append((time.monotonic() - start, kb))
+            time.sleep(0.02)
+        err.seek(0)
+        return child.returncode, err.read(), samples
+
+
+def growth_kb(samples):
+    """How much the peak grew from a quarter of the run to its end (the
+    start-up, which reads the whole input, is over by then); None when the
+    run was too short to tell."""
+    if len(samples) < 4:
+        return None
+    quarter = samples[-1][0] / 4
+    early = next(kb for seconds, kb in samples if seconds >= quarter)
+    return samples[-1][1] - early
+
+
+def finite_attitude(line):
+    state = json.loads(line)
+    return all(math.isfinite(float.fromhex(c) if c not in ("nan", "inf", "-inf") else math.nan)
+               for axis in state["aFlyer"] for c in axis)
+
+
+def soak(frames, programs, tmp):
+    script = os.path.join(tmp, "keys.txt")
+    with open(script, "w") as f:
+        f.write(key_script(frames, seed=1))
+    for name, values in AIRPLANES.items():
+        airplane = os.path.join(tmp, name + ".txt")
+        with open(airplane, "w") as f:
+            f.write("\n".join(values.split()) + "\n")
+        traces = []
+        for program in programs:
+            label = f"{os.path.basename(program)} {name}"
+            common = ["--headless", "--input", script]
+            status, err, samples = run(program, common + ["--frames", str(frames), airplane])
+            check(status == 0 and err == b"", f"{label}: status {status}: {err[-2000:]!r}")
+            growth = growth_kb(samples)
+            peak = samples[-1][1] if samples else None
+            check(growth is None or growth <= RSS_SLACK_KB,
+                  f"{label}: peak memory grew by {growth} KB during the frames")
+            trace = os.path.join(tmp, f"{name}.{len(traces)}.json")
+            status, err, _ = run(program, common + ["--frames", str(TRACED_FRAMES), "--trace", trace,
+                                                    airplane])
+            check(status == 0 and err == b"", f"{label}: traced run status {status}: {err!r}")
+            with open(trace) as f:
+                lines = f.read().splitlines()
+            check(len(lines) == TRACED_FRAMES, f"{label}: {len(lines)} trace lines")
+            for number, line in enumerate(lines):
+                check(finite_attitude(line), f"{label}: aFlyer not finite in frame {number}")
+            traces.append(lines)
+            os.unlink(trace)
+            print(f"{label}: {frames} frames, peak {peak} KB, growth {growth} KB")
+        for number, (a, b) in enumerate(zip(*traces)):
+            check(a == b, f"{name}: the programs differ in frame {number}:\n{a}\n{b}")
+
+
+def main():
+    frames, programs = int(sys.argv[1]), sys.argv[2:]
+    with tempfile.TemporaryDirectory(prefix="wingsim-soak-") as tmp:
+        try:
+            soak(frames, programs, tmp)
+        except AssertionError as failure:
+            print(f"FAILED: {failure}")
+            return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
