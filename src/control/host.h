@@ -8,6 +8,10 @@
 // the frame's deadline when paced, gathers window events and queues the
 // script's keys for this frame.
 void HostBeforeFrame(int32_t frame);
+// Called between the keyboard read and the flight step: joysticks and
+// scripted control lines move the controls, so their values take effect in
+// the same frame.
+void HostBeforeFlightStep(int32_t frame);
 // Called after the frame is drawn: trace line, captured picture.
 void HostAfterFrame(int32_t frame);
 // True when the run must end after this frame without the quit key

@@ -20,6 +20,7 @@ int RunSimulation(const char* airplane_file) {
   do {
     HostBeforeFrame(frame);
     ReadKeyboardControls();
+    HostBeforeFlightStep(frame);
     MoveAirplane();
     UpdateScreen();
     HostAfterFrame(frame);

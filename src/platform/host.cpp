@@ -1,6 +1,8 @@
 // What the frame loop asks of the platform around each frame.
 #include "control/host.h"
 
+#include "platform/control_moves.h"
+#include "platform/device_input.h"
 #include "platform/input_script.h"
 #include "platform/pictures.h"
 #include "platform/session.h"
@@ -19,6 +21,13 @@ void HostBeforeFrame(int32_t frame) {
     WindowPumpEvents();
   }
   InputScriptQueueUpTo(frame);
+}
+
+// A live device and the script both count as moves; a device moved in the
+// same frame as a key wins, being read later.
+void HostBeforeFlightStep(int32_t frame) {
+  ApplyScriptedControls(frame);
+  DevicesReadFrame(frame);
 }
 
 void HostAfterFrame(int32_t frame) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/key_queue.h"
+#include "platform/number_text.h"
 
 namespace {
 
@@ -19,6 +20,8 @@ struct ScriptLine {
 std::vector<ScriptLine> lines;
 std::vector<uint8_t> keys;
 size_t next_line = 0;
+std::vector<ScriptControl> controls;
+size_t next_control = 0;
 
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -35,6 +38,7 @@ struct Parser {
   int32_t last_frame = 0;
   std::vector<ScriptLine> lines;
   std::vector<uint8_t> keys;
+  std::vector<ScriptControl> controls;
 
   bool Fail(const char* message) {
     std::snprintf(error, error_size, "%s:%d: %s", name, line_number, message);
@@ -77,16 +81,41 @@ struct Parser {
     return true;
   }
 
+  // "FRAME:CONTROL VALUE", from the ':' on.
+  bool ParseControl(const char* c, const char* end, int32_t frame) {
+    const char* name = ++c;
+    while (c != end && *c != ' ') ++c;
+    Control control;
+    if (!ControlFromName(name, c, control))
+      return Fail("expected aileron, elevator or throttle after the ':'");
+    if (c == end) return Fail("expected one space and a value after the control");
+    ++c;
+    uint64_t bits = 0;
+    switch (ReadNumberText(c, end, bits)) {
+      case NumberText::kOk:
+        break;
+      case NumberText::kInexact:
+        return Fail("the value is not exactly a double; write it as %a does");
+      default:
+        return Fail("bad value: write a hexadecimal float such as 0x1.8p-1 or a decimal number");
+    }
+    controls.push_back({frame, control, F64::FromBits(bits)});
+    return true;
+  }
+
   bool ParseLine(const char* c, const char* end) {
     ++line_number;
     if (end != c && end[-1] == '\r') --end;  // tolerate CRLF files
     if (c == end || *c == '#') return true;
     int32_t frame = 0;
     if (!ParseFrame(c, end, frame)) return false;
-    if (c == end || *c != ' ') return Fail("expected one space after the frame number");
-    ++c;
+    const bool control_line = c != end && *c == ':';
+    if (!control_line && (c == end || *c != ' '))
+      return Fail("expected one space after the frame number");
     if (frame < last_frame) return Fail("frame number smaller than the line before");
     last_frame = frame;
+    if (control_line) return ParseControl(c, end, frame);
+    ++c;
     const size_t first = keys.size();
     if (!ParseKeys(c, end)) return false;
     lines.push_back({frame, first, keys.size() - first});
@@ -116,7 +145,9 @@ bool InputScriptParse(const char* name, const char* text, size_t length, char* e
   if (!parser.ParseText(text, length)) return false;
   lines = std::move(parser.lines);
   keys = std::move(parser.keys);
+  controls = std::move(parser.controls);
   next_line = 0;
+  next_control = 0;
   return true;
 }
 
@@ -143,7 +174,9 @@ bool InputScriptLoad(const char* path, char* error, size_t error_size) {
 void InputScriptClear() {
   lines.clear();
   keys.clear();
+  controls.clear();
   next_line = 0;
+  next_control = 0;
 }
 
 void InputScriptQueueUpTo(int32_t frame) {
@@ -162,3 +195,9 @@ bool InputScriptQueueNextLine() {
 }
 
 bool InputScriptHasPending() { return next_line < lines.size(); }
+
+bool InputScriptNextControl(int32_t frame, ScriptControl& control) {
+  if (next_control == controls.size() || controls[next_control].frame > frame) return false;
+  control = controls[next_control++];
+  return true;
+}

@@ -1,9 +1,19 @@
 // Scripted keys: lines "FRAME KEYS", read whole at start-up and fed into the
-// keyboard queue frame by frame.
+// keyboard queue frame by frame.  Lines "FRAME:CONTROL VALUE" (aileron,
+// elevator or throttle; a hexadecimal float or a decimal) set a control as
+// a device did, at that frame after the keyboard read.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+
+#include "platform/control_mapping.h"
+
+struct ScriptControl {
+  int32_t frame;
+  Control control;
+  F64 value;
+};
 
 // Parses a script text; name is used in error messages.  On failure error
 // holds "NAME:LINE: message" and the previous script is kept.
@@ -21,3 +31,6 @@ void InputScriptQueueUpTo(int32_t frame);
 bool InputScriptQueueNextLine();
 // True while some line has not been queued.
 bool InputScriptHasPending();
+// Hands out, in file order, the next control line of a frame up to and
+// including frame; false when there is none (yet).
+bool InputScriptNextControl(int32_t frame, ScriptControl& control);

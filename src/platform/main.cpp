@@ -3,6 +3,7 @@
 
 #include "control/main_loop.h"
 #include "platform/console.h"
+#include "platform/device_input.h"
 #include "platform/messages.h"
 #include "platform/options.h"
 #include "platform/session.h"
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
     case ParseOutcome::kRun:
       break;
   }
+  if (options.list_controllers) return ListControllers(options.controls_file);
   const int start_status = SessionStart(options);
   if (start_status != 0) EndProgram(start_status);
   EndProgram(RunSimulation(options.airplane_file));

@@ -13,11 +13,19 @@ struct OptionSpec {
 };
 
 constexpr OptionSpec kOptions[] = {
-    {"--headless", ValueKind::kNone},   {"--frames", ValueKind::kFrames},
-    {"--fps", ValueKind::kFps},         {"--input", ValueKind::kPath},
-    {"--record", ValueKind::kPath},     {"--trace", ValueKind::kPath},
-    {"--screenshot", ValueKind::kPath}, {"--capture", ValueKind::kPath},
-    {"--help", ValueKind::kNone},       {"--version", ValueKind::kNone},
+    {"--headless", ValueKind::kNone},
+    {"--frames", ValueKind::kFrames},
+    {"--fps", ValueKind::kFps},
+    {"--input", ValueKind::kPath},
+    {"--record", ValueKind::kPath},
+    {"--trace", ValueKind::kPath},
+    {"--screenshot", ValueKind::kPath},
+    {"--capture", ValueKind::kPath},
+    {"--help", ValueKind::kNone},
+    {"--version", ValueKind::kNone},
+    {"--controllers", ValueKind::kNone},
+    {"--controls", ValueKind::kPath},
+    {"--list-controllers", ValueKind::kNone},
 };
 
 const OptionSpec* FindOption(const char* name, size_t length) {
@@ -75,6 +83,7 @@ bool StoreValue(const OptionSpec& spec, const char* value, Options& options, cha
       if (std::strcmp(spec.name, "--trace") == 0) options.trace_file = value;
       if (std::strcmp(spec.name, "--screenshot") == 0) options.screenshot_file = value;
       if (std::strcmp(spec.name, "--capture") == 0) options.capture_dir = value;
+      if (std::strcmp(spec.name, "--controls") == 0) options.controls_file = value;
       return true;
     case ValueKind::kNone:
       break;
@@ -113,7 +122,13 @@ ParseOutcome ParseOptions(int argc, char** argv, Options& options, char* error, 
       }
       if (std::strcmp(spec->name, "--help") == 0) return ParseOutcome::kHelp;
       if (std::strcmp(spec->name, "--version") == 0) return ParseOutcome::kVersion;
-      options.headless = true;
+      if (std::strcmp(spec->name, "--controllers") == 0) {
+        options.controllers = true;
+      } else if (std::strcmp(spec->name, "--list-controllers") == 0) {
+        options.list_controllers = true;
+      } else {
+        options.headless = true;
+      }
       continue;
     }
     const char* value = nullptr;
@@ -149,6 +164,11 @@ void PrintUsage(const char* program) {
       "  --screenshot FILE   write the picture shown at the end as PNG\n"
       "  --capture DIR       write intro.png and frame-NNNNNN.png for every frame into\n"
       "                      DIR (which must exist)\n"
+      "  --controllers       read joysticks and game controllers also when headless\n"
+      "                      (the window always reads them)\n"
+      "  --controls FILE     map device axes to the controls as FILE says (implies\n"
+      "                      --controllers); see below\n"
+      "  --list-controllers  list the devices found, their axes and mappings, and end\n"
       "  --help              show this help and end\n"
       "  --version           show the version and end\n"
       "Options take their value as '--opt VALUE' or '--opt=VALUE'; '--' ends the options.\n"
@@ -157,6 +177,13 @@ void PrintUsage(const char* program) {
       "already waiting on the intro screen), one space, then the keys, one character\n"
       "each; '\\\\' is a backslash and '\\xHH' any byte ('\\x00H' is the Up key).\n"
       "Lines starting with '#' and empty lines are skipped; frames must not decrease.\n"
+      "A line 'FRAME:CONTROL VALUE' sets aileron, elevator or throttle to VALUE (a\n"
+      "hexadecimal float as %%a writes it, or a decimal) after that frame's keyboard\n"
+      "read, as a device does; --record writes device moves so.\n"
+      "\n"
+      "Controls files: one line per control, 'CONTROL axis AXIS [invert]\n"
+      "[deadzone D] [expo E] [rate R]'; AXIS is a joystick axis number or a\n"
+      "controller axis (leftx lefty rightx righty lefttrigger righttrigger).\n"
       "\n"
       "Keys in flight: 4 6 aileron, 8 2 elevator, 5 centre aileron, a z throttle up\n"
       "and down, s full throttle, x throttle off, + - zoom, i reset, q quit.\n"

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "numeric/hexfloat.h"
 #include "platform/output_file.h"
 
 namespace {
@@ -58,6 +59,18 @@ void RecorderKey(int32_t frame, uint8_t key) {
     StartLine(frame);
   }
   line_length += FormatScriptKey(key, line + line_length);
+}
+
+void RecorderControl(int32_t frame, const char* control, uint64_t bits) {
+  if (!OutputFileIsOpen(out)) return;
+  // The frame's keys were all read before its controls moved: their line
+  // comes first.
+  WriteLine();
+  char text[96];
+  int length = std::snprintf(text, sizeof text, "%d:%s ", frame, control);
+  length += FormatHexDouble(bits, text + length);
+  text[length++] = '\n';
+  OutputFileWrite(out, text, length);
 }
 
 bool RecorderClose() {

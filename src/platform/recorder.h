@@ -7,6 +7,9 @@
 bool RecorderOpen(const char* path);
 bool RecorderIsOpen();
 void RecorderKey(int32_t frame, uint8_t key);
+// A control a device moved, as a line "FRAME:CONTROL VALUE" with the value
+// in exact hexadecimal notation.
+void RecorderControl(int32_t frame, const char* control, uint64_t bits);
 // Writes the last line and closes; false (reported) on a write error.
 bool RecorderClose();
 

@@ -1,5 +1,7 @@
 #include "platform/session.h"
 
+#include "platform/controls_file.h"
+#include "platform/device_input.h"
 #include "platform/input_script.h"
 #include "platform/key_queue.h"
 #include "platform/messages.h"
@@ -47,6 +49,19 @@ bool OpenOutputs(const Options& options) {
   return PicturesPrepare(options.screenshot_file, options.capture_dir);
 }
 
+// Devices are always read in the window; headless only when asked, so a
+// scripted run never depends on what is plugged into the machine.  A
+// failure is an error only when they were asked for.
+bool StartDevices(const Options& options, const DeviceMapping& mapping) {
+  const bool asked = options.controllers || options.controls_file != nullptr;
+  if (!asked && options.headless) return true;
+  char error[512];
+  if (DevicesStart(options.controls_file != nullptr ? &mapping : nullptr, error, sizeof error))
+    return true;
+  ReportError("%s", error);
+  return !asked;
+}
+
 }  // namespace
 
 int SessionStart(const Options& options) {
@@ -59,7 +74,16 @@ int SessionStart(const Options& options) {
       return 2;
     }
   }
+  DeviceMapping mapping;
+  if (options.controls_file != nullptr) {
+    char error[512];
+    if (!ControlsFileLoad(options.controls_file, mapping, error, sizeof error)) {
+      ReportError("%s", error);
+      return 2;
+    }
+  }
   if (!OpenOutputs(options)) return 1;
+  if (!StartDevices(options, mapping)) return 1;
   InstallSignalHandlers();
   screen = options.headless ? &kHeadlessPresenter : &kWindowPresenter;
   SetPresenter(&kSessionPresenter);
@@ -75,6 +99,8 @@ void SessionKeyRead(uint8_t key) {
 int SessionFinish(int status) {
   // The screenshot is taken from the pages, which outlive the window.
   WriteScreenshot(run.graphics_opened);
+  // Before the window: closing it ends all of SDL.
+  DevicesFinish();
   SessionClose();
   bool written = PicturesWritten();
   written = RecorderClose() && written;
@@ -86,6 +112,7 @@ int SessionFinish(int status) {
 }
 
 void SessionReset() {
+  DevicesFinish();
   SessionClose();
   run = RunState{};
   InputScriptClear();
