@@ -71,12 +71,15 @@ void Open(int index) {
   devices.push_back(device);
 }
 
-void FindNewDevices() {
+// True when a device was opened.
+bool FindNewDevices() {
+  const size_t before = devices.size();
   const int count = SDL_NumJoysticks();
   for (int index = 0; index < count; ++index) {
     if (only_virtual && !SDL_JoystickIsVirtual(index)) continue;
     if (!IsOpen(SDL_JoystickGetDeviceInstanceID(index))) Open(index);
   }
+  return devices.size() != before;
 }
 
 void DropRemovedDevices() {
@@ -165,7 +168,8 @@ void DevicesReadFrame(int32_t frame) {
   if (!started) return;
   SDL_JoystickUpdate();
   DropRemovedDevices();
-  FindNewDevices();
+  // A controller's triggers read 0 until the first update after opening.
+  if (FindNewDevices()) SDL_JoystickUpdate();
   for (Device& device : devices) ReadControls(device, frame);
 }
 
