@@ -67,6 +67,7 @@ NumberText ReadHex(const char* c, const char* end, uint64_t& bits) {
   int64_t exponent = 0;
   bool any_digit = false;
   bool after_point = false;
+  bool bits_lost = false;  // more than 56 significant bits
   for (; c != end; ++c) {
     if (*c == '.' && !after_point) {
       after_point = true;
@@ -79,7 +80,7 @@ NumberText ReadHex(const char* c, const char* end, uint64_t& bits) {
       mantissa = mantissa * 16 + static_cast<uint64_t>(digit);
       if (after_point) exponent -= 4;
     } else if (digit != 0) {
-      return NumberText::kInexact;  // more than 56 significant bits
+      bits_lost = true;
     } else if (!after_point) {
       exponent += 4;
     }
@@ -88,6 +89,8 @@ NumberText ReadHex(const char* c, const char* end, uint64_t& bits) {
   ++c;
   int64_t power = 0;
   if (!ReadExponent(c, end, power) || c != end) return NumberText::kNotANumber;
+  // Only a well-formed number can be inexact; anything else is no number.
+  if (bits_lost) return NumberText::kInexact;
   return Compose(mantissa, exponent + power, bits);
 }
 
