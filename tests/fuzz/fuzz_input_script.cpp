@@ -1,13 +1,22 @@
 // The input-script reader on any bytes: either a clear error naming the
-// script and a line that exists, or exactly the keys a plain reading of the
-// same bytes gives, queued at the right frames.
+// script and a line that exists, or exactly the keys and control settings
+// a plain reading of the same bytes gives, handed out at the right frames.
+// A control's value is read by the program's number reader; what it accepts
+// is checked against strtod (the same bits, and "inexact" only when rounding
+// down and up give different doubles).
+#include <cfenv>
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "fuzz_check.h"
+#include "platform/control_mapping.h"
 #include "platform/input_script.h"
 #include "platform/key_queue.h"
+#include "platform/number_text.h"
 
 namespace {
 
@@ -16,12 +25,69 @@ struct Line {
   std::vector<uint8_t> keys;
 };
 
+struct ControlLine {
+  int64_t frame;
+  Control control;
+  uint64_t bits;
+};
+
 struct Reading {
   bool ok = true;
   int error_line = 0;
   int line_count = 0;
   std::vector<Line> lines;
+  std::vector<ControlLine> controls;
 };
+
+double StrtodRounding(const std::string& text, int mode) {
+  std::fesetround(mode);
+  const double value = std::strtod(text.c_str(), nullptr);
+  std::fesetround(FE_TONEAREST);
+  return value;
+}
+
+uint64_t Bits(double value) {
+  uint64_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
+}
+
+// The value of a control line, through the program's reader; its answer is
+// checked where strtod can tell.
+bool ReadValue(const std::string& text, uint64_t& bits) {
+  const NumberText outcome = ReadNumberText(text.data(), text.data() + text.size(), bits);
+  if (outcome != NumberText::kOk && outcome != NumberText::kInexact) return false;
+  char* end = nullptr;
+  const double nearest = std::strtod(text.c_str(), &end);
+  FUZZ_CHECK(end == text.c_str() + text.size(), "\"%s\" accepted, but strtod stops early",
+             text.c_str());
+  const bool exact = StrtodRounding(text, FE_DOWNWARD) == StrtodRounding(text, FE_UPWARD);
+  if (outcome == NumberText::kInexact) {
+    FUZZ_CHECK(!exact, "\"%s\" called inexact, but it is a double", text.c_str());
+    return false;
+  }
+  FUZZ_CHECK(bits == Bits(nearest), "\"%s\" read as %016llx, strtod %a", text.c_str(),
+             static_cast<unsigned long long>(bits), nearest);
+  return true;
+}
+
+// "FRAME:CONTROL VALUE" from the ':' on.
+bool ReadControl(const std::string& text, size_t colon, int64_t frame, Reading& reading) {
+  const size_t space = text.find(' ', colon + 1);
+  const std::string name =
+      text.substr(colon + 1, space == std::string::npos ? std::string::npos : space - colon - 1);
+  static const char* const kNames[] = {"aileron", "elevator", "throttle"};
+  static const Control kControls[] = {Control::kAileron, Control::kElevator, Control::kThrottle};
+  int found = -1;
+  for (int k = 0; k < 3; ++k) {
+    if (name == kNames[k]) found = k;
+  }
+  if (found < 0 || space == std::string::npos) return false;
+  uint64_t bits = 0;
+  if (!ReadValue(text.substr(space + 1), bits)) return false;
+  reading.controls.push_back({frame, kControls[found], bits});
+  return true;
+}
 
 int Hex(uint8_t c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -40,8 +106,11 @@ bool ReadLine(std::string text, int64_t& last_frame, Reading& reading) {
     frame = frame * 10 + (text[i] - '0');
     if (frame > INT32_MAX) return false;
   }
-  if (i == 0 || i == text.size() || text[i] != ' ' || frame < last_frame) return false;
+  const bool control_line = i > 0 && i < text.size() && text[i] == ':';
+  if (i == 0 || (!control_line && (i == text.size() || text[i] != ' '))) return false;
+  if (frame < last_frame) return false;
   last_frame = frame;
+  if (control_line) return ReadControl(text, i, frame, reading);
   Line line{frame, {}};
   for (++i; i < text.size(); ++i) {
     const auto c = static_cast<uint8_t>(text[i]);
@@ -110,6 +179,21 @@ void CheckKeyStream(const Reading& reading) {
   FUZZ_CHECK(!InputScriptHasPending(), "lines left after the last frame");
 }
 
+// Controls come out one at a time, in file order, once their frame is due.
+void CheckControls(const Reading& reading) {
+  ScriptControl control;
+  for (const ControlLine& expected : reading.controls) {
+    const auto frame = static_cast<int32_t>(expected.frame);
+    FUZZ_CHECK(frame == 0 || !InputScriptNextControl(frame - 1, control),
+               "a control of frame %d handed out early", frame);
+    FUZZ_CHECK(InputScriptNextControl(frame, control), "no control at frame %d", frame);
+    FUZZ_CHECK(control.frame == frame && control.control == expected.control &&
+                   control.value.ToBits() == expected.bits,
+               "the control at frame %d differs", frame);
+  }
+  FUZZ_CHECK(!InputScriptNextControl(INT32_MAX, control), "controls left after the last");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -130,6 +214,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   CheckKeyStream(expected);
+  CheckControls(expected);
   InputScriptClear();
   return 0;
 }
