@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # wingsim's one entry point for users and developers.
 #   ./dev.sh fly [OPTIONS] [AIRPLANE_FILE]   set up, build, fly in a window
-#   ./dev.sh test                            set up, build, run every test
+#   ./dev.sh test                            set up, build, run every test:
+#        the normal build's, the same under AddressSanitizer and
+#        UndefinedBehaviorSanitizer, and a short run of every fuzz program
+#   ./dev.sh fuzz [SECONDS]                  only the fuzz programs (default 20 s each)
 #   ./dev.sh build | bench | setup
 # "Set up" installs the Debian packages the build and the tests need (with
 # sudo when not run as root) and does nothing when they are already there.
@@ -16,8 +19,15 @@ PACKAGES=(
   clang-14 libclang-rt-14-dev
   xvfb xdotool imagemagick x11-apps python3
 )
-BUILD_DIR=build/release
+BUILD_ROOT=${WINGSIM_BUILD_ROOT:-build}
+BUILD_DIR=$BUILD_ROOT/release
+ASAN_DIR=$BUILD_ROOT/asan
+FUZZ_DIR=$BUILD_ROOT/fuzz
+FUZZ_TARGETS=(airplane_file input_script decimal softfloat drawing)
 JOBS=$(nproc)
+# Any sanitizer report ends the program with an error.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
 setup() {
   local missing=()
@@ -37,15 +47,52 @@ build() {
   cmake --build "$BUILD_DIR" -j "$JOBS"
 }
 
+build_asan() {
+  cmake -S . -B "$ASAN_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWINGSIM_SANITIZE=ON -DWINGSIM_BENCH=OFF >/dev/null
+  cmake --build "$ASAN_DIR" -j "$JOBS"
+}
+
+build_fuzz() {
+  cmake -S . -B "$FUZZ_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWINGSIM_FUZZ=ON \
+    -DWINGSIM_TESTS=OFF -DWINGSIM_BENCH=OFF \
+    -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 >/dev/null
+  cmake --build "$FUZZ_DIR" -j "$JOBS" --target fuzzers
+}
+
+# Each fuzz program for a bounded time, from its seed inputs.  New inputs it
+# finds go to a scratch folder; a failing input is saved under findings/ and
+# fails the run (copy it into tests/fuzz/NAME/ to keep it as a test).
+run_fuzz() {
+  local seconds=${1:-20} name
+  mkdir -p "$FUZZ_DIR/findings"
+  for name in "${FUZZ_TARGETS[@]}"; do
+    mkdir -p "$FUZZ_DIR/corpus/$name"
+    echo "fuzz_$name: ${seconds} s"
+    "$FUZZ_DIR/tests/fuzz/fuzz_$name" -max_total_time="$seconds" -print_final_stats=1 \
+      -artifact_prefix="$FUZZ_DIR/findings/$name-" "$FUZZ_DIR/corpus/$name" "tests/fuzz/$name" \
+      >"$FUZZ_DIR/$name.log" 2>&1 || { tail -n 40 "$FUZZ_DIR/$name.log"; return 1; }
+    grep -E "^stat::number_of_executed_units" "$FUZZ_DIR/$name.log"
+  done
+}
+
+# The normal build runs everything, the long soak runs (label "soak")
+# included.  The sanitizer build runs all but those; the program runs there
+# go without leak checking, because the window's display libraries leave
+# blocks of their own behind at exit.
 run_tests() {
   ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS"
+  ctest --test-dir "$ASAN_DIR" --output-on-failure -j "$JOBS" -LE 'program|soak'
+  ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0" \
+    ctest --test-dir "$ASAN_DIR" --output-on-failure -j "$JOBS" -L program
+  run_fuzz
 }
 
 case "${1:-}" in
   setup) setup ;;
   build) setup && build ;;
   fly) shift; setup && build && exec "$BUILD_DIR/src/wingsim" "$@" ;;
-  test) setup && build && run_tests ;;
+  test) setup && build && build_asan && build_fuzz && run_tests ;;
+  fuzz) shift; setup && build_fuzz && run_fuzz "$@" ;;
   bench) setup && build && "$BUILD_DIR/bench/bench_soft" && "$BUILD_DIR/bench/bench_hard" ;;
-  *) echo "usage: ./dev.sh fly [OPTIONS] [AIRPLANE_FILE] | test | build | bench | setup" >&2; exit 2 ;;
+  *) echo "usage: ./dev.sh fly [OPTIONS] [AIRPLANE_FILE] | test | fuzz [SECONDS] | build | bench | setup" >&2; exit 2 ;;
 esac
