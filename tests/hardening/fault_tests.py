@@ -17,15 +17,8 @@ import termios
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "platform"))
-from program_tests import (SKIP, check, exit_status, read_lines, run, spawn_on_pty,  # noqa: E402
-                           start_xvfb, wait_for, write)
-
-CASES = {}
-
-
-def case(function):
-    CASES[function.__name__] = function
-    return function
+from program_tests import (SKIP, case, check, exit_status, main, read_lines,  # noqa: E402
+                           spawn_on_pty, start_xvfb, wait_for, write)
 
 
 def limit_file_size(limit):
@@ -54,13 +47,6 @@ def outputs_filling_up_mid_run_end_with_status_1(program, tmp):
                                 preexec_fn=limit_file_size(limit))
         check(result.returncode == 1, f"{option}: status {result.returncode}: {result.stderr!r}")
         check(path.encode() in result.stderr, f"{option}: {result.stderr!r}")
-
-
-def run_with_stdout(program, args, stdout, stdin=b"y", env=None):
-    child = subprocess.Popen([program] + args, stdin=subprocess.PIPE, stdout=stdout,
-                             stderr=subprocess.PIPE, env=env, close_fds=True)
-    _, err = child.communicate(stdin, timeout=30)
-    return child.returncode, err
 
 
 @case
@@ -155,21 +141,6 @@ def stop_signals_on_the_question_and_in_the_window(program, tmp):
     finally:
         server.terminate()
         server.wait(timeout=10)
-
-
-def main():
-    name, program = sys.argv[1], sys.argv[2]
-    with tempfile.TemporaryDirectory() as tmp:
-        try:
-            outcome = CASES[name](program, tmp)
-        except AssertionError as error:
-            print(f"FAILED {name}: {error}")
-            return 1
-    if outcome == SKIP:
-        print(f"SKIPPED {name}")
-        return SKIP
-    print(f"passed {name}")
-    return 0
 
 
 if __name__ == "__main__":
