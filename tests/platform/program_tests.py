@@ -222,6 +222,47 @@ def record_and_replay_give_the_same_trace(program, tmp):
 
 
 @case
+def bad_controls_file_is_reported_before_the_run(program, tmp):
+    trace = os.path.join(tmp, "trace.json")
+    for text, needle in [
+        ("aileron axis 0\nrudder axis 3\n", ":2: unknown control 'rudder'"),
+        ("throttle axis 2 expo 3\n", ":1: 'expo' needs a number from 0 to 1, not '3'"),
+        ("# nothing\n", ": maps no control"),
+    ]:
+        controls = write(tmp, "pad.map", text)
+        result = run(program, ["--headless", "--controls", controls, "--trace", trace], stdin=b"y")
+        check(result.returncode == 2, f"{text!r}: status {result.returncode}")
+        check(controls + needle in result.stderr.decode(), f"{text!r}: {result.stderr!r}")
+        check(result.stdout == b"" and not os.path.exists(trace), f"{text!r}: ran anyway")
+    result = run(program, ["--list-controllers", "--controls", os.path.join(tmp, "missing.map")])
+    check(result.returncode == 2 and b"missing.map" in result.stderr, f"{result.stderr!r}")
+
+
+@case
+def control_lines_set_the_controls_and_are_recorded(program, tmp):
+    script = write(tmp, "keys.txt", "0 x\n2:throttle 0x1p+0\n2:aileron -0.5\n3 4\n3:aileron 0x1.8p-1\n6 q\n")
+    trace, record = os.path.join(tmp, "trace.json"), os.path.join(tmp, "record.txt")
+    result = run(program, ["--headless", "--input", script, "--trace", trace, "--record", record],
+                 stdin=b"y")
+    check(result.returncode == 0, f"status {result.returncode}: {result.stderr!r}")
+    lines = read_lines(trace)
+    check('"fStickXPos":"0x0p+0"' in lines[1] and '"fEnginePower":"0x0p+0"' in lines[1], lines[1])
+    check('"fStickXPos":"-0x1p-1"' in lines[2] and '"fEnginePower":"0x1p+0"' in lines[2], lines[2])
+    # The key is read first; the control line of the same frame wins.
+    check('"key":52,"fStickXPos":"0x1.8p-1"' in lines[3], lines[3])
+    check(read_lines(record) == ["0 x", "2:throttle 0x1p+0", "2:aileron -0x1p-1", "3 4",
+                                 "3:aileron 0x1.8p-1", "6 q"], f"{read_lines(record)}")
+    # Listing the devices works whatever is plugged in, and so does a
+    # headless run that reads them.
+    result = run(program, ["--list-controllers"], env=headless_env())
+    check(result.returncode == 0 and result.stdout, f"status {result.returncode}: {result.stderr!r}")
+    controls = write(tmp, "pad.map", "throttle axis righttrigger\n")
+    result = run(program, ["--headless", "--controls", controls, "--frames", "3", "--input", script],
+                 stdin=b"y")
+    check(result.returncode == 0, f"status {result.returncode}: {result.stderr!r}")
+
+
+@case
 def both_programs_write_identical_traces(program, tmp, other):
     script = write(tmp, "keys.txt", "0 xs\n20 2222\n70 44\n120 +\n300 -\n400 8888888888\n700 i\n800 q\n")
     traces = []
