@@ -274,3 +274,33 @@ TEST_F(DeviceFlight, ARecordedDeviceFlightReplaysIdentically) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ListControllers, ShowsEachDeviceItsAxesAndItsMapping) {
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
+  const int joystick_index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_UNKNOWN, 3, 0, 0);
+  SDL_Joystick* joystick = SDL_JoystickOpen(joystick_index);
+  SDL_JoystickSetVirtualAxis(joystick, 2, -32768);
+  SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 0, 0);
+  testing::internal::CaptureStdout();
+  const int status = ListControllers(nullptr);
+  std::fflush(stdout);
+  const std::string listing = testing::internal::GetCapturedStdout();
+  SDL_JoystickClose(joystick);
+  SDL_QuitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER);
+  EXPECT_EQ(status, 0);
+  for (const char* line :
+       {": Virtual Joystick (joystick)\n  joystick axes (3): 0=0 1=0 2=-32768\n"
+        "  mapping (default):\n    aileron axis 0 invert\n    elevator axis 1 invert\n"
+        "    throttle axis 2\n",
+        ": Virtual Controller (game controller)\n",
+        "  controller axes: leftx=0 lefty=0 rightx=0 righty=0 lefttrigger=0 righttrigger=0\n",
+        "    aileron axis rightx invert deadzone 0.1\n    elevator axis righty invert "
+        "deadzone 0.1\n    throttle axis righttrigger\n"}) {
+    EXPECT_NE(listing.find(line), std::string::npos) << line << "\nin:\n" << listing;
+  }
+}
+
+}  // namespace
