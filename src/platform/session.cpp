@@ -83,8 +83,9 @@ int SessionStart(const Options& options) {
     }
   }
   if (!OpenOutputs(options)) return 1;
-  if (!StartDevices(options, mapping)) return 1;
   InstallSignalHandlers();
+  // After the handlers: finding the devices can take a moment.
+  if (!StartDevices(options, mapping)) return 1;
   screen = options.headless ? &kHeadlessPresenter : &kWindowPresenter;
   SetPresenter(&kSessionPresenter);
   PacerStart(run.pacer, options.headless ? 0 : options.fps);
