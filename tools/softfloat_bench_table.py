@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Runs bench_softfloat and prints one row per operation: nanoseconds per
-call for this library, for the compiler runtime's soft-float routine and for
+call for this library (its out-of-line operation and, where there is one, its
+inline entry point), for the compiler runtime's soft-float routine and for
 the FPU.
 
     tools/softfloat_bench_table.py BUILD_DIR/bench/bench_softfloat [benchmark args...]
@@ -38,10 +39,11 @@ def main():
     def cell(value):
         return f"{value:9.2f}" if value is not None else f"{'-':>9}"
 
-    print(f"{'operation':<12} {'ours ns':>9} {'crt ns':>9} {'hard ns':>9}")
+    print(f"{'operation':<12} {'ours ns':>9} {'inline ns':>9} {'crt ns':>9} {'hard ns':>9}")
     for operation in order:
         t = times[operation]
-        print(f"{operation:<12} {cell(t.get('ours'))} {cell(t.get('crt'))} {cell(t.get('hard'))}")
+        cells = " ".join(cell(t.get(v)) for v in ("ours", "inline", "crt", "hard"))
+        print(f"{operation:<12} {cells}")
     return 0
 
 

@@ -1,6 +1,7 @@
 // Each operation of the software IEEE library beside the FPU and beside the
 // compiler runtime's soft-float routines, on the same normal operands.
-// Names are "<operation>/<ours|crt|hard>"; tools/softfloat_bench_table.py
+// Names are "<operation>/<ours|inline|crt|hard>" ("inline" is the entry point
+// of softfloat_inline.h, where there is one); tools/softfloat_bench_table.py
 // turns a JSON run into a table.
 #include <benchmark/benchmark.h>
 
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "numeric/softfloat/softfloat.h"
+#include "numeric/softfloat/softfloat_inline.h"
 
 extern "C" {
 double __adddf3(double, double);
@@ -97,59 +99,76 @@ void Run(benchmark::State& state, int format, Op op) {
 struct Row {
   const char* name;
   int format;
-  Op ours, crt, hard;  // crt is null where the runtime has no routine
+  Op ours, inline_entry, crt, hard;  // null where there is no such routine
 };
 
 // clang-format off
 const Row kRows[] = {
   {"f64_add", 64, [](uint64_t a, uint64_t b) { return f64_add(a, b); },
+   [](uint64_t a, uint64_t b) { return f64_add_inline(a, b); },
    [](uint64_t a, uint64_t b) { return Bits(__adddf3(D(a), D(b))); },
    [](uint64_t a, uint64_t b) { return Bits(D(a) + D(b)); }},
   {"f64_sub", 64, [](uint64_t a, uint64_t b) { return f64_sub(a, b); },
+   [](uint64_t a, uint64_t b) { return f64_sub_inline(a, b); },
    [](uint64_t a, uint64_t b) { return Bits(__subdf3(D(a), D(b))); },
    [](uint64_t a, uint64_t b) { return Bits(D(a) - D(b)); }},
   {"f64_mul", 64, [](uint64_t a, uint64_t b) { return f64_mul(a, b); },
+   [](uint64_t a, uint64_t b) { return f64_mul_inline(a, b); },
    [](uint64_t a, uint64_t b) { return Bits(__muldf3(D(a), D(b))); },
    [](uint64_t a, uint64_t b) { return Bits(D(a) * D(b)); }},
   {"f64_div", 64, [](uint64_t a, uint64_t b) { return f64_div(a, b); },
+   [](uint64_t a, uint64_t b) { return f64_div_inline(a, b); },
    [](uint64_t a, uint64_t b) { return Bits(__divdf3(D(a), D(b))); },
    [](uint64_t a, uint64_t b) { return Bits(D(a) / D(b)); }},
   {"f64_sqrt", 64, [](uint64_t a, uint64_t) { return f64_sqrt(a & ~(1ull << 63)); }, nullptr,
+   nullptr,
    [](uint64_t a, uint64_t) { return Bits(__builtin_sqrt(D(a & ~(1ull << 63)))); }},
   {"f64_eq", 64, [](uint64_t a, uint64_t b) -> uint64_t { return f64_eq(a, b); },
+   [](uint64_t a, uint64_t b) -> uint64_t { return f64_eq_inline(a, b); },
    [](uint64_t a, uint64_t b) -> uint64_t { return __eqdf2(D(a), D(b)) == 0; },
    [](uint64_t a, uint64_t b) -> uint64_t { return D(a) == D(b); }},
   {"f64_lt", 64, [](uint64_t a, uint64_t b) -> uint64_t { return f64_lt(a, b); },
+   [](uint64_t a, uint64_t b) -> uint64_t { return f64_lt_inline(a, b); },
    [](uint64_t a, uint64_t b) -> uint64_t { return __ltdf2(D(a), D(b)) < 0; },
    [](uint64_t a, uint64_t b) -> uint64_t { return D(a) < D(b); }},
   {"f64_le", 64, [](uint64_t a, uint64_t b) -> uint64_t { return f64_le(a, b); },
+   [](uint64_t a, uint64_t b) -> uint64_t { return f64_le_inline(a, b); },
    [](uint64_t a, uint64_t b) -> uint64_t { return __ledf2(D(a), D(b)) <= 0; },
    [](uint64_t a, uint64_t b) -> uint64_t { return D(a) <= D(b); }},
   {"f32_add", 32, [](uint64_t a, uint64_t b) -> uint64_t { return f32_add(a, b); },
+   nullptr,
    [](uint64_t a, uint64_t b) { return Bits(__addsf3(F(a), F(b))); },
    [](uint64_t a, uint64_t b) { return Bits(F(a) + F(b)); }},
   {"f32_sub", 32, [](uint64_t a, uint64_t b) -> uint64_t { return f32_sub(a, b); },
+   nullptr,
    [](uint64_t a, uint64_t b) { return Bits(__subsf3(F(a), F(b))); },
    [](uint64_t a, uint64_t b) { return Bits(F(a) - F(b)); }},
   {"f32_mul", 32, [](uint64_t a, uint64_t b) -> uint64_t { return f32_mul(a, b); },
+   nullptr,
    [](uint64_t a, uint64_t b) { return Bits(__mulsf3(F(a), F(b))); },
    [](uint64_t a, uint64_t b) { return Bits(F(a) * F(b)); }},
   {"f32_div", 32, [](uint64_t a, uint64_t b) -> uint64_t { return f32_div(a, b); },
+   nullptr,
    [](uint64_t a, uint64_t b) { return Bits(__divsf3(F(a), F(b))); },
    [](uint64_t a, uint64_t b) { return Bits(F(a) / F(b)); }},
   {"f32_sqrt", 32, [](uint64_t a, uint64_t) -> uint64_t { return f32_sqrt(a & 0x7FFFFFFF); }, nullptr,
+   nullptr,
    [](uint64_t a, uint64_t) { return Bits(__builtin_sqrtf(F(a & 0x7FFFFFFF))); }},
   {"f32_to_f64", 32, [](uint64_t a, uint64_t) { return f32_to_f64(a); },
+   [](uint64_t a, uint64_t) { return f32_to_f64_inline(a); },
    [](uint64_t a, uint64_t) { return Bits(__extendsfdf2(F(a))); },
    [](uint64_t a, uint64_t) { return Bits(static_cast<double>(F(a))); }},
   {"f64_to_f32", 64, [](uint64_t a, uint64_t) -> uint64_t { return f64_to_f32(a); },
+   [](uint64_t a, uint64_t) -> uint64_t { return f64_to_f32_inline(a); },
    [](uint64_t a, uint64_t) { return Bits(__truncdfsf2(D(a))); },
    [](uint64_t a, uint64_t) { return Bits(static_cast<float>(D(a))); }},
   {"i32_to_f64", 0, [](uint64_t a, uint64_t) { return i32_to_f64(static_cast<int32_t>(a)); },
+   nullptr,
    [](uint64_t a, uint64_t) { return Bits(__floatsidf(static_cast<int32_t>(a))); },
    [](uint64_t a, uint64_t) { return Bits(static_cast<double>(static_cast<int32_t>(a))); }},
   // The runtime's nearest routine truncates to int32_t without saturating.
   {"f64_to_i16", 64, [](uint64_t a, uint64_t) -> uint64_t { return static_cast<uint16_t>(f64_to_i16(a)); },
+   nullptr,
    [](uint64_t a, uint64_t) -> uint64_t { return static_cast<uint16_t>(__fixdfsi(D(a))); },
    [](uint64_t a, uint64_t) -> uint64_t {
      double d = D(a);
@@ -163,7 +182,7 @@ const Row kRows[] = {
 const bool kRegistered = [] {
   for (const Row& row : kRows) {
     const std::pair<const char*, Op> variants[] = {
-        {"ours", row.ours}, {"crt", row.crt}, {"hard", row.hard}};
+        {"ours", row.ours}, {"inline", row.inline_entry}, {"crt", row.crt}, {"hard", row.hard}};
     for (const auto& [variant, op] : variants) {
       if (op == nullptr) continue;
       std::string name = std::string(row.name) + "/" + variant;

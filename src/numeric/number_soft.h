@@ -1,11 +1,15 @@
 // Software backend of numeric/number.h: bit patterns in integers, every
-// operation a call into the project's own IEEE-754 library (softfloat.h).
+// operation done by the project's own IEEE-754 library.  The frequent ones
+// (add, sub, mul, div, comparisons, widening and rounding to binary32) go
+// through the inline entry points of softfloat_inline.h, which compute the
+// normal case at the call site and call the full operation otherwise.
 // No FPU register is touched; the core is compiled with -mgeneral-regs-only.
 #pragma once
 
 #include <cstdint>
 
 #include "numeric/softfloat/softfloat.h"
+#include "numeric/softfloat/softfloat_inline.h"
 
 struct F64;
 
@@ -18,7 +22,7 @@ struct F32 {
 struct F64 {
   uint64_t bits;
   constexpr F64() : bits(0) {}
-  F64(F32 f) : bits(f32_to_f64(f.bits)) {}  // widening is exact
+  F64(F32 f) : bits(f32_to_f64_inline(f.bits)) {}  // widening is exact
   static constexpr F64 FromBits(uint64_t b) {
     F64 r;
     r.bits = b;
@@ -27,19 +31,19 @@ struct F64 {
   constexpr uint64_t ToBits() const { return bits; }
 };
 
-inline F64 operator+(F64 a, F64 b) { return F64::FromBits(f64_add(a.bits, b.bits)); }
-inline F64 operator-(F64 a, F64 b) { return F64::FromBits(f64_sub(a.bits, b.bits)); }
-inline F64 operator*(F64 a, F64 b) { return F64::FromBits(f64_mul(a.bits, b.bits)); }
-inline F64 operator/(F64 a, F64 b) { return F64::FromBits(f64_div(a.bits, b.bits)); }
+inline F64 operator+(F64 a, F64 b) { return F64::FromBits(f64_add_inline(a.bits, b.bits)); }
+inline F64 operator-(F64 a, F64 b) { return F64::FromBits(f64_sub_inline(a.bits, b.bits)); }
+inline F64 operator*(F64 a, F64 b) { return F64::FromBits(f64_mul_inline(a.bits, b.bits)); }
+inline F64 operator/(F64 a, F64 b) { return F64::FromBits(f64_div_inline(a.bits, b.bits)); }
 inline F64 operator-(F64 a) { return F64::FromBits(a.bits ^ 0x8000000000000000ull); }
-inline bool operator==(F64 a, F64 b) { return f64_eq(a.bits, b.bits); }
-inline bool operator!=(F64 a, F64 b) { return !f64_eq(a.bits, b.bits); }
-inline bool operator<(F64 a, F64 b) { return f64_lt(a.bits, b.bits); }
-inline bool operator<=(F64 a, F64 b) { return f64_le(a.bits, b.bits); }
-inline bool operator>(F64 a, F64 b) { return f64_lt(b.bits, a.bits); }
-inline bool operator>=(F64 a, F64 b) { return f64_le(b.bits, a.bits); }
+inline bool operator==(F64 a, F64 b) { return f64_eq_inline(a.bits, b.bits); }
+inline bool operator!=(F64 a, F64 b) { return !f64_eq_inline(a.bits, b.bits); }
+inline bool operator<(F64 a, F64 b) { return f64_lt_inline(a.bits, b.bits); }
+inline bool operator<=(F64 a, F64 b) { return f64_le_inline(a.bits, b.bits); }
+inline bool operator>(F64 a, F64 b) { return f64_lt_inline(b.bits, a.bits); }
+inline bool operator>=(F64 a, F64 b) { return f64_le_inline(b.bits, a.bits); }
 
-inline F32 ToF32(F64 a) { return F32{f64_to_f32(a.bits)}; }
+inline F32 ToF32(F64 a) { return F32{f64_to_f32_inline(a.bits)}; }
 inline F64 F64FromInt(int32_t n) { return F64::FromBits(i32_to_f64(n)); }
 inline F64 Sqrt(F64 a) { return F64::FromBits(f64_sqrt(a.bits)); }
 inline int16_t TruncToI16(F64 a) { return f64_to_i16(a.bits); }

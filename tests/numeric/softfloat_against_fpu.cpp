@@ -1,5 +1,7 @@
 // Every operation of the software IEEE library against the FPU, bit for bit;
-// any NaN matches any NaN.
+// any NaN matches any NaN.  The inline entry points are checked the same way,
+// on operands of every class, so both their fast paths and their hand-offs
+// to the full operations are covered.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -9,6 +11,7 @@
 #include <string>
 
 #include "numeric/softfloat/softfloat.h"
+#include "numeric/softfloat/softfloat_inline.h"
 #include "softfloat_operands.h"
 
 namespace {
@@ -57,6 +60,20 @@ const Operation kOperations[] = {
    [](uint64_t a, uint64_t b) -> uint64_t { return f64_lt(a, b); }, [](uint64_t a, uint64_t b) -> uint64_t { return D(a) < D(b); }},
   {"f64_le", Operands::kF64Pair, Result::kExact,
    [](uint64_t a, uint64_t b) -> uint64_t { return f64_le(a, b); }, [](uint64_t a, uint64_t b) -> uint64_t { return D(a) <= D(b); }},
+  {"f64_add_inline", Operands::kF64Pair, Result::kF64,
+   [](uint64_t a, uint64_t b) { return f64_add_inline(a, b); }, [](uint64_t a, uint64_t b) { return Bits(D(a) + D(b)); }},
+  {"f64_sub_inline", Operands::kF64Pair, Result::kF64,
+   [](uint64_t a, uint64_t b) { return f64_sub_inline(a, b); }, [](uint64_t a, uint64_t b) { return Bits(D(a) - D(b)); }},
+  {"f64_mul_inline", Operands::kF64Pair, Result::kF64,
+   [](uint64_t a, uint64_t b) { return f64_mul_inline(a, b); }, [](uint64_t a, uint64_t b) { return Bits(D(a) * D(b)); }},
+  {"f64_div_inline", Operands::kF64Pair, Result::kF64,
+   [](uint64_t a, uint64_t b) { return f64_div_inline(a, b); }, [](uint64_t a, uint64_t b) { return Bits(D(a) / D(b)); }},
+  {"f64_eq_inline", Operands::kF64Pair, Result::kExact,
+   [](uint64_t a, uint64_t b) -> uint64_t { return f64_eq_inline(a, b); }, [](uint64_t a, uint64_t b) -> uint64_t { return D(a) == D(b); }},
+  {"f64_lt_inline", Operands::kF64Pair, Result::kExact,
+   [](uint64_t a, uint64_t b) -> uint64_t { return f64_lt_inline(a, b); }, [](uint64_t a, uint64_t b) -> uint64_t { return D(a) < D(b); }},
+  {"f64_le_inline", Operands::kF64Pair, Result::kExact,
+   [](uint64_t a, uint64_t b) -> uint64_t { return f64_le_inline(a, b); }, [](uint64_t a, uint64_t b) -> uint64_t { return D(a) <= D(b); }},
   {"f32_add", Operands::kF32Pair, Result::kF32,
    [](uint64_t a, uint64_t b) -> uint64_t { return f32_add(a, b); }, [](uint64_t a, uint64_t b) { return Bits(F(a) + F(b)); }},
   {"f32_sub", Operands::kF32Pair, Result::kF32,
@@ -71,6 +88,10 @@ const Operation kOperations[] = {
    [](uint64_t a, uint64_t) { return f32_to_f64(a); }, [](uint64_t a, uint64_t) { return Bits(static_cast<double>(F(a))); }},
   {"f64_to_f32", Operands::kF64, Result::kF32,
    [](uint64_t a, uint64_t) -> uint64_t { return f64_to_f32(a); }, [](uint64_t a, uint64_t) { return Bits(static_cast<float>(D(a))); }},
+  {"f32_to_f64_inline", Operands::kF32, Result::kF64,
+   [](uint64_t a, uint64_t) { return f32_to_f64_inline(a); }, [](uint64_t a, uint64_t) { return Bits(static_cast<double>(F(a))); }},
+  {"f64_to_f32_inline", Operands::kF64, Result::kF32,
+   [](uint64_t a, uint64_t) -> uint64_t { return f64_to_f32_inline(a); }, [](uint64_t a, uint64_t) { return Bits(static_cast<float>(D(a))); }},
   {"i32_to_f64", Operands::kInt32, Result::kExact,
    [](uint64_t a, uint64_t) { return i32_to_f64(static_cast<int32_t>(a)); },
    [](uint64_t a, uint64_t) { return Bits(static_cast<double>(static_cast<int32_t>(a))); }},

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "numeric/softfloat/softfloat.h"
+#include "numeric/softfloat/softfloat_inline.h"
 
 namespace {
 
@@ -41,6 +42,25 @@ TEST(SoftfloatNaN, Binary64Results) {
   for (const Case64& c : cases) {
     EXPECT_EQ(c.op(c.a, c.b), c.expected) << c.what;
   }
+}
+
+// The inline entry points hand NaNs to the full operations with the
+// operands as given (sub must not pass on a sign-flipped NaN).
+TEST(SoftfloatNaN, InlineEntryPointsGiveTheSameNaNs) {
+  const Case64 cases[] = {
+      {"quiet first", f64_add_inline, kQuiet64, kSignaling64, kQuiet64},
+      {"signaling first, made quiet", f64_mul_inline, kSignaling64, kQuiet64,
+       kSignaling64 | 0x0008000000000000ull},
+      {"NaN second", f64_div_inline, kOne64, kQuiet64 | (1ull << 63), kQuiet64 | (1ull << 63)},
+      {"sub keeps the NaN's sign", f64_sub_inline, kOne64, kQuiet64, kQuiet64},
+      {"inf - inf", f64_sub_inline, kInf64, kInf64, kDefault64},
+      {"0 / 0", f64_div_inline, 1ull << 63, 0, kDefault64},
+  };
+  for (const Case64& c : cases) {
+    EXPECT_EQ(c.op(c.a, c.b), c.expected) << c.what;
+  }
+  EXPECT_EQ(f32_to_f64_inline(0xFF800001u), 0xFFF8000020000000ull);
+  EXPECT_EQ(f64_to_f32_inline(0xFFF8000020000000ull), 0xFFC00001u);
 }
 
 TEST(SoftfloatNaN, Binary32ResultsAndConversions) {
