@@ -125,34 +125,51 @@ inline bool MultiplyZeroF64(uint64_t a, uint64_t b, uint64_t* z) {
 
 }  // namespace softfloat_detail
 
-inline uint64_t f64_add_inline(uint64_t a, uint64_t b) {
+namespace softfloat_detail {
+
+// The rest of each operation, one out-of-line copy per program: zero
+// operands, then the full operation.  Keeping it out of the caller keeps the
+// inline part small enough to be inlined everywhere.
+[[gnu::noinline]] inline uint64_t F64AddRare(uint64_t a, uint64_t b) {
+  uint64_t z;
+  return AddZeroF64(a, b, &z) ? z : f64_add(a, b);
+}
+[[gnu::noinline]] inline uint64_t F64SubRare(uint64_t a, uint64_t b) {
+  uint64_t z;
+  return AddZeroF64(a, b ^ kF64SignBit, &z) ? z : f64_sub(a, b);  // a NaN b keeps its sign
+}
+[[gnu::noinline]] inline uint64_t F64MulRare(uint64_t a, uint64_t b) {
+  uint64_t z;
+  return MultiplyZeroF64(a, b, &z) ? z : f64_mul(a, b);
+}
+
+}  // namespace softfloat_detail
+
+[[gnu::always_inline]] inline uint64_t f64_add_inline(uint64_t a, uint64_t b) {
   using namespace softfloat_detail;
   uint64_t z;
   if (__builtin_expect(IsNormalF64(a) && IsNormalF64(b) && AddNormalsF64(a, b, &z), 1)) return z;
-  if (AddZeroF64(a, b, &z)) return z;
-  return f64_add(a, b);
+  return F64AddRare(a, b);
 }
 
-inline uint64_t f64_sub_inline(uint64_t a, uint64_t b) {
+[[gnu::always_inline]] inline uint64_t f64_sub_inline(uint64_t a, uint64_t b) {
   using namespace softfloat_detail;
   uint64_t z;
   if (__builtin_expect(IsNormalF64(a) && IsNormalF64(b) && AddNormalsF64(a, b ^ kF64SignBit, &z),
                        1))
     return z;
-  if (AddZeroF64(a, b ^ kF64SignBit, &z)) return z;
-  return f64_sub(a, b);  // keeps a NaN b's own sign
+  return F64SubRare(a, b);
 }
 
-inline uint64_t f64_mul_inline(uint64_t a, uint64_t b) {
+[[gnu::always_inline]] inline uint64_t f64_mul_inline(uint64_t a, uint64_t b) {
   using namespace softfloat_detail;
   uint64_t z;
   if (__builtin_expect(IsNormalF64(a) && IsNormalF64(b) && MultiplyNormalsF64(a, b, &z), 1))
     return z;
-  if (MultiplyZeroF64(a, b, &z)) return z;
-  return f64_mul(a, b);
+  return F64MulRare(a, b);
 }
 
-inline uint64_t f64_div_inline(uint64_t a, uint64_t b) {
+[[gnu::always_inline]] inline uint64_t f64_div_inline(uint64_t a, uint64_t b) {
   using namespace softfloat_detail;
   uint64_t z;
   if (__builtin_expect(IsNormalF64(a) && IsNormalF64(b) && DivideNormalsF64(a, b, &z), 1)) return z;
@@ -160,22 +177,22 @@ inline uint64_t f64_div_inline(uint64_t a, uint64_t b) {
 }
 
 // The comparisons have no slow path: and-ed flags rather than branches.
-inline bool f64_eq_inline(uint64_t a, uint64_t b) {
+[[gnu::always_inline]] inline bool f64_eq_inline(uint64_t a, uint64_t b) {
   using namespace softfloat_detail;
   return !F64IsNaN(a) & !F64IsNaN(b) & (F64OrderKey(a) == F64OrderKey(b));
 }
-inline bool f64_lt_inline(uint64_t a, uint64_t b) {
+[[gnu::always_inline]] inline bool f64_lt_inline(uint64_t a, uint64_t b) {
   using namespace softfloat_detail;
   return !F64IsNaN(a) & !F64IsNaN(b) & (F64OrderKey(a) < F64OrderKey(b));
 }
-inline bool f64_le_inline(uint64_t a, uint64_t b) {
+[[gnu::always_inline]] inline bool f64_le_inline(uint64_t a, uint64_t b) {
   using namespace softfloat_detail;
   return !F64IsNaN(a) & !F64IsNaN(b) & (F64OrderKey(a) <= F64OrderKey(b));
 }
 
 // Normal numbers and zeros widen by moving the fields: the exponent is
 // rebiased, the fraction moves up 29 places.
-inline uint64_t f32_to_f64_inline(uint32_t a) {
+[[gnu::always_inline]] inline uint64_t f32_to_f64_inline(uint32_t a) {
   using namespace softfloat_detail;
   uint64_t sign = static_cast<uint64_t>(a & kF32SignBit) << 32;
   uint64_t mag = a & ~kF32SignBit;
@@ -188,7 +205,7 @@ inline uint64_t f32_to_f64_inline(uint32_t a) {
 // just under half a unit of the result (plus one for an odd last place, so
 // that a tie goes to even) and dropping 29 bits.  A carry moves into the
 // exponent, up to infinity, just as rounding must.
-inline uint32_t f64_to_f32_inline(uint64_t a) {
+[[gnu::always_inline]] inline uint32_t f64_to_f32_inline(uint64_t a) {
   using namespace softfloat_detail;
   uint32_t sign = static_cast<uint32_t>(a >> 32) & kF32SignBit;
   uint64_t mag = a & ~kF64SignBit;
