@@ -3,13 +3,14 @@
 // In a simulation frame nearly every operand is a normal number and nearly
 // every result is normal too.  Each *_inline function below handles exactly
 // that case in a few integer instructions, inlined at the call site, and
-// hands every other case (zeros, subnormals, infinities, NaNs, results that
-// overflow or underflow) to the full out-of-line operation of softfloat.h.
-// Both entry points give the same bits for every operand.
+// hands every other case to one out-of-line copy that settles zero operands
+// and passes the rest (subnormals, infinities, NaNs, results that overflow
+// or underflow) to the full operation of softfloat.h.  Both entry points
+// give the same bits for every operand.
 //
-// The fast paths work on the same significand layout as the full
-// operations (leading bit at 62, ten rounding bits, a sticky bit at 0) and
-// round with the same primitive, so a fast result is the full result.
+// The fast paths keep the full operations' significand layout (leading bit
+// at 62 after normalising, ten rounding bits, a sticky bit at 0), so they
+// round the same exact value the same way.
 #pragma once
 
 #include <cstdint>
@@ -33,9 +34,9 @@ inline uint64_t ShiftRightJamAny64(uint64_t a, unsigned dist) {
 
 // RoundPackToF64 where the result is known to be normal and finite:
 // exp in [0, 0x7FD), leading bit of sig at 62.  Rounding may carry into the
-// exponent, at most up to 0x7FE.
-// Adding just under half a unit, plus one more when the last kept bit is
-// odd, carries exactly when the value rounds up to nearest, ties to even.
+// exponent, at most up to 0x7FE.  Adding just under half a unit, plus one
+// more when the last kept bit is odd, carries exactly when the value rounds
+// up (to nearest, ties to even).
 inline uint64_t RoundNormalF64(uint64_t sign_bit, int exp, uint64_t sig) {
   sig = (sig + 0x1FF + ((sig >> 10) & 1)) >> 10;
   return sign_bit + (static_cast<uint64_t>(exp) << 52) + sig;
