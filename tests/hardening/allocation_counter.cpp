@@ -35,7 +35,10 @@ int64_t CountedAllocations() { return allocations.load(); }
 
 #if defined(__SANITIZE_ADDRESS__)
 
-#include <sanitizer/allocator_interface.h>
+// From the sanitizer runtime (GCC does not install its header).
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*on_malloc)(const volatile void*,
+                                                                           size_t),
+                                                         void (*on_free)(const volatile void*));
 
 namespace {
 

@@ -92,6 +92,27 @@ def wait_until(condition, what, timeout=20):
         time.sleep(0.05)
 
 
+def start_in_window(program, args, env, trace):
+    """Starts the program in the window and waits until it has created its
+    trace file.  On a loaded machine the display server now and then refuses
+    a connection; such a start is tried again, since it is no fault of the
+    program (which reports it and ends with status 1)."""
+    for attempt in range(3):
+        if os.path.exists(trace):
+            os.unlink(trace)
+        child = subprocess.Popen([program] + args, env=env, stdin=subprocess.DEVNULL,
+                                 stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        wait_until(lambda: os.path.exists(trace) or child.poll() is not None, "the trace file")
+        time.sleep(0.3)
+        if child.poll() is None:
+            return child
+        err = child.stderr.read()
+        check(child.returncode == 1 and b"no display" in err,
+              f"ended at start-up: status {child.returncode}: {err!r}")
+        print(f"the display refused a connection (attempt {attempt + 1}): {err!r}")
+    raise AssertionError("the display refused every connection")
+
+
 @case
 def stop_signals_on_the_question_and_in_the_window(program, tmp):
     airplane = write(tmp, "airplane.txt", "0.005\n0.01\n0.001\n0.01\n0.2\n0.1\n256\n")
@@ -115,11 +136,7 @@ def stop_signals_on_the_question_and_in_the_window(program, tmp):
                         (signal.SIGHUP, 128 + signal.SIGHUP)]
         # On the intro, waiting for a key in the window.
         for signal_number, status in stop_signals:
-            if os.path.exists(trace):
-                os.unlink(trace)
-            child = subprocess.Popen([program, "--trace", trace, airplane], env=env,
-                                     stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL)
-            wait_until(lambda: os.path.exists(trace), "the trace file")
+            child = start_in_window(program, ["--trace", trace, airplane], env, trace)
             time.sleep(1.0)
             child.send_signal(signal_number)
             check(child.wait(timeout=20) == status,
@@ -128,10 +145,9 @@ def stop_signals_on_the_question_and_in_the_window(program, tmp):
         # In flight: the intro's key comes from the script.
         keys = write(tmp, "keys.txt", "0 x\n1 s\n")
         for signal_number, status in stop_signals:
-            os.unlink(trace)
-            child = subprocess.Popen([program, "--input", keys, "--trace", trace, airplane],
-                                     env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL)
-            wait_until(lambda: os.path.exists(trace) and os.path.getsize(trace) > 0, "frames")
+            child = start_in_window(program, ["--input", keys, "--trace", trace, airplane], env,
+                                    trace)
+            wait_until(lambda: os.path.getsize(trace) > 0, "frames")
             child.send_signal(signal_number)
             check(child.wait(timeout=20) == status,
                   f"signal {signal_number} in flight: status {child.returncode}")

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "airplanes.h"
@@ -47,6 +48,19 @@ std::string KeyScript(int frames) {
 }
 
 bool InFrameLoop() { return run.loop_started; }
+
+// The counter itself sees allocations, from C++ and from the C library.
+TEST(AllocationCounter, SeesNewAndTheCLibrary) {
+  void* (*volatile allocate)(size_t) = std::malloc;
+  StartCountingAllocations();
+  std::free(allocate(24));
+  delete new std::string(100, 'x');
+  FILE* file = std::tmpfile();
+  std::fputc('x', file);
+  std::fclose(file);
+  StopCountingAllocations();
+  EXPECT_GE(CountedAllocations(), 3);
+}
 
 TEST(FrameLoop, AllocatesNothingWithTraceAndRecordOn) {
   constexpr int kFrames = 3000;

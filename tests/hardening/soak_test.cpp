@@ -25,6 +25,11 @@ int64_t FramesPerAirplane() {
   return text != nullptr ? std::atoll(text) : 20000;
 }
 
+// Code and stack pages that are first used late in a run (a crash, a rare
+// key) still add to the peak; a heap that grows by a few bytes a frame
+// exceeds this within a long run.
+constexpr long kResidentSlackKb = 512;
+
 long PeakResidentKb() {
   struct rusage usage;
   getrusage(RUSAGE_SELF, &usage);
@@ -78,7 +83,8 @@ TEST_P(Soak, RandomKeysKeepTheAttitudeFiniteAndMemoryFlat) {
   const int64_t frames = FramesPerAirplane();
   StartWith(GetParam().text);
   RandomKeys keys;
-  long peak_after_first_thousand = 0;
+  const int64_t warm_up = frames / 10;
+  long peak_after_warm_up = 0;
   for (int64_t frame = 0; frame < frames; ++frame) {
     if (keys.Pressed()) {
       const uint8_t key = keys.Next();
@@ -89,11 +95,10 @@ TEST_P(Soak, RandomKeysKeepTheAttitudeFiniteAndMemoryFlat) {
     for (const Vector3& axis : aFlyer) {
       ASSERT_TRUE(Finite(axis.x) && Finite(axis.y) && Finite(axis.z)) << "frame " << frame;
     }
-    if (frame == 999) peak_after_first_thousand = PeakResidentKb();
+    if (frame == warm_up) peak_after_warm_up = PeakResidentKb();
   }
-  if (frames > 1000) {
-    EXPECT_EQ(PeakResidentKb(), peak_after_first_thousand) << "memory grew during the frames";
-  }
+  EXPECT_LE(PeakResidentKb(), peak_after_warm_up + kResidentSlackKb)
+      << "memory grew during the frames";
 }
 
 INSTANTIATE_TEST_SUITE_P(Airplanes, Soak, testing::ValuesIn(kAirplanes),
