@@ -15,18 +15,24 @@ constexpr int16_t kLowestHorizonRow = 480;
 constexpr F32 kHorizonNear = F32::FromBits(0x3f800000u);    // 1.0
 constexpr F32 kHorizonFarF32 = F32::FromBits(0x44fa0000u);  // 2000.0
 
-F32 PlaceComponent(F32 bx, F32 by, F32 bz, F32 right, F32 forward, F32 up, F32 position) {
-  return ToF32(bx * F64(right) + by * F64(forward) + bz * F64(up) + position);
+// One world coordinate of a body point: the three axis terms and the
+// position, added in that order, rounded once.
+F32 PlaceComponent(const F64 (&body)[3], F64 right, F64 forward, F64 up, F32 position) {
+  return ToF32(body[0] * right + body[1] * forward + body[2] * up + position);
 }
 
 void PlaceModelInWorld() {
   const Vector3 &forward = aFlyer[0], &right = aFlyer[1], &up = aFlyer[2];
+  // Widened once here rather than for every point: widening is exact.
+  const F64 rx = right.x, ry = right.y, rz = right.z;
+  const F64 fx = forward.x, fy = forward.y, fz = forward.z;
+  const F64 ux = up.x, uy = up.y, uz = up.z;
   const Vector3& at = pAirplanePosition;
   for (int k = 0; k < kAirplanePoints; ++k) {
-    const Vector3& b = pAirplane[k];
-    pAirplaneInWorld[k] = Vector3{PlaceComponent(b.x, b.y, b.z, right.x, forward.x, up.x, at.x),
-                                  PlaceComponent(b.x, b.y, b.z, right.y, forward.y, up.y, at.y),
-                                  PlaceComponent(b.x, b.y, b.z, right.z, forward.z, up.z, at.z)};
+    const F64 body[3] = {pAirplane[k].x, pAirplane[k].y, pAirplane[k].z};
+    pAirplaneInWorld[k] =
+        Vector3{PlaceComponent(body, rx, fx, ux, at.x), PlaceComponent(body, ry, fy, uy, at.y),
+                PlaceComponent(body, rz, fz, uz, at.z)};
   }
   for (int k = 0; k < kShadowPoints; ++k) {
     const Vector3& above = pAirplaneInWorld[kFirstShadowPoint + k];

@@ -45,11 +45,13 @@ void TwistPrepared(const Vector3& p, const TwistFactors& f, Vector3& out) {
   const F64 m0 = f.m[0], m1 = f.m[1], m2 = f.m[2], m3 = f.m[3], m4 = f.m[4], m5 = f.m[5];
   const F64 m6 = f.m[6], m7 = f.m[7], m8 = f.m[8];
   const F64 px = p.x, py = p.y, pz = p.z;
+  // Each product is formed once; a repeated product has the same bits.
+  const F64 py_m5 = py * m5, m4_pz = m4 * pz;
   const F64 p1 = py * m8 - m7 * pz;
   const F64 p3 = m1 * pz - py * m2;
-  const F64 x = f.a * px - p1 * m3 + (py * m5 - m4 * pz) * m6;
+  const F64 x = f.a * px - p1 * m3 + (py_m5 - m4_pz) * m6;
   const F64 y = p1 * m0 - f.b * px + p3 * m6;
-  const F64 z = (m4 * pz - py * m5) * m0 - p3 * m3 + f.c * px;
+  const F64 z = (m4_pz - py_m5) * m0 - p3 * m3 + f.c * px;
   out.x = ToF32(x / f.det);
   out.y = ToF32(y / f.det);
   out.z = ToF32(z / f.det);
