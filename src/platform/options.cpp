@@ -29,9 +29,9 @@ constexpr OptionSpec kOptions[] = {
 };
 
 const OptionSpec* FindOption(const char* name, size_t length) {
-  for (const OptionSpec& spec : kOptions) {
-    if (std::strlen(spec.name) == length && std::strncmp(spec.name, name, length) == 0)
-      return &spec;
+  for (const OptionSpec& option : kOptions) {
+    if (std::strlen(option.name) == length && std::strncmp(option.name, name, length) == 0)
+      return &option;
   }
   return nullptr;
 }
@@ -51,10 +51,10 @@ bool ParseWholeNumber(const char* text, int64_t low, int64_t high, int64_t& valu
   return true;
 }
 
-bool StoreValue(const OptionSpec& spec, const char* value, Options& options, char* error,
+bool StoreValue(const OptionSpec& option, const char* value, Options& options, char* error,
                 size_t error_size) {
   int64_t number = 0;
-  switch (spec.kind) {
+  switch (option.kind) {
     case ValueKind::kFrames:
       if (!ParseWholeNumber(value, 1, INT32_MAX, number)) {
         std::snprintf(error, error_size,
@@ -75,15 +75,15 @@ bool StoreValue(const OptionSpec& spec, const char* value, Options& options, cha
     case ValueKind::kPath:
       if (*value == '\0') {
         std::snprintf(error, error_size, "option '%s' needs a file name, not an empty text",
-                      spec.name);
+                      option.name);
         return false;
       }
-      if (std::strcmp(spec.name, "--input") == 0) options.input_file = value;
-      if (std::strcmp(spec.name, "--record") == 0) options.record_file = value;
-      if (std::strcmp(spec.name, "--trace") == 0) options.trace_file = value;
-      if (std::strcmp(spec.name, "--screenshot") == 0) options.screenshot_file = value;
-      if (std::strcmp(spec.name, "--capture") == 0) options.capture_dir = value;
-      if (std::strcmp(spec.name, "--controls") == 0) options.controls_file = value;
+      if (std::strcmp(option.name, "--input") == 0) options.input_file = value;
+      if (std::strcmp(option.name, "--record") == 0) options.record_file = value;
+      if (std::strcmp(option.name, "--trace") == 0) options.trace_file = value;
+      if (std::strcmp(option.name, "--screenshot") == 0) options.screenshot_file = value;
+      if (std::strcmp(option.name, "--capture") == 0) options.capture_dir = value;
+      if (std::strcmp(option.name, "--controls") == 0) options.controls_file = value;
       return true;
     case ValueKind::kNone:
       break;
@@ -109,22 +109,22 @@ ParseOutcome ParseOptions(int argc, char** argv, Options& options, char* error, 
     const char* equals = std::strchr(argument, '=');
     const size_t name_length =
         equals ? static_cast<size_t>(equals - argument) : std::strlen(argument);
-    const OptionSpec* spec = FindOption(argument, name_length);
-    if (spec == nullptr) {
+    const OptionSpec* option = FindOption(argument, name_length);
+    if (option == nullptr) {
       std::snprintf(error, error_size, "unknown option '%.*s'", static_cast<int>(name_length),
                     argument);
       return ParseOutcome::kError;
     }
-    if (spec->kind == ValueKind::kNone) {
+    if (option->kind == ValueKind::kNone) {
       if (equals != nullptr) {
-        std::snprintf(error, error_size, "option '%s' takes no value", spec->name);
+        std::snprintf(error, error_size, "option '%s' takes no value", option->name);
         return ParseOutcome::kError;
       }
-      if (std::strcmp(spec->name, "--help") == 0) return ParseOutcome::kHelp;
-      if (std::strcmp(spec->name, "--version") == 0) return ParseOutcome::kVersion;
-      if (std::strcmp(spec->name, "--controllers") == 0) {
+      if (std::strcmp(option->name, "--help") == 0) return ParseOutcome::kHelp;
+      if (std::strcmp(option->name, "--version") == 0) return ParseOutcome::kVersion;
+      if (std::strcmp(option->name, "--controllers") == 0) {
         options.controllers = true;
-      } else if (std::strcmp(spec->name, "--list-controllers") == 0) {
+      } else if (std::strcmp(option->name, "--list-controllers") == 0) {
         options.list_controllers = true;
       } else {
         options.headless = true;
@@ -137,10 +137,10 @@ ParseOutcome ParseOptions(int argc, char** argv, Options& options, char* error, 
     } else if (index + 1 < argc) {
       value = argv[++index];
     } else {
-      std::snprintf(error, error_size, "option '%s' needs a value", spec->name);
+      std::snprintf(error, error_size, "option '%s' needs a value", option->name);
       return ParseOutcome::kError;
     }
-    if (!StoreValue(*spec, value, options, error, error_size)) return ParseOutcome::kError;
+    if (!StoreValue(*option, value, options, error, error_size)) return ParseOutcome::kError;
   }
   return ParseOutcome::kRun;
 }
