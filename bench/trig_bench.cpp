@@ -58,12 +58,21 @@ void Run(benchmark::State& state, const std::vector<F64>& xs) {
   }
 }
 
+// Sin and Cos of the same argument at once, as the view does.
+F64 SinPlusCos(F64 x) {
+  F64 s, c;
+  SinCos(x, s, c);
+  return s + c;
+}
+
 void BM_SinOfAngle(benchmark::State& state) { Run<Sin>(state, Angles()); }
+void BM_SinCosOfAngle(benchmark::State& state) { Run<SinPlusCos>(state, Angles()); }
 void BM_CosOfAngle(benchmark::State& state) { Run<Cos>(state, Angles()); }
 void BM_AtanOfRatio(benchmark::State& state) { Run<Atan>(state, Ratios()); }
 void BM_SinOfHugeArgument(benchmark::State& state) { Run<Sin>(state, HugeArguments()); }
 
 BENCHMARK(BM_SinOfAngle);
+BENCHMARK(BM_SinCosOfAngle);
 BENCHMARK(BM_CosOfAngle);
 BENCHMARK(BM_AtanOfRatio);
 BENCHMARK(BM_SinOfHugeArgument);

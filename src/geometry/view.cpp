@@ -16,9 +16,11 @@ void CalcViewVectors(const Vector3& target, Vector3 view[3]) {
   const F32 r = ToF32(Sqrt(F64(tx) * tx + F64(ty) * ty));
   const F64 e = Angle(-F64(tz), r);
 
-  const F64 sin_h = Sin(h), cos_h = Cos(h);
-  const F64 sin_e = ToF32(Sin(e));
-  const F64 cos_e = ToF32(Cos(e));
+  F64 sin_h, cos_h, sin_e_full, cos_e_full;
+  SinCos(h, sin_h, cos_h);
+  SinCos(e, sin_e_full, cos_e_full);
+  const F64 sin_e = ToF32(sin_e_full);
+  const F64 cos_e = ToF32(cos_e_full);
 
   view[0] = Vector3{ToF32(cos_h), ToF32(sin_h), kZeroF32};
   view[1] = Vector3{ToF32(-sin_h * cos_e), ToF32(cos_h * cos_e), ToF32(sin_e)};

@@ -8,3 +8,5 @@
 F64 Sin(F64 x);
 F64 Cos(F64 x);
 F64 Atan(F64 x);
+// sin_x = Sin(x) and cos_x = Cos(x), bit for bit, for about the cost of one.
+void SinCos(F64 x, F64& sin_x, F64& cos_x);

@@ -71,14 +71,16 @@ inline DD Split(F64 a) {
   return {hi, a - hi};
 }
 
-// p + e == a * b exactly, barring underflow and overflow.
-inline DD TwoProd(F64 a, F64 b) {
+// p + e == a * b exactly, barring underflow and overflow; as and bs are
+// the splits of a and b, so an operand used twice is split once.
+inline DD TwoProdOfSplits(F64 a, DD as, F64 b, DD bs) {
   F64 p = a * b;
-  DD as = Split(a);
-  DD bs = Split(b);
   F64 e = ((as.hi * bs.hi - p) + as.hi * bs.lo + as.lo * bs.hi) + as.lo * bs.lo;
   return {p, e};
 }
+
+// p + e == a * b exactly, barring underflow and overflow.
+inline DD TwoProd(F64 a, F64 b) { return TwoProdOfSplits(a, Split(a), b, Split(b)); }
 
 inline DD Negate(DD a) { return {-a.hi, -a.lo}; }
 
@@ -104,6 +106,8 @@ Reduced ReducePayneHanek(F64 abs_x);
 // all but a tiny fraction of arguments.
 F64 SinKernel(DD r);
 F64 CosKernel(DD r);
+// Both at once: exactly SinKernel(r) and CosKernel(r).
+void SinCosKernel(DD r, F64& sin_r, F64& cos_r);
 
 // Table points i / 64: sin and cos (hi, lo, hi, lo) for i = 0 .. 52, atan
 // (hi, lo) for i = 0 .. 64.
