@@ -51,15 +51,12 @@ DD TableEntry(int index, int column) {
           F64::FromBits(kSinCosTable[index][column + 1])};
 }
 
-// c * b as a double-double, to about 2^-104 relative; b_split is
-// Split(b.hi).
-DD MultiplySplit(DD c, DD b, DD b_split) {
-  DD p = TwoProdOfSplits(c.hi, Split(c.hi), b.hi, b_split);
+// c * b as a double-double, to about 2^-104 relative.
+DD Multiply(DD c, DD b) {
+  DD p = TwoProd(c.hi, b.hi);
   p.lo = p.lo + (c.hi * b.lo + c.lo * b.hi);
   return p;
 }
-
-DD Multiply(DD c, DD b) { return MultiplySplit(c, b, Split(b.hi)); }
 
 // (a + b + tail) rounded, for |a.hi| >= |b.hi| or a == 0.
 F64 RoundSum(DD a, DD b, F64 tail) {
@@ -96,8 +93,8 @@ F64 CosKernel(DD r) {
 }
 
 // The two kernels above step by step, with every value they have in common
-// (the table point, the tails, b.hi * sin_tail, the split of b.hi) formed
-// once.  Taking |r| here is what both do.
+// (the table point, the tails, b.hi * sin_tail) formed once.  Taking |r|
+// here is what both do.
 void SinCosKernel(DD r, F64& sin_r, F64& cos_r) {
   bool negative = IsNegative(r.hi);
   if (negative) r = Negate(r);
@@ -110,11 +107,10 @@ void SinCosKernel(DD r, F64& sin_r, F64& cos_r) {
     DD sin_a = TableEntry(s.index, 0);
     DD cos_a = TableEntry(s.index, 2);
     F64 b_sin_tail = s.b.hi * s.sin_tail;
-    DD b_split = Split(s.b.hi);
     F64 sin_tail = sin_a.hi * s.cos_tail + cos_a.hi * b_sin_tail;
     F64 cos_tail = cos_a.hi * s.cos_tail - sin_a.hi * b_sin_tail;
-    sin_abs = RoundSum(sin_a, MultiplySplit(cos_a, s.b, b_split), sin_tail);
-    cos_r = RoundSum(cos_a, Negate(MultiplySplit(sin_a, s.b, b_split)), cos_tail);
+    sin_abs = RoundSum(sin_a, Multiply(cos_a, s.b), sin_tail);
+    cos_r = RoundSum(cos_a, Negate(Multiply(sin_a, s.b)), cos_tail);
   }
   sin_r = negative ? -sin_abs : sin_abs;
 }

@@ -9,6 +9,9 @@
 #include <cstdint>
 
 #include "numeric/number.h"
+#if WINGSIM_SOFT_FLOAT
+#include "numeric/trig/exact_product_soft.h"
+#endif
 
 namespace trig {
 
@@ -71,16 +74,24 @@ inline DD Split(F64 a) {
   return {hi, a - hi};
 }
 
-// p + e == a * b exactly, barring underflow and overflow; as and bs are
-// the splits of a and b, so an operand used twice is split once.
-inline DD TwoProdOfSplits(F64 a, DD as, F64 b, DD bs) {
+// p + e == a * b exactly, barring underflow and overflow (Dekker).
+inline DD DekkerTwoProd(F64 a, F64 b) {
   F64 p = a * b;
+  DD as = Split(a);
+  DD bs = Split(b);
   F64 e = ((as.hi * bs.hi - p) + as.hi * bs.lo + as.lo * bs.hi) + as.lo * bs.lo;
   return {p, e};
 }
 
-// p + e == a * b exactly, barring underflow and overflow.
-inline DD TwoProd(F64 a, F64 b) { return TwoProdOfSplits(a, Split(a), b, Split(b)); }
+// p + e == a * b exactly, barring underflow and overflow.  The software
+// backend forms the same pair from the integer product where it can.
+inline DD TwoProd(F64 a, F64 b) {
+#if WINGSIM_SOFT_FLOAT
+  DD p;
+  if (IntegerTwoProd(a, b, p.hi, p.lo)) return p;
+#endif
+  return DekkerTwoProd(a, b);
+}
 
 inline DD Negate(DD a) { return {-a.hi, -a.lo}; }
 

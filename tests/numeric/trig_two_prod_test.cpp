@@ -1,0 +1,109 @@
+// The exact product behind the double-double steps: the software backend
+// forms it from the integer product of the significands, which must give
+// exactly the pair of Dekker's method, the low part's sign of zero included.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "numeric/trig/trig_internal.h"
+#include "trig_reference.h"
+
+namespace {
+
+using trig_test::D;
+using trig_test::Of;
+
+uint64_t Bits(double d) { return std::bit_cast<uint64_t>(d); }
+
+// A double of either sign with a significand of `bits` random bits and a
+// binary exponent in [min_exponent, max_exponent]: few bits make exact
+// products and ties in the rounding of the product common.
+double ShortSignificand(trig_test::Random& random, int bits, int min_exponent, int max_exponent) {
+  uint64_t r = random.Next();
+  double significand = static_cast<double>((r >> (64 - bits)) | 1);
+  int exponent = min_exponent + static_cast<int>(random.Next() % (max_exponent - min_exponent + 1));
+  double x = std::ldexp(significand, exponent - bits);
+  return (r & 1) ? -x : x;
+}
+
+std::vector<std::pair<double, double>> Operands() {
+  trig_test::Random random(53);
+  std::vector<std::pair<double, double>> pairs;
+  // Products that cancel to an exact result, round at a tie, round up into
+  // the next binade, and signed zeros.
+  double specials[] = {0.0,
+                       1.0,
+                       0x1.fffffffffffffp-1,
+                       0x1.0000000000001p0,
+                       0x1.8p0,
+                       3.0,
+                       0x1.6a09e667f3bcdp0,  // sqrt(2) rounded: its square is just above 2
+                       0x1p-400,
+                       0x1.fffffffffffffp399,
+                       0x1p400,
+                       0x1p-401,
+                       0x1p-1022,
+                       0x1p-1074,
+                       0x1p1000,
+                       HUGE_VAL,
+                       std::nan("")};
+  for (double a : specials) {
+    for (double b : specials) {
+      for (double sa : {a, -a}) pairs.push_back({sa, b});
+    }
+  }
+  for (int i = 0; i < 200000; ++i) {
+    double a, b;
+    switch (i % 4) {
+      case 0:  // any bits, the exponents of the trigonometric steps
+        a = trig_test::RandomBinades(random, 1, -60, 8)[0];
+        b = trig_test::RandomBinades(random, 1, -60, 8)[0];
+        break;
+      case 1:  // short significands: exact products and ties
+        a = ShortSignificand(random, 1 + static_cast<int>(random.Next() % 53), -30, 30);
+        b = ShortSignificand(random, 1 + static_cast<int>(random.Next() % 53), -30, 30);
+        break;
+      case 2: {  // neighbours of one value: products close to a square
+        a = trig_test::RandomBinades(random, 1, -4, 4)[0];
+        uint64_t step = random.Next() % 5;
+        b = std::bit_cast<double>(Bits(a) + step - 2);
+        break;
+      }
+      default:  // the whole range, including where the integer form declines
+        a = trig_test::RandomBinades(random, 1, -1022, 1023)[0];
+        b = trig_test::RandomBinades(random, 1, -1022, 1023)[0];
+        break;
+    }
+    pairs.push_back({a, b});
+  }
+  return pairs;
+}
+
+TEST(TrigTwoProd, SameBitsAsDekkersMethod) {
+  int mismatches = 0;
+  for (auto [a, b] : Operands()) {
+    trig::DD fast = trig::TwoProd(Of(a), Of(b));
+    trig::DD dekker = trig::DekkerTwoProd(Of(a), Of(b));
+    if (fast.hi.ToBits() != dekker.hi.ToBits() || fast.lo.ToBits() != dekker.lo.ToBits()) {
+      if (++mismatches <= 10) {
+        ADD_FAILURE() << std::hexfloat << a << " * " << b << ": (" << D(fast.hi) << ", "
+                      << D(fast.lo) << ") against Dekker's (" << D(dekker.hi) << ", "
+                      << D(dekker.lo) << ")";
+      }
+    }
+  }
+  EXPECT_EQ(mismatches, 0);
+}
+
+// Where the product is exact the low part is +0, whatever the signs.
+TEST(TrigTwoProd, ExactProductHasPositiveZeroLowPart) {
+  for (double a : {3.0, -3.0, 0x1.8p-7}) {
+    for (double b : {-0x1p-20, 5.0, 0x1.4p300}) {
+      trig::DD p = trig::TwoProd(Of(a), Of(b));
+      EXPECT_EQ(Bits(D(p.hi)), Bits(a * b)) << a << " * " << b;
+      EXPECT_EQ(p.lo.ToBits(), 0u) << a << " * " << b;
+    }
+  }
+}
+
+}  // namespace
