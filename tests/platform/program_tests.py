@@ -313,10 +313,13 @@ def pictures_of_the_intro_and_every_frame(program, tmp):
 
 
 def start_xvfb():
-    """Starts Xvfb on a display number it picks itself; returns (process, number)."""
+    """Starts Xvfb on a display number it picks itself; returns (process, number).
+    -noreset: by default the server resets when its last client leaves, and a
+    client connecting during the reset (the program after an xdotool call, or
+    the next run) is refused."""
     read_end, write_end = os.pipe()
     server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
-                               "-nolisten", "tcp"], pass_fds=(write_end,),
+                               "-nolisten", "tcp", "-noreset"], pass_fds=(write_end,),
                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     os.close(write_end)
     ready, _, _ = select.select([read_end], [], [], 20)
