@@ -93,24 +93,17 @@ def wait_until(condition, what, timeout=20):
 
 
 def start_in_window(program, args, env, trace):
-    """Starts the program in the window and waits until it has created its
-    trace file.  On a loaded machine the display server now and then refuses
-    a connection; such a start is tried again, since it is no fault of the
-    program (which reports it and ends with status 1)."""
-    for attempt in range(3):
-        if os.path.exists(trace):
-            os.unlink(trace)
-        child = subprocess.Popen([program] + args, env=env, stdin=subprocess.DEVNULL,
-                                 stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-        wait_until(lambda: os.path.exists(trace) or child.poll() is not None, "the trace file")
-        time.sleep(0.3)
-        if child.poll() is None:
-            return child
-        err = child.stderr.read()
-        check(child.returncode == 1 and b"no display" in err,
-              f"ended at start-up: status {child.returncode}: {err!r}")
-        print(f"the display refused a connection (attempt {attempt + 1}): {err!r}")
-    raise AssertionError("the display refused every connection")
+    """Starts the program in the window; returns once it has created its
+    trace file and is still running."""
+    if os.path.exists(trace):
+        os.unlink(trace)
+    child = subprocess.Popen([program] + args, env=env, stdin=subprocess.DEVNULL,
+                             stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    wait_until(lambda: os.path.exists(trace) or child.poll() is not None, "the trace file")
+    time.sleep(0.3)
+    if child.poll() is not None:
+        raise AssertionError(f"ended at start-up: status {child.returncode}: {child.stderr.read()!r}")
+    return child
 
 
 @case
