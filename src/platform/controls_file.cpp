@@ -1,6 +1,5 @@
 #include "platform/controls_file.h"
 
-#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -8,6 +7,7 @@
 
 #include "numeric/constants.h"
 #include "platform/number_text.h"
+#include "platform/whole_file.h"
 
 namespace {
 
@@ -193,22 +193,7 @@ bool ControlsFileParse(const char* name, const char* text, size_t length, Device
 }
 
 bool ControlsFileLoad(const char* path, DeviceMapping& mapping, char* error, size_t error_size) {
-  FILE* file = std::fopen(path, "rb");
-  if (file == nullptr) {
-    std::snprintf(error, error_size, "%s: cannot open controls file: %s", path,
-                  std::strerror(errno));
-    return false;
-  }
   std::vector<char> text;
-  char chunk[4096];
-  size_t got;
-  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
-    text.insert(text.end(), chunk, chunk + got);
-  const bool read_failed = std::ferror(file) != 0;
-  std::fclose(file);
-  if (read_failed) {
-    std::snprintf(error, error_size, "%s: cannot read controls file", path);
-    return false;
-  }
+  if (!ReadWholeFile(path, "controls file", text, error, error_size)) return false;
   return ControlsFileParse(path, text.data(), text.size(), mapping, error, error_size);
 }

@@ -1,12 +1,12 @@
 #include "platform/input_script.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
 #include "platform/key_queue.h"
 #include "platform/number_text.h"
+#include "platform/whole_file.h"
 
 namespace {
 
@@ -152,22 +152,8 @@ bool InputScriptParse(const char* name, const char* text, size_t length, char* e
 }
 
 bool InputScriptLoad(const char* path, char* error, size_t error_size) {
-  FILE* file = std::fopen(path, "rb");
-  if (file == nullptr) {
-    std::snprintf(error, error_size, "%s: cannot open input file: %s", path, std::strerror(errno));
-    return false;
-  }
   std::vector<char> text;
-  char chunk[4096];
-  size_t got;
-  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
-    text.insert(text.end(), chunk, chunk + got);
-  const bool read_failed = std::ferror(file) != 0;
-  std::fclose(file);
-  if (read_failed) {
-    std::snprintf(error, error_size, "%s: cannot read input file", path);
-    return false;
-  }
+  if (!ReadWholeFile(path, "input file", text, error, error_size)) return false;
   return InputScriptParse(path, text.data(), text.size(), error, error_size);
 }
 
