@@ -38,7 +38,7 @@ std::string RandomNumber(Rng& rng, int digit_count, int magnitude) {
   const int point = Uniform(rng, -1, digit_count);
   int integer_digits = digit_count;
   if (point >= 0) {
-    digits.insert(point, ".");
+    digits = digits.substr(0, point) + "." + digits.substr(point);
     integer_digits = point;
   }
   text += digits;
