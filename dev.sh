@@ -80,11 +80,17 @@ run_fuzz() {
 # go without leak checking, because the window's display libraries leave
 # blocks of their own behind at exit.
 run_tests() {
-  ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS"
-  ctest --test-dir "$ASAN_DIR" --output-on-failure -j "$JOBS" -LE 'program|soak'
+  local log=$BUILD_ROOT/ctest.log
+  : >"$log"
+  ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS" | tee -a "$log"
+  ctest --test-dir "$ASAN_DIR" --output-on-failure -j "$JOBS" -LE 'program|soak' | tee -a "$log"
   ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0" \
-    ctest --test-dir "$ASAN_DIR" --output-on-failure -j "$JOBS" -L program
+    ctest --test-dir "$ASAN_DIR" --output-on-failure -j "$JOBS" -L program | tee -a "$log"
   run_fuzz
+  # Reaching here means every run passed: one closing line for all of them.
+  local tests
+  tests=$(grep -oE 'tests failed out of [0-9]+' "$log" | awk '{n += $5} END {print n + 0}')
+  echo "all: $((tests + ${#FUZZ_TARGETS[@]})) passed, 0 failed"
 }
 
 case "${1:-}" in
