@@ -33,6 +33,8 @@ TRACED_FRAMES = 5000
 # A few pages of slack: the first frames touch the last untouched pages of
 # the pictures and the code.
 RSS_SLACK_KB = 256
+# A shorter run may still be reading its input at the quarter mark.
+MIN_SECONDS_FOR_GROWTH = 2.0
 
 
 def check(condition, message):
@@ -87,9 +89,9 @@ def run(program, args):
 
 def growth_kb(samples):
     """How much the peak grew from a quarter of the run to its end (the
-    start-up, which reads the whole input, is over by then); None when the
-    run was too short to tell."""
-    if len(samples) < 4:
+    start-up, which reads the whole input, is over by then in a run of some
+    seconds); None when the run was too short to tell."""
+    if len(samples) < 4 or samples[-1][0] < MIN_SECONDS_FOR_GROWTH:
         return None
     quarter = samples[-1][0] / 4
     early = next(kb for seconds, kb in samples if seconds >= quarter)

@@ -29,7 +29,13 @@ inline std::string DifferenceFromStrtod(const std::string& text) {
   std::snprintf(detail, sizeof detail, "strtod: %a (length %d); scan: bits %016llx length %d%s",
                 expected, expected_length, static_cast<unsigned long long>(scan.bits), scan.length,
                 scan.overflow ? " overflow" : "");
-  return "\"" + text.substr(0, 200) + (text.size() > 200 ? "...\"" : "\"") + " " + detail;
+  // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) about
+  // "literal" + std::string&&.
+  std::string message = "\"";
+  message += text.substr(0, 200);
+  message += text.size() > 200 ? "...\" " : "\" ";
+  message += detail;
+  return message;
 }
 
 // Case counts for generated tests are multiplied by this; set
