@@ -17,8 +17,8 @@ namespace {
 void StartClimbingFlight() {
   StartDefaultFlight();
   fEnginePower = kOne;
-  fStickYPos = -kStickStep;
-  fStickXPos = kStickStep;
+  fStickYPos = -kControlStep;
+  fStickXPos = kControlStep;
 }
 
 void BM_MoveAirplane(benchmark::State& state) {

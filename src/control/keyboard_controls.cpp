@@ -16,25 +16,25 @@ constexpr F64 kSmallestZoom = F64::FromBits(0x3f50000000000000ull);  // 2^-10
 void ApplyFlightKey(int8_t key) {
   switch (key) {
     case '4':
-      if (fStickXPos < kOne) fStickXPos = fStickXPos + kStickStep;
+      if (fStickXPos < kOne) fStickXPos = fStickXPos + kControlStep;
       break;
     case '6':
-      if (fStickXPos > kMinusOne) fStickXPos = fStickXPos - kStickStep;
+      if (fStickXPos > kMinusOne) fStickXPos = fStickXPos - kControlStep;
       break;
     case '8':
-      if (fStickYPos < kOne) fStickYPos = fStickYPos + kStickStep;
+      if (fStickYPos < kOne) fStickYPos = fStickYPos + kControlStep;
       break;
     case '2':
-      if (fStickYPos > kMinusOne) fStickYPos = fStickYPos - kStickStep;
+      if (fStickYPos > kMinusOne) fStickYPos = fStickYPos - kControlStep;
       break;
     case '5':
       fStickXPos = kZero;
       break;
     case 'a':
-      fEnginePower = fEnginePower < kThrottleHigh ? fEnginePower + kStickStep : kOne;
+      fEnginePower = fEnginePower < kThrottleHigh ? fEnginePower + kControlStep : kOne;
       break;
     case 'z':
-      fEnginePower = fEnginePower > kStickStep ? fEnginePower - kStickStep : kZero;
+      fEnginePower = fEnginePower > kControlStep ? fEnginePower - kControlStep : kZero;
       break;
     case 's':
       fEnginePower = kOne;

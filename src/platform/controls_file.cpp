@@ -164,15 +164,11 @@ struct Parser {
   }
 
   bool ParseText(const char* text, size_t length) {
-    const char* end = text + length;
-    for (const char* c = text; c < end;) {
-      const char* line_end = static_cast<const char*>(std::memchr(c, '\n', end - c));
-      if (line_end == nullptr) line_end = end;
-      const char* content_end = line_end;
-      if (content_end != c && content_end[-1] == '\r') --content_end;
-      if (!ParseLine(c, content_end)) return false;
-      c = line_end + 1;
-    }
+    const bool parsed = ForEachLine(text, length, [this](const char* begin, const char* end) {
+      if (end != begin && end[-1] == '\r') --end;
+      return ParseLine(begin, end);
+    });
+    if (!parsed) return false;
     if (mapped[0] || mapped[1] || mapped[2]) return true;
     std::snprintf(error, error_size, "%s: maps no control (lines such as 'aileron axis 0')", name);
     return false;

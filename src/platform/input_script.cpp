@@ -123,14 +123,8 @@ struct Parser {
   }
 
   bool ParseText(const char* text, size_t length) {
-    const char* end = text + length;
-    for (const char* c = text; c < end;) {
-      const char* line_end = static_cast<const char*>(std::memchr(c, '\n', end - c));
-      if (line_end == nullptr) line_end = end;
-      if (!ParseLine(c, line_end)) return false;
-      c = line_end + 1;
-    }
-    return true;
+    return ForEachLine(
+        text, length, [this](const char* begin, const char* end) { return ParseLine(begin, end); });
   }
 };
 

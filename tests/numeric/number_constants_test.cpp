@@ -30,7 +30,7 @@ TEST(Constants, AreTheNearestValuesToTheirDecimals) {
       {kCentreColumn, "320.0"},
       {kCentreRow, "110.0"},
       {kRowFactor, "-0.72916666"},
-      {kStickStep, "0.1"},
+      {kControlStep, "0.1"},
       {kZero, "0.0"},
       {kOne, "1.0"},
       {kMinusOne, "-1.0"},
