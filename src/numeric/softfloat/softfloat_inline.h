@@ -15,6 +15,7 @@
 
 #include <cstdint>
 
+#include "numeric/softfloat/soft_op_counts.h"
 #include "numeric/softfloat/softfloat.h"
 #include "numeric/softfloat/softfloat_internal.h"
 
@@ -132,14 +133,17 @@ namespace softfloat_detail {
 // operands, then the full operation.  Keeping it out of the caller keeps the
 // inline part small enough to be inlined everywhere.
 [[gnu::noinline]] inline uint64_t F64AddRare(uint64_t a, uint64_t b) {
+  SOFT_COUNT(kOutOfLine);
   uint64_t z;
   return AddZeroF64(a, b, &z) ? z : f64_add(a, b);
 }
 [[gnu::noinline]] inline uint64_t F64SubRare(uint64_t a, uint64_t b) {
+  SOFT_COUNT(kOutOfLine);
   uint64_t z;
   return AddZeroF64(a, b ^ kF64SignBit, &z) ? z : f64_sub(a, b);  // a NaN b keeps its sign
 }
 [[gnu::noinline]] inline uint64_t F64MulRare(uint64_t a, uint64_t b) {
+  SOFT_COUNT(kOutOfLine);
   uint64_t z;
   return MultiplyZeroF64(a, b, &z) ? z : f64_mul(a, b);
 }
@@ -174,6 +178,7 @@ namespace softfloat_detail {
   using namespace softfloat_detail;
   uint64_t z;
   if (__builtin_expect(IsNormalF64(a) && IsNormalF64(b) && DivideNormalsF64(a, b, &z), 1)) return z;
+  SOFT_COUNT(kOutOfLine);
   return f64_div(a, b);
 }
 
@@ -199,6 +204,7 @@ namespace softfloat_detail {
   uint64_t mag = a & ~kF32SignBit;
   if (IsNormalF32(a)) return sign | ((mag << 29) + (uint64_t{0x380} << 52));
   if (mag == 0) return sign;
+  SOFT_COUNT(kOutOfLine);
   return f32_to_f64(a);
 }
 
@@ -215,5 +221,6 @@ namespace softfloat_detail {
     return sign | static_cast<uint32_t>((rounded >> 29) - (uint64_t{0x380} << 23));
   }
   if (mag == 0) return sign;
+  SOFT_COUNT(kOutOfLine);
   return f64_to_f32(a);
 }
