@@ -7,6 +7,7 @@
 #include "display/device/graphics.h"
 #include "display/update_screen.h"
 #include "flight/move_airplane.h"
+#include "flight/project_scene.h"
 #include "numeric/constants.h"
 #include "support/test_support.h"
 
@@ -55,6 +56,15 @@ void BM_MoveAirplane(benchmark::State& state) {
   counts.Report(state);
 }
 BENCHMARK(BM_MoveAirplane);
+
+// The scene projection alone (the airplane placed in the world, the view,
+// every point projected), over the states of a climbing flight.
+void BM_ProjectScene(benchmark::State& state) {
+  StartClimbingFlight();
+  for (int k = 0; k < 200; ++k) MoveAirplane();
+  for (auto _ : state) ProjectScene();
+}
+BENCHMARK(BM_ProjectScene);
 
 // A frame as flown: the airplane a few tens of units out.
 void BM_UpdateScreenTypical(benchmark::State& state) {
