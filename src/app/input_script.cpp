@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "app/key_queue.h"
+#include "app/parse_context.h"
 #include "app/text_lines.h"
 #include "numeric/number_text.h"
+#include "numeric/text_chars.h"
 
 namespace {
 
@@ -23,27 +25,11 @@ size_t next_line = 0;
 std::vector<ScriptControl> controls;
 size_t next_control = 0;
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-struct Parser {
-  const char* name = nullptr;
-  char* error = nullptr;
-  size_t error_size = 0;
-  int line_number = 0;
+struct Parser : ParseContext {
   int32_t last_frame = 0;
   std::vector<ScriptLine> lines;
   std::vector<uint8_t> keys;
   std::vector<ScriptControl> controls;
-
-  bool Fail(const char* message) {
-    std::snprintf(error, error_size, "%s:%d: %s", name, line_number, message);
-    return false;
-  }
 
   bool ParseFrame(const char*& c, const char* end, int32_t& frame) {
     if (c == end || *c < '0' || *c > '9')
@@ -69,8 +55,8 @@ struct Parser {
         keys.push_back('\\');
         ++c;
       } else if (c != end && *c == 'x') {
-        const int high = (end - c > 1) ? HexDigit(c[1]) : -1;
-        const int low = (end - c > 2) ? HexDigit(c[2]) : -1;
+        const int high = (end - c > 1) ? HexDigitValue(c[1]) : -1;
+        const int low = (end - c > 2) ? HexDigitValue(c[2]) : -1;
         if (high < 0 || low < 0) return Fail("bad escape: '\\x' needs two hexadecimal digits");
         keys.push_back(static_cast<uint8_t>(high * 16 + low));
         c += 3;
@@ -95,7 +81,7 @@ struct Parser {
       case NumberText::kOk:
         break;
       case NumberText::kInexact:
-        return Fail("the value is not exactly a double; write it as %a does");
+        return Fail("the value is not exactly a double; write it as %%a does");
       default:
         return Fail("bad value: write a hexadecimal float such as 0x1.8p-1 or a decimal number");
     }

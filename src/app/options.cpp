@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "numeric/text_chars.h"
+
 namespace {
 
 enum class ValueKind { kNone, kPath, kFrames, kFps };
@@ -34,8 +36,7 @@ constexpr OptionSpec kOptions[] = {
 
 const OptionSpec* FindOption(const char* name, size_t length) {
   for (const OptionSpec& option : kOptions) {
-    if (std::strlen(option.name) == length && std::strncmp(option.name, name, length) == 0)
-      return &option;
+    if (SameWord(name, name + length, option.name)) return &option;
   }
   return nullptr;
 }

@@ -15,15 +15,28 @@ import sys
 import tempfile
 import time
 
+import program_tests
 from program_tests import SKIP, check, read_lines, run, start_xvfb, window_env, write, xdotool
 
 CASES = {}
+KINDS = {}
 EXAMPLES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "examples")
 FIRST_FLIGHT = os.path.join(EXAMPLES, "first-flight.txt")
 
 
 def case(function):
     CASES[function.__name__] = function
+    KINDS.setdefault(function.__name__, "each")
+    return function
+
+
+def both_programs(function):
+    KINDS[function.__name__] = "both"
+    return function
+
+
+def alone(function):
+    KINDS[function.__name__] = "each-alone"
     return function
 
 
@@ -60,6 +73,7 @@ def gif_shows_every_frame_as_captured(program, tmp):
 
 
 @case
+@both_programs
 def both_programs_write_identical_gifs(program, tmp, other):
     gifs = []
     for name, binary in (("a", program), ("b", other)):
@@ -92,20 +106,5 @@ def gif_errors_leave_existing_files_alone(program, tmp):
     check(sorted(os.listdir(tmp)) == ["keys.txt", "old.gif"], f"left behind: {os.listdir(tmp)}")
 
 
-def main():
-    name, program = sys.argv[1], sys.argv[2]
-    with tempfile.TemporaryDirectory() as tmp:
-        try:
-            outcome = CASES[name](program, tmp, *sys.argv[3:])
-        except AssertionError as error:
-            print(f"FAILED {name}: {error}")
-            return 1
-    if outcome == SKIP:
-        print(f"SKIPPED {name}")
-        return SKIP
-    print(f"passed {name}")
-    return 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(program_tests.main(CASES, KINDS))
