@@ -1,5 +1,7 @@
 #include "setup/read_params.h"
 
+#include <cstring>
+
 #include "control/state.h"
 #include "numeric/decimal.h"
 #include "platform/console.h"
@@ -12,6 +14,10 @@ constexpr int kLineBufferSize = 256;
 // A line is read at most this many characters at a time; the rest of a
 // longer line is read as the next line.
 constexpr int kLineChunk = 254;
+
+// Some editors begin a UTF-8 file with this mark; it is no part of the text.
+constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
+constexpr int kByteOrderMarkLength = 3;
 
 // The parameters in the order of the file's lines.
 F64* const kParameters[kParameterCount] = {&fA, &fB, &fC, &fD, &fE, &fF, &fG};
@@ -46,6 +52,19 @@ void AskForDefaultAirplane(const char* name) {
   if (getch() != 'y') EndProgram(1);
 }
 
+// The first piece of the file without a byte-order mark in front: the
+// piece is then filled up to its full length from the file, as if the mark
+// had never been there.
+bool ReadFirstPiece(char* line) {
+  if (!TextFileReadLine(line, kLineChunk + 1)) return false;
+  if (std::strncmp(line, kByteOrderMark, kByteOrderMarkLength) != 0) return true;
+  const int length = static_cast<int>(std::strlen(line)) - kByteOrderMarkLength;
+  std::memmove(line, line + kByteOrderMarkLength, length + 1);
+  if (length == kLineChunk - kByteOrderMarkLength && line[length - 1] != '\n')
+    TextFileReadLine(line + length, kByteOrderMarkLength + 1);
+  return true;
+}
+
 }  // namespace
 
 void ReadParams(const char* name) {
@@ -57,7 +76,8 @@ void ReadParams(const char* name) {
   // A file shorter than seven lines leaves the parameters past its end at
   // their defaults.
   for (int k = 0; k < kParameterCount; ++k) {
-    if (!TextFileReadLine(line, kLineChunk + 1)) break;
+    const bool read = k == 0 ? ReadFirstPiece(line) : TextFileReadLine(line, kLineChunk + 1);
+    if (!read) break;
     const DecimalScan scan = ScanDecimal(line);
     if (!scan.found) continue;
     if (scan.overflow) {
