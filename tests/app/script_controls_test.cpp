@@ -29,8 +29,10 @@ TEST_F(ScriptControls, MalformedControlLinesAreReported) {
     const char* text;
     const char* error;
   } cases[] = {
-      {"3:rudder 0x1p-1\n", "keys.txt:1: expected aileron, elevator or throttle after the ':'"},
-      {"3: aileron 0x1p-1\n", "keys.txt:1: expected aileron, elevator or throttle after the ':'"},
+      {"3:rudder 0x1p-1\n",
+       "keys.txt:1: expected aileron, elevator, throttle or end after the ':'"},
+      {"3: aileron 0x1p-1\n",
+       "keys.txt:1: expected aileron, elevator, throttle or end after the ':'"},
       {"3:aileron\n", "keys.txt:1: expected one space and a value after the control"},
       {"3:aileron \n",
        "keys.txt:1: bad value: write a hexadecimal float such as 0x1.8p-1 or a decimal number"},
@@ -44,6 +46,18 @@ TEST_F(ScriptControls, MalformedControlLinesAreReported) {
       {"5:throttle 1\n4 a\n", "keys.txt:2: frame number smaller than the line before"},
   };
   for (const auto& c : cases) EXPECT_EQ(Parse(c.text), c.error) << c.text;
+}
+
+TEST_F(ScriptControls, OneFrameHasAtMostSoManyControlLines) {
+  const auto full_frame = [](int frame) {
+    std::string lines;
+    for (int k = 0; k < kMaxControlsPerFrame; ++k) lines += std::to_string(frame) + ":throttle 1\n";
+    return lines;
+  };
+  ASSERT_EQ(Parse(full_frame(3) + full_frame(4) + "4 a\n"), "ok");
+  EXPECT_EQ(Parse(full_frame(3) + "3:aileron 0\n"),
+            "keys.txt:" + std::to_string(kMaxControlsPerFrame + 1) +
+                ": more than 1024 control lines for one frame");
 }
 
 // Key lines keep their meaning, also those that look like control lines
