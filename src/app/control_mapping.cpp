@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "numeric/constants.h"
+#include "numeric/text_chars.h"
 #include "sim/control/state.h"
 
 namespace {
@@ -20,11 +21,6 @@ constexpr F64 kHalf = F64::FromBits(0x3fe0000000000000ull);
 constexpr F64 kGamepadDeadZone = F64::FromBits(0x3fb999999999999aull);  // 0.1
 constexpr int32_t kAxisLow = -32768;
 constexpr int32_t kAxisHigh = 32767;
-
-bool SameWord(const char* begin, const char* end, const char* word) {
-  const size_t length = static_cast<size_t>(end - begin);
-  return std::strlen(word) == length && std::strncmp(begin, word, length) == 0;
-}
 
 // The reading as -1 .. +1, both ends exact.  A trigger's travel 0 .. 32767
 // is spread over the same range, so it can drive a stick as well.

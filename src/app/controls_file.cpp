@@ -5,9 +5,11 @@
 #include <cstring>
 #include <vector>
 
+#include "app/parse_context.h"
 #include "app/text_lines.h"
 #include "numeric/constants.h"
 #include "numeric/number_text.h"
+#include "numeric/text_chars.h"
 
 namespace {
 
@@ -17,10 +19,7 @@ constexpr F64 kLargestRate = F64::FromBits(0x4000000000000000ull);  // 2.0
 struct Word {
   const char* begin;
   const char* end;
-  bool Is(const char* text) const {
-    const size_t length = static_cast<size_t>(end - begin);
-    return std::strlen(text) == length && std::strncmp(begin, text, length) == 0;
-  }
+  bool Is(const char* text) const { return SameWord(begin, end, text); }
   int Length() const { return static_cast<int>(end - begin); }
 };
 
@@ -32,24 +31,10 @@ struct Seen {
   bool rate = false;
 };
 
-struct Parser {
-  const char* name = nullptr;
-  char* error = nullptr;
-  size_t error_size = 0;
-  int line_number = 0;
+struct Parser : ParseContext {
   bool mapped[kControlCount] = {};
   DeviceMapping mapping;
   std::vector<Word> words;
-
-  [[gnu::format(printf, 2, 3)]] bool Fail(const char* format, ...) {
-    const int used = std::snprintf(error, error_size, "%s:%d: ", name, line_number);
-    va_list arguments;
-    va_start(arguments, format);
-    if (used >= 0 && static_cast<size_t>(used) < error_size)
-      std::vsnprintf(error + used, error_size - used, format, arguments);
-    va_end(arguments);
-    return false;
-  }
 
   void SplitWords(const char* c, const char* end) {
     words.clear();

@@ -3,6 +3,7 @@
 #include "app/control_input.h"
 #include "app/error_report.h"
 #include "app/frame_capture.h"
+#include "app/gif_writer.h"
 #include "app/host_port.h"
 #include "app/input_script.h"
 #include "app/key_queue.h"
@@ -36,6 +37,7 @@ void AfterFrame(int32_t frame) {
   TraceWriteFrame(frame, run.frame_key);
   RecorderEndFrame();
   CaptureFrame(frame);
+  GifWriteFrame();
   run.frames_done = frame + 1;
 }
 

@@ -7,8 +7,10 @@
 
 #include "app/error_report.h"
 #include "app/key_queue.h"
+#include "app/parse_context.h"
 #include "app/text_lines.h"
 #include "numeric/number_text.h"
+#include "numeric/text_chars.h"
 
 namespace {
 
@@ -22,16 +24,9 @@ struct ScriptLine {
   ScriptControl control{};  // kControl
 };
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 // Reads a script a line at a time and checks each line, also against the
 // lines before it (frames never decrease, nothing after the end line).
-class ScriptReader {
+class ScriptReader : ParseContext {
  public:
   TextLines lines;
   std::unique_ptr<uint8_t[]> keys{new uint8_t[kMaxTextLineLength]};  // the last key line's
@@ -49,13 +44,15 @@ class ScriptReader {
   // The next line that is neither empty nor a comment: kLine with it in
   // line, kEnd, or kError with the message in error.
   TextLine Next(ScriptLine& line, char* error, size_t error_size) {
-    error_ = error;
-    error_size_ = error_size;
+    this->error = error;
+    this->error_size = error_size;
+    name = lines.Name();
     for (;;) {
       const char* begin = nullptr;
       const char* end = nullptr;
       const TextLine got = lines.Next(begin, end, error, error_size);
       if (got != TextLine::kLine) return got;
+      line_number = lines.LineNumber();
       bool meaningful = false;
       if (!ParseLine(begin, end, line, meaningful)) return TextLine::kError;
       if (meaningful) return TextLine::kLine;
@@ -63,17 +60,10 @@ class ScriptReader {
   }
 
  private:
-  char* error_ = nullptr;
-  size_t error_size_ = 0;
   int32_t last_frame_ = 0;
   bool ended_ = false;
   int32_t controls_frame_ = -1;
   int controls_in_frame_ = 0;
-
-  bool Fail(const char* message) {
-    std::snprintf(error_, error_size_, "%s:%d: %s", lines.Name(), lines.LineNumber(), message);
-    return false;
-  }
 
   bool ParseFrame(const char*& c, const char* end, int32_t& frame) {
     if (c == end || *c < '0' || *c > '9')
@@ -100,8 +90,8 @@ class ScriptReader {
         keys[count++] = '\\';
         ++c;
       } else if (c != end && *c == 'x') {
-        const int high = (end - c > 1) ? HexDigit(c[1]) : -1;
-        const int low = (end - c > 2) ? HexDigit(c[2]) : -1;
+        const int high = (end - c > 1) ? HexDigitValue(c[1]) : -1;
+        const int low = (end - c > 2) ? HexDigitValue(c[2]) : -1;
         if (high < 0 || low < 0) return Fail("bad escape: '\\x' needs two hexadecimal digits");
         keys[count++] = static_cast<uint8_t>(high * 16 + low);
         c += 3;
@@ -116,10 +106,7 @@ class ScriptReader {
     if (frame != controls_frame_) controls_in_frame_ = 0;
     controls_frame_ = frame;
     if (++controls_in_frame_ <= kMaxControlsPerFrame) return true;
-    char message[64];
-    std::snprintf(message, sizeof message, "more than %d control lines for one frame",
-                  kMaxControlsPerFrame);
-    return Fail(message);
+    return Fail("more than %d control lines for one frame", kMaxControlsPerFrame);
   }
 
   // "FRAME:CONTROL VALUE" or "FRAME:end", from the ':' on.
@@ -141,7 +128,7 @@ class ScriptReader {
       case NumberText::kOk:
         break;
       case NumberText::kInexact:
-        return Fail("the value is not exactly a double; write it as %a does");
+        return Fail("the value is not exactly a double; write it as %%a does");
       default:
         return Fail("bad value: write a hexadecimal float such as 0x1.8p-1 or a decimal number");
     }

@@ -37,6 +37,7 @@ bool CheckDistinctFiles(const Options& options) {
       {"'--record'", options.record_file},
       {"'--trace'", options.trace_file},
       {"'--screenshot'", options.screenshot_file},
+      {"'--gif'", options.gif_file},
   };
   constexpr int kCount = sizeof files / sizeof files[0];
   for (int first = 0; first < kCount; ++first) {

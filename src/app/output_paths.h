@@ -7,9 +7,9 @@
 #include "app/options.h"
 
 // Reports and returns false when two of the files the run reads or writes
-// (the airplane file, --input, --controls, --record, --trace, --screenshot)
-// are one file: the same file on disk, or the same name of a file that does
-// not exist yet.  Devices such as /dev/null may be named more than once.
+// (the airplane file, --input, --controls, --record, --trace, --screenshot,
+// --gif) are one file: the same file on disk, or the same name of a file
+// that does not exist yet.  Devices such as /dev/null may be named more than once.
 bool CheckDistinctFiles(const Options& options);
 
 // Reports and returns false when path can be no output file: a directory,

@@ -16,6 +16,7 @@ int32_t line_frame = -1;
 // that ends in the middle of a frame leaves none of it, as in the trace.
 char frame_text[16384];
 int frame_length = 0;
+int32_t frame_text_frame = -1;  // the frame that read them
 
 void WriteFrameText() {
   OutputFileWrite(out, frame_text, frame_length);
@@ -39,6 +40,7 @@ void EndLine() {
 void StartLine(int32_t frame) {
   line_length = std::snprintf(line, sizeof line, "%d ", frame);
   line_frame = frame;
+  frame_text_frame = frame;
 }
 
 }  // namespace
@@ -62,6 +64,7 @@ bool RecorderOpen(const char* path) {
   line_frame = -1;
   line_length = 0;
   frame_length = 0;
+  frame_text_frame = -1;
   return OutputFileOpen(out, path);
 }
 
@@ -87,6 +90,7 @@ void RecorderControl(int32_t frame, const char* control, uint64_t bits) {
   length += FormatHexDouble(bits, text + length);
   text[length++] = '\n';
   KeepText(text, length);
+  frame_text_frame = frame;
 }
 
 void RecorderEndFrame() {
@@ -97,10 +101,13 @@ void RecorderEndFrame() {
 
 bool RecorderClose(int32_t end_frame) {
   if (!OutputFileIsOpen(out)) return true;
-  // What an unfinished frame read is dropped with it.
-  line_frame = -1;
-  line_length = 0;
-  frame_length = 0;
+  if (end_frame >= 0 && frame_text_frame > end_frame) {
+    // What a frame after the last one flown read is dropped with it.
+    line_frame = -1;
+    line_length = 0;
+    frame_length = 0;
+  }
+  RecorderEndFrame();
   if (end_frame >= 0) {
     char text[32];
     const int length = std::snprintf(text, sizeof text, "%d:end\n", end_frame);

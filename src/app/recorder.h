@@ -14,8 +14,9 @@ void RecorderControl(int32_t frame, const char* control, uint64_t bits);
 // call of its own; the stream writes when its buffer is full and at the
 // end, whatever ends the run).
 void RecorderEndFrame();
-// Drops what an unfinished frame read, writes "END_FRAME:end" unless
-// end_frame is -1, and closes; false (reported) on a write error.
+// Writes what is left and "END_FRAME:end", unless end_frame is -1; what a
+// frame after end_frame read (one the run did not finish) is dropped.
+// Closes; false (reported) on a write error.
 bool RecorderClose(int32_t end_frame = -1);
 
 // One key as it appears in a script: printable characters other than the

@@ -8,6 +8,7 @@
 #include "app/error_report.h"
 #include "app/frame_capture.h"
 #include "app/frame_hooks.h"
+#include "app/gif_writer.h"
 #include "app/input_script.h"
 #include "app/key_queue.h"
 #include "app/key_router.h"
@@ -38,7 +39,8 @@ bool screen_open = false;
 // were.
 bool OpenOutputs(const Options& options) {
   if (options.trace_file != nullptr && !TraceOpen(options.trace_file)) return false;
-  return options.record_file == nullptr || RecorderOpen(options.record_file);
+  if (options.record_file != nullptr && !RecorderOpen(options.record_file)) return false;
+  return options.gif_file == nullptr || GifOpen(options.gif_file, options.fps);
 }
 
 // Wraps the chosen presenter: opening graphics opens the output files,
@@ -72,7 +74,7 @@ const Presenter kSessionPresenter = {SessionOpen, SessionShow, SessionClose};
 
 // Checks the outputs before the run, creating and truncating nothing.
 bool CheckOutputs(const Options& options) {
-  for (const char* path : {options.trace_file, options.record_file}) {
+  for (const char* path : {options.trace_file, options.record_file, options.gif_file}) {
     if (path != nullptr && !CheckOutputPath(path)) return false;
   }
   return PicturesPrepare(options.screenshot_file, options.capture_dir);
@@ -169,6 +171,7 @@ int RunFinish(int status) {
   bool written = PicturesWritten();
   written = RecorderClose(RecordingEndFrame()) && written;
   written = TraceClose() && written;
+  written = GifClose() && written;
   // Before the window: closing it ends all of SDL.
   Devices().finish();
   SessionClose();

@@ -7,8 +7,18 @@ Usage: output_files_tests.py CASE PROGRAM
 import os
 import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from program_tests import case, check, headless_env, main, run, write  # noqa: E402
+import program_tests
+from program_tests import check, headless_env, run, write
+
+CASES = {}
+KINDS = {}
+
+
+def case(function):
+    CASES[function.__name__] = function
+    KINDS.setdefault(function.__name__, "each")
+    return function
+
 
 AIRPLANE = "0.005\n0.01\n0.001\n0.01\n0.2\n0.1\n256\n"
 
@@ -97,4 +107,4 @@ def two_options_naming_one_file_are_refused(program, tmp):
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(program_tests.main(CASES, KINDS))

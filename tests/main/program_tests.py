@@ -17,10 +17,25 @@ import time
 
 SKIP = 77
 CASES = {}
+# How ctest runs each case (--list prints it): once per program, once with
+# both programs, or once per program and alone (the window tests share one
+# display).
+KINDS = {}
 
 
 def case(function):
     CASES[function.__name__] = function
+    KINDS.setdefault(function.__name__, "each")
+    return function
+
+
+def both_programs(function):
+    KINDS[function.__name__] = "both"
+    return function
+
+
+def alone(function):
+    KINDS[function.__name__] = "each-alone"
     return function
 
 
@@ -274,6 +289,7 @@ def control_lines_set_the_controls_and_are_recorded(program, tmp):
 
 
 @case
+@both_programs
 def both_programs_write_identical_traces(program, tmp, other):
     script = write(tmp, "keys.txt", "0 xs\n20 2222\n70 44\n120 +\n300 -\n400 8888888888\n700 i\n800 q\n")
     traces = []
@@ -374,6 +390,7 @@ def open_window(program, env, args=(), timeout=20):
 
 
 @case
+@alone
 def window_takes_typed_keys_and_quits(program, tmp):
     if shutil.which("Xvfb") is None or shutil.which("xdotool") is None:
         return SKIP
@@ -412,6 +429,7 @@ def window_takes_typed_keys_and_quits(program, tmp):
 
 
 @case
+@alone
 def window_shows_the_intro_as_captured_headless(program, tmp):
     if any(shutil.which(tool) is None for tool in ("Xvfb", "xdotool", "import", "convert", "compare")):
         return SKIP
@@ -447,12 +465,17 @@ def window_shows_the_intro_as_captured_headless(program, tmp):
         server.wait(timeout=10)
 
 
-def main():
+def main(cases=CASES, kinds=KINDS):
+    """Lists the cases (--list) or runs one; other test files pass theirs."""
+    if sys.argv[1:] == ["--list"]:
+        for name in cases:
+            print(name, kinds[name])
+        return 0
     name, program = sys.argv[1], sys.argv[2]
     extra = sys.argv[3:]
     with tempfile.TemporaryDirectory() as tmp:
         try:
-            outcome = CASES[name](program, tmp, *extra)
+            outcome = cases[name](program, tmp, *extra)
         except AssertionError as error:
             print(f"FAILED {name}: {error}")
             return 1

@@ -12,8 +12,18 @@ import subprocess
 import sys
 import time
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from program_tests import case, check, main, read_lines, run, write  # noqa: E402
+import program_tests
+from program_tests import check, read_lines, run, write
+
+CASES = {}
+KINDS = {}
+
+
+def case(function):
+    CASES[function.__name__] = function
+    KINDS.setdefault(function.__name__, "each")
+    return function
+
 
 AIRPLANE = "0.005\n0.01\n0.001\n0.01\n0.2\n0.1\n256\n"
 
@@ -157,4 +167,4 @@ def endless_lines_are_refused_in_bounded_memory(program, tmp):
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(program_tests.main(CASES, KINDS))

@@ -2,6 +2,7 @@
 
 #include "numeric/decimal.h"
 #include "numeric/number_text.h"
+#include "numeric/text_chars.h"
 
 namespace {
 
@@ -10,13 +11,6 @@ constexpr uint64_t kFractionMask = (1ull << 52) - 1;
 constexpr int kExponentBias = 1023;
 constexpr int kSmallestExponent = -1074;    // of the least subnormal
 constexpr int64_t kExponentLimit = 100000;  // far beyond any double
-
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 int HighestBit(uint64_t value) { return 63 - __builtin_clzll(value); }
 
@@ -72,7 +66,7 @@ NumberText ReadHex(const char* c, const char* end, uint64_t& bits) {
       after_point = true;
       continue;
     }
-    const int digit = HexValue(*c);
+    const int digit = HexDigitValue(*c);
     if (digit < 0) break;
     any_digit = true;
     if ((mantissa >> 56) == 0) {
