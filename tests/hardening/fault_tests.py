@@ -18,7 +18,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "main"))
 from program_tests import (SKIP, case, check, exit_status, main, read_lines,  # noqa: E402
-                           spawn_on_pty, start_xvfb, wait_for, write)
+                           spawn_on_pty, start_xvfb, wait_for, write, xdotool)
 
 
 def limit_file_size(limit):
@@ -167,17 +167,16 @@ def stop_signals_on_the_question_and_in_the_window(program, tmp):
         server.wait(timeout=10)
 
 
-def xdotool(env, *args):
-    return subprocess.run(["xdotool"] + list(args), env=env, capture_output=True, timeout=20)
-
-
 def find_window(env, child):
-    deadline = time.monotonic() + 20
+    deadline = time.monotonic() + 30
     while True:
         found = xdotool(env, "search", "--name", "^wingsim$").stdout.split()
         if found:
             return found[0].decode()
-        check(child.poll() is None and time.monotonic() < deadline, "no window named wingsim")
+        if child.poll() is not None:
+            raise AssertionError(f"ended before its window: status {child.returncode}: "
+                                 f"{child.stderr.read()!r}")
+        check(time.monotonic() < deadline, "no window named wingsim")
         time.sleep(0.1)
 
 
