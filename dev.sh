@@ -18,7 +18,7 @@ cd "$(dirname "$0")"
 
 PACKAGES=(
   build-essential cmake pkg-config git
-  libsdl2-dev libpng-dev libgif-dev
+  libsdl2-dev libx11-dev libpng-dev libgif-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libmpfr-dev libfast-float-dev
   clang-14 libclang-rt-14-dev
