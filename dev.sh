@@ -99,6 +99,6 @@ case "${1:-}" in
   fly) shift; setup && build && exec "$BUILD_DIR/src/wingsim" "$@" ;;
   test) setup && build && build_asan && build_fuzz && run_tests ;;
   fuzz) shift; setup && build_fuzz && run_fuzz "$@" ;;
-  bench) setup && build && "$BUILD_DIR/bench/bench_soft" && "$BUILD_DIR/bench/bench_hard" ;;
+  bench) setup && build && "$BUILD_DIR/bench/bench_soft" && "$BUILD_DIR/bench/bench_hard" && "$BUILD_DIR/bench/bench_autopilot_link" ;;
   *) echo "usage: ./dev.sh fly [OPTIONS] [AIRPLANE_FILE] | test | fuzz [SECONDS] | build | bench | setup" >&2; exit 2 ;;
 esac

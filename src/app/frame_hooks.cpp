@@ -1,5 +1,6 @@
 #include "app/frame_hooks.h"
 
+#include "app/autopilot.h"
 #include "app/control_input.h"
 #include "app/frame_capture.h"
 #include "app/host_port.h"
@@ -20,23 +21,26 @@ void BeforeFrame(int32_t frame) {
     run.display->pump_events();
   }
   InputScriptQueueUpTo(frame);
+  AutopilotBeforeFrame(frame);
 }
 
 // A live device and the script both count as moves; a device moved in the
 // same frame as a key wins, being read later.
 void BeforeFlightStep(int32_t frame) {
   ApplyScriptedControls(frame);
+  AutopilotBeforeFlightStep(frame);
   Devices().read_frame(frame);
 }
 
 void AfterFrame(int32_t frame) {
   TraceWriteFrame(frame, run.frame_key);
+  AutopilotAfterFrame(frame, run.frame_key);
   CaptureFrame(frame);
   run.frames_done = frame + 1;
 }
 
 bool StopRequested() {
-  if (System().stop_signal() != 0) return true;
+  if (System().stop_signal() != 0 || AutopilotStopRequested()) return true;
   if (run.key_source == KeySource::kWindow && run.display->close_requested()) return true;
   return run.options.frames > 0 && run.frames_done >= run.options.frames;
 }

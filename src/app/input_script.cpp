@@ -6,9 +6,8 @@
 
 #include "app/key_queue.h"
 #include "app/parse_context.h"
+#include "app/script_keys.h"
 #include "app/text_lines.h"
-#include "numeric/number_text.h"
-#include "numeric/text_chars.h"
 
 namespace {
 
@@ -45,26 +44,8 @@ struct Parser : ParseContext {
   }
 
   bool ParseKeys(const char* c, const char* end) {
-    while (c != end) {
-      if (*c != '\\') {
-        keys.push_back(static_cast<uint8_t>(*c++));
-        continue;
-      }
-      ++c;
-      if (c != end && *c == '\\') {
-        keys.push_back('\\');
-        ++c;
-      } else if (c != end && *c == 'x') {
-        const int high = (end - c > 1) ? HexDigitValue(c[1]) : -1;
-        const int low = (end - c > 2) ? HexDigitValue(c[2]) : -1;
-        if (high < 0 || low < 0) return Fail("bad escape: '\\x' needs two hexadecimal digits");
-        keys.push_back(static_cast<uint8_t>(high * 16 + low));
-        c += 3;
-      } else {
-        return Fail("bad escape: use '\\\\' for a backslash or '\\xHH' for a byte");
-      }
-    }
-    return true;
+    const char* bad = DecodeScriptKeys(c, end, [this](uint8_t key) { keys.push_back(key); });
+    return bad == nullptr || Fail("%s", bad);
   }
 
   // "FRAME:CONTROL VALUE", from the ':' on.
@@ -76,16 +57,9 @@ struct Parser : ParseContext {
       return Fail("expected aileron, elevator or throttle after the ':'");
     if (c == end) return Fail("expected one space and a value after the control");
     ++c;
-    uint64_t bits = 0;
-    switch (ReadNumberText(c, end, bits)) {
-      case NumberText::kOk:
-        break;
-      case NumberText::kInexact:
-        return Fail("the value is not exactly a double; write it as %%a does");
-      default:
-        return Fail("bad value: write a hexadecimal float such as 0x1.8p-1 or a decimal number");
-    }
-    controls.push_back({frame, control, F64::FromBits(bits)});
+    F64 value;
+    if (!ReadValue(c, end, value)) return false;
+    controls.push_back({frame, control, value});
     return true;
   }
 

@@ -7,7 +7,7 @@
 
 namespace {
 
-enum class ValueKind { kNone, kPath, kFrames, kFps };
+enum class ValueKind { kNone, kPath, kFrames, kFps, kCommand };
 
 struct OptionSpec {
   const char* name;
@@ -28,6 +28,7 @@ constexpr OptionSpec kOptions[] = {
     {"--controllers", ValueKind::kNone},
     {"--controls", ValueKind::kPath},
     {"--list-controllers", ValueKind::kNone},
+    {"--autopilot", ValueKind::kCommand},
 };
 
 const OptionSpec* FindOption(const char* name, size_t length) {
@@ -85,6 +86,14 @@ bool StoreValue(const OptionSpec& option, const char* value, Options& options, c
       if (std::strcmp(option.name, "--screenshot") == 0) options.screenshot_file = value;
       if (std::strcmp(option.name, "--capture") == 0) options.capture_dir = value;
       if (std::strcmp(option.name, "--controls") == 0) options.controls_file = value;
+      return true;
+    case ValueKind::kCommand:
+      if (*value == '\0') {
+        std::snprintf(error, error_size, "option '%s' needs a command, not an empty text",
+                      option.name);
+        return false;
+      }
+      options.autopilot = value;
       return true;
     case ValueKind::kNone:
       break;
@@ -171,6 +180,10 @@ void PrintUsage(const char* program) {
       "  --controls FILE     map device axes to the controls as FILE says (implies\n"
       "                      --controllers); see below\n"
       "  --list-controllers  list the devices found, their axes and mappings, and end\n"
+      "  --autopilot CMD     fly under the control of the shell command CMD: it reads\n"
+      "                      a hello line and one trace line per frame on its standard\n"
+      "                      input, and writes one command line per frame (see the\n"
+      "                      README, 'Flying from your own program')\n"
       "  --help              show this help and end\n"
       "  --version           show the version and end\n"
       "Options take their value as '--opt VALUE' or '--opt=VALUE'; '--' ends the options.\n"
@@ -192,8 +205,9 @@ void PrintUsage(const char* program) {
       "F11 or Alt+Enter switches the window to full screen and back.\n"
       "\n"
       "Exit status: 0 on a normal end (quit key, --frames, closing the window,\n"
-      "Ctrl+C); 1 when the graphics or an output file failed, or a headless run\n"
-      "ran out of keys while waiting for one; 2 for a bad command line or input\n"
-      "file; 128+N when ended by signal N (SIGTERM, SIGHUP).\n",
+      "Ctrl+C); 1 when the graphics or an output file failed, a headless run ran\n"
+      "out of keys while waiting for one, or the autopilot ended without quit or\n"
+      "stopped reading; 2 for a bad command line, input file or autopilot command;\n"
+      "128+N when ended by signal N (SIGTERM, SIGHUP).\n",
       program);
 }

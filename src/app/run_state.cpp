@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/airplane_text_file.h"
+#include "app/autopilot.h"
 #include "app/console_output.h"
 #include "app/controls_file.h"
 #include "app/error_report.h"
@@ -40,6 +41,7 @@ bool SessionOpen() {
   screen_open = true;
   run.graphics_opened = true;
   run.key_source = run.options.headless ? KeySource::kHeadless : KeySource::kWindow;
+  AutopilotOpen(ProgramName(), run.options.headless ? 0 : run.options.fps);
   InputScriptQueueUpTo(0);
   return true;
 }
@@ -115,6 +117,7 @@ int RunStart(const Options& options, const DisplayPort& display) {
   }
   if (!OpenOutputs(options)) return 1;
   System().watch_stop_requests();
+  if (options.autopilot != nullptr && !AutopilotStart(options.autopilot)) return 1;
   // After the stop requests are heard: finding the devices can take a
   // moment.
   if (!StartDevices(options, mapping)) return 1;
@@ -129,6 +132,8 @@ void RunKeyRead(uint8_t key) {
 }
 
 int RunFinish(int status) {
+  // First: the autopilot sees the end of its input at once.
+  status = AutopilotFinish(status);
   // The screenshot is taken from the pages, which outlive the window.
   WriteScreenshot(run.graphics_opened);
   // Before the window: closing it ends all of SDL.
@@ -144,6 +149,7 @@ int RunFinish(int status) {
 }
 
 void RunReset() {
+  AutopilotFinish(0);
   Devices().finish();
   SessionClose();
   run = RunState{};

@@ -11,37 +11,10 @@ import shutil
 import signal
 import subprocess
 import sys
-import tempfile
 import termios
 import time
 
-SKIP = 77
-CASES = {}
-# How ctest runs each case (--list prints it): once per program, once with
-# both programs, or once per program and alone (the window tests share one
-# display).
-KINDS = {}
-
-
-def case(function):
-    CASES[function.__name__] = function
-    KINDS.setdefault(function.__name__, "each")
-    return function
-
-
-def both_programs(function):
-    KINDS[function.__name__] = "both"
-    return function
-
-
-def alone(function):
-    KINDS[function.__name__] = "each-alone"
-    return function
-
-
-def check(condition, message):
-    if not condition:
-        raise AssertionError(message)
+from test_cases import SKIP, alone, both_programs, case, check, run_main as main
 
 
 def run(program, args, stdin=b"", env=None, cwd=None, timeout=60):
@@ -446,26 +419,6 @@ def window_shows_the_intro_as_captured_headless(program, tmp):
     finally:
         server.terminate()
         server.wait(timeout=10)
-
-
-def main():
-    if sys.argv[1:] == ["--list"]:
-        for name in CASES:
-            print(name, KINDS[name])
-        return 0
-    name, program = sys.argv[1], sys.argv[2]
-    extra = sys.argv[3:]
-    with tempfile.TemporaryDirectory() as tmp:
-        try:
-            outcome = CASES[name](program, tmp, *extra)
-        except AssertionError as error:
-            print(f"FAILED {name}: {error}")
-            return 1
-    if outcome == SKIP:
-        print(f"SKIPPED {name}")
-        return SKIP
-    print(f"passed {name}")
-    return 0
 
 
 if __name__ == "__main__":
