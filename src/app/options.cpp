@@ -14,6 +14,8 @@ struct OptionSpec {
   ValueKind kind;
 };
 
+// One option a line, so an added option is a line of its own.
+// clang-format off
 constexpr OptionSpec kOptions[] = {
     {"--headless", ValueKind::kNone},
     {"--frames", ValueKind::kFrames},
@@ -23,6 +25,7 @@ constexpr OptionSpec kOptions[] = {
     {"--trace", ValueKind::kPath},
     {"--screenshot", ValueKind::kPath},
     {"--capture", ValueKind::kPath},
+    {"--gif", ValueKind::kPath},
     {"--help", ValueKind::kNone},
     {"--version", ValueKind::kNone},
     {"--controllers", ValueKind::kNone},
@@ -30,6 +33,7 @@ constexpr OptionSpec kOptions[] = {
     {"--list-controllers", ValueKind::kNone},
     {"--autopilot", ValueKind::kCommand},
 };
+// clang-format on
 
 const OptionSpec* FindOption(const char* name, size_t length) {
   for (const OptionSpec& option : kOptions) {
@@ -85,6 +89,7 @@ bool StoreValue(const OptionSpec& option, const char* value, Options& options, c
       if (std::strcmp(option.name, "--trace") == 0) options.trace_file = value;
       if (std::strcmp(option.name, "--screenshot") == 0) options.screenshot_file = value;
       if (std::strcmp(option.name, "--capture") == 0) options.capture_dir = value;
+      if (std::strcmp(option.name, "--gif") == 0) options.gif_file = value;
       if (std::strcmp(option.name, "--controls") == 0) options.controls_file = value;
       return true;
     case ValueKind::kCommand:
@@ -175,6 +180,8 @@ void PrintUsage(const char* program) {
       "  --screenshot FILE   write the picture shown at the end as PNG\n"
       "  --capture DIR       write intro.png and frame-NNNNNN.png for every frame into\n"
       "                      DIR (which must exist)\n"
+      "  --gif FILE          write every frame as shown into FILE, an animated GIF\n"
+      "                      timed at --fps (30 when 0)\n"
       "  --controllers       read joysticks and game controllers also when headless\n"
       "                      (the window always reads them)\n"
       "  --controls FILE     map device axes to the controls as FILE says (implies\n"
@@ -189,12 +196,17 @@ void PrintUsage(const char* program) {
       "Options take their value as '--opt VALUE' or '--opt=VALUE'; '--' ends the options.\n"
       "\n"
       "Input files: FRAME is a frame number (0 = the first frame; its keys are\n"
-      "already waiting on the intro screen), one space, then the keys, one character\n"
-      "each; '\\\\' is a backslash and '\\xHH' any byte ('\\x00H' is the Up key).\n"
-      "Lines starting with '#' and empty lines are skipped; frames must not decrease.\n"
+      "already waiting on the intro screen, and headless there must be one), one\n"
+      "space, then the keys, one character each; '\\\\' is a backslash and '\\xHH'\n"
+      "any byte ('\\x00H' is the Up key).  The keyboard queue holds 15 keys; a line\n"
+      "whose keys do not fit says so on standard error.  Lines starting with '#' and\n"
+      "empty lines are skipped; frames must not decrease; a line is at most 1 MiB.\n"
       "A line 'FRAME:CONTROL VALUE' sets aileron, elevator or throttle to VALUE (a\n"
       "hexadecimal float as %%a writes it, or a decimal) after that frame's keyboard\n"
-      "read, as a device does; --record writes device moves so.\n"
+      "read, as a device does; --record writes device moves so.  A line 'FRAME:end'\n"
+      "ends the run after that frame, as --frames does; --record ends with one when\n"
+      "the run did not end with the quit key.  A headless run without --frames whose\n"
+      "script runs out while the flight goes on ends there with status 1.\n"
       "\n"
       "Controls files: one line per control, 'CONTROL axis AXIS [invert]\n"
       "[deadzone D] [expo E] [rate R]'; AXIS is a joystick axis number or a\n"
@@ -204,10 +216,12 @@ void PrintUsage(const char* program) {
       "and down, s full throttle, x throttle off, + - zoom, i reset, q quit.\n"
       "F11 or Alt+Enter switches the window to full screen and back.\n"
       "\n"
-      "Exit status: 0 on a normal end (quit key, --frames, closing the window,\n"
-      "Ctrl+C); 1 when the graphics or an output file failed, a headless run ran\n"
-      "out of keys while waiting for one, or the autopilot ended without quit or\n"
-      "stopped reading; 2 for a bad command line, input file or autopilot command;\n"
-      "128+N when ended by signal N (SIGTERM, SIGHUP).\n",
+      "Exit status: 0 on a normal end (quit key, --frames, an end line, closing the\n"
+      "window, Ctrl+C); 1 when the graphics, the display or an output file failed,\n"
+      "the airplane file could not be flown (the default declined, a number too\n"
+      "large), a headless script ran out, or the autopilot ended without quit or\n"
+      "stopped reading; 2 for a bad command line, input script, controls file or\n"
+      "autopilot command, or two options naming the same file; 128+N when ended by\n"
+      "signal N (SIGTERM, SIGHUP).\n",
       program);
 }

@@ -20,7 +20,8 @@ struct LineBuilder {
     std::memcpy(text + length, s, n);
     length += n;
   }
-  // Written by hand: snprintf took most of the time of a line.
+  // Decimal digits by hand: a general formatter costs more than the rest
+  // of the line put together in some C libraries (the page's).
   void Int(int32_t value) {
     uint32_t magnitude = static_cast<uint32_t>(value);
     if (value < 0) {

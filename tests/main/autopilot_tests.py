@@ -18,7 +18,22 @@ REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)
 CIRCUIT = os.path.join(REPO, "examples", "autopilot", "circuit.py")
 sys.path.insert(0, os.path.join(REPO, "python"))
 
-from test_cases import both_programs, case, check, run_main  # noqa: E402
+import program_tests  # noqa: E402
+from program_tests import check  # noqa: E402
+
+CASES = {}
+KINDS = {}
+
+
+def case(function):
+    CASES[function.__name__] = function
+    KINDS.setdefault(function.__name__, "each")
+    return function
+
+
+def both_programs(function):
+    KINDS[function.__name__] = "both"
+    return function
 
 
 # -- the scripted autopilot ------------------------------------------------
@@ -277,7 +292,7 @@ def main():
     if len(sys.argv) >= 4 and sys.argv[1] == "--autopilot":
         scripted_autopilot(sys.argv[2], sys.argv[3], sys.argv[4:])
         return 0
-    return run_main()
+    return program_tests.main(CASES, KINDS)
 
 
 if __name__ == "__main__":

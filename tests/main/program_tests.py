@@ -11,10 +11,37 @@ import shutil
 import signal
 import subprocess
 import sys
+import tempfile
 import termios
 import time
 
-from test_cases import SKIP, alone, both_programs, case, check, run_main as main
+SKIP = 77
+CASES = {}
+# How ctest runs each case (--list prints it): once per program, once with
+# both programs, or once per program and alone (the window tests share one
+# display).
+KINDS = {}
+
+
+def case(function):
+    CASES[function.__name__] = function
+    KINDS.setdefault(function.__name__, "each")
+    return function
+
+
+def both_programs(function):
+    KINDS[function.__name__] = "both"
+    return function
+
+
+def alone(function):
+    KINDS[function.__name__] = "each-alone"
+    return function
+
+
+def check(condition, message):
+    if not condition:
+        raise AssertionError(message)
 
 
 def run(program, args, stdin=b"", env=None, cwd=None, timeout=60):
@@ -166,9 +193,20 @@ def start_up_question_on_a_terminal(program, tmp):
 
 @case
 def no_display_means_no_graphics(program, tmp):
-    result = run(program, [], stdin=b"y", env=headless_env())
-    check(result.returncode == 1, f"status {result.returncode}")
-    check(result.stdout.endswith(b"Could not initialize graphics!\n"), f"{result.stdout!r}")
+    # An empty driver name counts as none; drivers that show nothing to
+    # anyone are refused.
+    for driver in (None, "", "dummy", "offscreen"):
+        env = headless_env()
+        if driver is not None:
+            env["SDL_VIDEODRIVER"] = driver
+        result = run(program, [], stdin=b"y", env=env, timeout=20)
+        check(result.returncode == 1, f"SDL_VIDEODRIVER={driver!r}: status {result.returncode}")
+        check(result.stdout.endswith(b"Could not initialize graphics!\n"),
+              f"SDL_VIDEODRIVER={driver!r}: {result.stdout!r}")
+    env["SDL_VIDEODRIVER"] = "dummy"
+    result = run(program, ["--headless", "--frames", "2", "--input", write(tmp, "k.txt", "0 x\n")],
+                 stdin=b"y", env=env)
+    check(result.returncode == 0, f"--headless with a dummy driver: status {result.returncode}")
 
 
 @case
@@ -267,7 +305,7 @@ def both_programs_write_identical_traces(program, tmp, other):
 
 @case
 def signals_end_a_flight_cleanly(program, tmp):
-    script = write(tmp, "keys.txt", "0 x\n")
+    script = write(tmp, "keys.txt", "0 x\n2000000000:end\n")
     for signal_number, status in [(signal.SIGINT, 0), (signal.SIGTERM, 128 + signal.SIGTERM),
                                   (signal.SIGHUP, 128 + signal.SIGHUP)]:
         trace = os.path.join(tmp, "trace.json")
@@ -296,9 +334,12 @@ def pictures_of_the_intro_and_every_frame(program, tmp):
     check(not os.path.exists(os.path.join(tmp, "frame-000003.png")), "a frame too many")
     with open(shot, "rb") as a, open(os.path.join(tmp, "frame-000002.png"), "rb") as b:
         check(a.read() == b.read(), "the screenshot is not the last frame")
-    # Declining the default airplane shows nothing: no screenshot is left.
+    # Declining the default airplane shows nothing: the file stays as it was.
+    with open(shot, "rb") as f:
+        before = f.read()
     result = run(program, ["--headless", "--screenshot", shot], stdin=b"n")
-    check(result.returncode == 1 and not os.path.exists(shot), "screenshot without graphics")
+    with open(shot, "rb") as f:
+        check(result.returncode == 1 and f.read() == before, "screenshot without graphics")
 
 
 def start_xvfb():
@@ -360,14 +401,17 @@ def window_takes_typed_keys_and_quits(program, tmp):
         child, window = open_window(program, env, ["--trace", trace, "--record", record])
         xdotool(env, "windowfocus", "--sync", window)
         time.sleep(0.3)
-        for keys in (["x"], ["a"], ["Up"], ["KP_8"], ["4"]):
+        # Num Lock is off (until xdotool turns it on to type KP_8): the
+        # keypad's + and - are one key each all the same.
+        for keys in (["x"], ["a"], ["Up"], ["KP_Add"], ["KP_Subtract"], ["KP_8"], ["4"]):
             xdotool(env, "key", *keys)
             time.sleep(0.15)
         xdotool(env, "key", "q")
         check(child.wait(timeout=20) == 0, f"status {child.returncode}")
         lines = read_lines(trace)
         keys = [line.split(",")[1] for line in lines if '"key":null' not in line]
-        check(keys == ['"key":97', '"key":0', '"key":72', '"key":56', '"key":52', '"key":113'],
+        check(keys == ['"key":97', '"key":0', '"key":72', '"key":43', '"key":45', '"key":56',
+                       '"key":52', '"key":113'],
               f"keys in the trace: {keys}")
         check('"bQuit":1' in lines[-1], "the last frame does not quit")
         # The window's recording replays headless to the same trace.
@@ -419,6 +463,27 @@ def window_shows_the_intro_as_captured_headless(program, tmp):
     finally:
         server.terminate()
         server.wait(timeout=10)
+
+
+def main(cases=CASES, kinds=KINDS):
+    """Lists the cases (--list) or runs one; other test files pass theirs."""
+    if sys.argv[1:] == ["--list"]:
+        for name in cases:
+            print(name, kinds[name])
+        return 0
+    name, program = sys.argv[1], sys.argv[2]
+    extra = sys.argv[3:]
+    with tempfile.TemporaryDirectory() as tmp:
+        try:
+            outcome = cases[name](program, tmp, *extra)
+        except AssertionError as error:
+            print(f"FAILED {name}: {error}")
+            return 1
+    if outcome == SKIP:
+        print(f"SKIPPED {name}")
+        return SKIP
+    print(f"passed {name}")
+    return 0
 
 
 if __name__ == "__main__":
