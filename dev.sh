@@ -13,11 +13,11 @@ cd "$(dirname "$0")"
 
 PACKAGES=(
   build-essential cmake pkg-config git
-  libsdl2-dev libpng-dev
+  libsdl2-dev libpng-dev libgif-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libmpfr-dev libfast-float-dev
   clang-14 libclang-rt-14-dev
-  xvfb xdotool imagemagick x11-apps python3
+  xvfb xdotool imagemagick x11-apps python3 python3-matplotlib
 )
 BUILD_ROOT=${WINGSIM_BUILD_ROOT:-build}
 BUILD_DIR=$BUILD_ROOT/release
