@@ -5,6 +5,8 @@
 #        the normal build's, the same under AddressSanitizer and
 #        UndefinedBehaviorSanitizer, and a short run of every fuzz program
 #   ./dev.sh fuzz [SECONDS]                  only the fuzz programs (default 20 s each)
+#   ./dev.sh package                         set up, build, make the Debian package
+#        build/wingsim_VERSION_amd64.deb
 #   ./dev.sh build | bench | setup
 # "Set up" installs the Debian packages the build and the tests need (with
 # sudo when not run as root) and does nothing when they are already there.
@@ -18,6 +20,7 @@ PACKAGES=(
   libmpfr-dev libfast-float-dev
   clang-14 libclang-rt-14-dev
   xvfb xdotool imagemagick x11-apps python3 python3-matplotlib
+  dpkg-dev file lintian desktop-file-utils man-db groff-base
 )
 BUILD_ROOT=${WINGSIM_BUILD_ROOT:-build}
 BUILD_DIR=$BUILD_ROOT/release
@@ -57,6 +60,11 @@ build_fuzz() {
     -DWINGSIM_TESTS=OFF -DWINGSIM_BENCH=OFF \
     -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 >/dev/null
   cmake --build "$FUZZ_DIR" -j "$JOBS" --target fuzzers
+}
+
+# The Debian package, from the release build's install rules.
+package() {
+  cpack --config "$BUILD_DIR/CPackConfig.cmake" -B "$BUILD_ROOT"
 }
 
 # Each fuzz program for a bounded time, from its seed inputs.  New inputs it
@@ -99,6 +107,7 @@ case "${1:-}" in
   fly) shift; setup && build && exec "$BUILD_DIR/src/wingsim" "$@" ;;
   test) setup && build && build_asan && build_fuzz && run_tests ;;
   fuzz) shift; setup && build_fuzz && run_fuzz "$@" ;;
+  package) setup && build && package ;;
   bench) setup && build && "$BUILD_DIR/bench/bench_soft" && "$BUILD_DIR/bench/bench_hard" ;;
-  *) echo "usage: ./dev.sh fly [OPTIONS] [AIRPLANE_FILE] | test | fuzz [SECONDS] | build | bench | setup" >&2; exit 2 ;;
+  *) echo "usage: ./dev.sh fly [OPTIONS] [AIRPLANE_FILE] | test | fuzz [SECONDS] | build | package | bench | setup" >&2; exit 2 ;;
 esac

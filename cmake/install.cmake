@@ -32,7 +32,7 @@ endforeach()
 # Manual pages, with the project's version filled in, also compressed for
 # the package (gzip -n: no name or time stamp inside, so the same page gives
 # the same bytes).
-set(man_pages wingsim.6 wingsim-fpcalc.1)
+set(man_pages wingsim.6 wingsim-fpcalc.1 wingsim-plot.1)
 set(man_files)
 foreach(page IN LISTS man_pages)
   string(REGEX REPLACE ".*\\." "" section ${page})
@@ -64,6 +64,16 @@ add_custom_target(wingsim_install_files ALL DEPENDS ${icon_files} ${man_files})
 install(TARGETS wingsim wingsim87 RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT plain)
 install(TARGETS wingsim wingsim87 RUNTIME DESTINATION games COMPONENT debian EXCLUDE_FROM_ALL)
 install(TARGETS wingsim-fpcalc RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT common)
+
+# wingsim-plot finds its modules beside its own real path: it is installed
+# with them under share/wingsim and linked into bin.
+install(PROGRAMS ${PROJECT_SOURCE_DIR}/tools/wingsim-plot DESTINATION ${WINGSIM_DATA_DIR} COMPONENT common)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/tools/plot DESTINATION ${WINGSIM_DATA_DIR} COMPONENT common
+        FILES_MATCHING PATTERN "*.py" PATTERN "__pycache__" EXCLUDE)
+file(RELATIVE_PATH plot_target ${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}
+     ${CMAKE_INSTALL_PREFIX}/${WINGSIM_DATA_DIR}/wingsim-plot)
+file(CREATE_LINK ${plot_target} ${PROJECT_BINARY_DIR}/wingsim-plot SYMBOLIC)
+install(FILES ${PROJECT_BINARY_DIR}/wingsim-plot DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT common)
 
 # The data the programs and the menu entry use, and the documentation.
 install(FILES ${PROJECT_SOURCE_DIR}/data/default.air DESTINATION ${WINGSIM_DATA_DIR} COMPONENT common)
@@ -103,20 +113,23 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The libraries the programs link come from SHLIBDEPS; wingsim-plot is a
+# Python 3 script that needs matplotlib only for pictures.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS python3)
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS python3-matplotlib)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "real-time simulator of a radio-controlled model airplane")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "real-time simulator of a radio-controlled model airplane
- wingsim shows a model airplane the way its pilot sees it: from a fixed spot
- on the ground, turning to follow the airplane wherever it flies. It is flown
- with the keyboard like the two sticks and the throttle of a transmitter, or
- with a real transmitter or gamepad. It runs in a window, or headless:
- scripted, traced, replayed and screenshotted.
- .
- Two programs give the same flight bit for bit: wingsim does its
- floating-point arithmetic in its own software IEEE-754 implementation,
- wingsim87 uses the hardware.")
+set(CPACK_PACKAGE_DESCRIPTION
+    "wingsim shows a model airplane the way its pilot sees it: from a fixed spot
+on the ground, turning to follow the airplane wherever it flies. It is flown
+with the keyboard like the two sticks and the throttle of a transmitter, or
+with a real transmitter or gamepad. It runs in a window, or headless:
+scripted, traced, replayed and screenshotted.
+
+Two programs give the same flight bit for bit: wingsim does its
+floating-point arithmetic in its own software IEEE-754 implementation,
+wingsim87 uses the hardware.")
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
 set(CPACK_COMPONENTS_ALL common debian)
