@@ -3,11 +3,11 @@
 
 #include <cstring>
 
-#include "control/state.h"
-#include "display/device/graphics.h"
-#include "display/update_screen.h"
-#include "flight/move_airplane.h"
 #include "numeric/constants.h"
+#include "sim/control/state.h"
+#include "sim/display/device/graphics.h"
+#include "sim/display/update_screen.h"
+#include "sim/flight/move_airplane.h"
 #include "support/test_support.h"
 
 namespace {

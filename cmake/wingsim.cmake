@@ -22,7 +22,7 @@ function(wingsim_add_gtest name backend)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   set(exe ${name}_${backend})
   add_executable(${exe} ${ARG_SOURCES})
-  target_link_libraries(${exe} PRIVATE wingsim_platform_${backend} GTest::gtest GTest::gtest_main ${ARG_LIBS})
+  target_link_libraries(${exe} PRIVATE wingsim_desktop_${backend} GTest::gtest GTest::gtest_main ${ARG_LIBS})
   target_include_directories(${exe} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_compile_definitions(${exe} PRIVATE
     WINGSIM_SOURCE_DIR="${PROJECT_SOURCE_DIR}" WINGSIM_BINARY_DIR="${PROJECT_BINARY_DIR}")

@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "app/control_mapping.h"
+#include "app/input_script.h"
+#include "app/key_queue.h"
 #include "fuzz_check.h"
-#include "platform/control_mapping.h"
-#include "platform/input_script.h"
-#include "platform/key_queue.h"
-#include "platform/number_text.h"
+#include "numeric/number_text.h"
 
 namespace {
 

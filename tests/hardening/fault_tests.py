@@ -16,7 +16,7 @@ import tempfile
 import termios
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "platform"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "main"))
 from program_tests import (SKIP, case, check, exit_status, main, read_lines,  # noqa: E402
                            spawn_on_pty, start_xvfb, wait_for, write)
 

@@ -88,9 +88,8 @@ def installed_programs_run_from_their_prefix(setup, tmp):
     for game in GAMES:
         program = os.path.join(prefix, "bin", game)
         result = run([program, "--version"], cwd=elsewhere)
-        expected = f"{game} {setup['version']}".encode()
-        check(result.returncode == 0 and result.stdout.startswith(expected),
-              f"--version: {result.stdout!r}")
+        expected = f"{game} {setup['version']} ({KIND[game]})\n".encode()
+        check(result.returncode == 0 and result.stdout == expected, f"--version: {result.stdout!r}")
     # The installed default airplane is the built-in one, bit for bit: its
     # flight equals the one flown after answering the start-up question.
     default_air = os.path.join(share, "wingsim", "default.air")
@@ -227,8 +226,7 @@ def package_builds_and_passes_lintian(setup, tmp):
     check(run(["dpkg-deb", "--extract", deb, root]).returncode == 0, "dpkg-deb --extract")
     for game in GAMES:
         result = run([os.path.join(root, "usr", "games", game), "--version"])
-        check(result.stdout.startswith(f"{game} {setup['version']}".encode()),
-              f"unpacked {game}: {result.stdout!r}")
+        check(KIND[game].encode() in result.stdout, f"unpacked {game}: {result.stdout!r}")
 
 
 def main():

@@ -9,8 +9,8 @@
 #include <cstring>
 #include <vector>
 
-#include "display/device/graphics.h"
-#include "display/intro_screen.h"
+#include "sim/display/device/graphics.h"
+#include "sim/display/intro_screen.h"
 
 namespace {
 

@@ -1,0 +1,46 @@
+#include "app/frame_hooks.h"
+
+#include "app/control_input.h"
+#include "app/frame_capture.h"
+#include "app/host_port.h"
+#include "app/input_script.h"
+#include "app/run_state.h"
+#include "app/trace_writer.h"
+
+namespace {
+
+// Waits first and reads the window's events afterwards, so a key pressed
+// during the wait is read by this frame and shown at its present.
+void BeforeFrame(int32_t frame) {
+  run.loop_started = true;
+  run.frame = frame;
+  run.frame_key = -1;
+  if (run.key_source == KeySource::kWindow) {
+    PacerWait(run.pacer);
+    run.display->pump_events();
+  }
+  InputScriptQueueUpTo(frame);
+}
+
+// A live device and the script both count as moves; a device moved in the
+// same frame as a key wins, being read later.
+void BeforeFlightStep(int32_t frame) {
+  ApplyScriptedControls(frame);
+  Devices().read_frame(frame);
+}
+
+void AfterFrame(int32_t frame) {
+  TraceWriteFrame(frame, run.frame_key);
+  CaptureFrame(frame);
+  run.frames_done = frame + 1;
+}
+
+bool StopRequested() {
+  if (System().stop_signal() != 0) return true;
+  if (run.key_source == KeySource::kWindow && run.display->close_requested()) return true;
+  return run.options.frames > 0 && run.frames_done >= run.options.frames;
+}
+
+}  // namespace
+
+const FrameHooks kRunFrameHooks = {BeforeFrame, BeforeFlightStep, AfterFrame, StopRequested};

@@ -1,9 +1,0 @@
-#pragma once
-
-// The title and help screen; returns after one key, with page 0 cleared,
-// active and shown and a light grey background.
-void ShowIntroScreen();
-
-// The intro picture drawn on the active page, nothing presented: what
-// ShowIntroScreen shows, and what the program's icon is made from.
-void DrawIntroScreen();
