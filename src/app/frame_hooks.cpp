@@ -2,6 +2,7 @@
 
 #include "app/control_input.h"
 #include "app/frame_capture.h"
+#include "app/gif_writer.h"
 #include "app/host_port.h"
 #include "app/input_script.h"
 #include "app/run_state.h"
@@ -32,6 +33,7 @@ void BeforeFlightStep(int32_t frame) {
 void AfterFrame(int32_t frame) {
   TraceWriteFrame(frame, run.frame_key);
   CaptureFrame(frame);
+  GifWriteFrame();
   run.frames_done = frame + 1;
 }
 

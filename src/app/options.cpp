@@ -14,6 +14,8 @@ struct OptionSpec {
   ValueKind kind;
 };
 
+// One option a line, so an added option is a line of its own.
+// clang-format off
 constexpr OptionSpec kOptions[] = {
     {"--headless", ValueKind::kNone},
     {"--frames", ValueKind::kFrames},
@@ -23,12 +25,14 @@ constexpr OptionSpec kOptions[] = {
     {"--trace", ValueKind::kPath},
     {"--screenshot", ValueKind::kPath},
     {"--capture", ValueKind::kPath},
+    {"--gif", ValueKind::kPath},
     {"--help", ValueKind::kNone},
     {"--version", ValueKind::kNone},
     {"--controllers", ValueKind::kNone},
     {"--controls", ValueKind::kPath},
     {"--list-controllers", ValueKind::kNone},
 };
+// clang-format on
 
 const OptionSpec* FindOption(const char* name, size_t length) {
   for (const OptionSpec& option : kOptions) {
@@ -84,6 +88,7 @@ bool StoreValue(const OptionSpec& option, const char* value, Options& options, c
       if (std::strcmp(option.name, "--trace") == 0) options.trace_file = value;
       if (std::strcmp(option.name, "--screenshot") == 0) options.screenshot_file = value;
       if (std::strcmp(option.name, "--capture") == 0) options.capture_dir = value;
+      if (std::strcmp(option.name, "--gif") == 0) options.gif_file = value;
       if (std::strcmp(option.name, "--controls") == 0) options.controls_file = value;
       return true;
     case ValueKind::kNone:
@@ -166,6 +171,8 @@ void PrintUsage(const char* program) {
       "  --screenshot FILE   write the picture shown at the end as PNG\n"
       "  --capture DIR       write intro.png and frame-NNNNNN.png for every frame into\n"
       "                      DIR (which must exist)\n"
+      "  --gif FILE          write every frame as shown into FILE, an animated GIF\n"
+      "                      timed at --fps (30 when 0)\n"
       "  --controllers       read joysticks and game controllers also when headless\n"
       "                      (the window always reads them)\n"
       "  --controls FILE     map device axes to the controls as FILE says (implies\n"

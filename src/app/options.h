@@ -14,6 +14,7 @@ struct Options {
   const char* trace_file = nullptr;
   const char* screenshot_file = nullptr;
   const char* capture_dir = nullptr;
+  const char* gif_file = nullptr;       // the flight as an animated GIF
   bool controllers = false;             // read joysticks also when headless
   const char* controls_file = nullptr;  // the device mapping file
   bool list_controllers = false;        // list the devices and end

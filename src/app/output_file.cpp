@@ -14,15 +14,20 @@ void NoteError(OutputFile& out) {
 }  // namespace
 
 bool OutputFileOpen(OutputFile& out, const char* name) {
-  out.name = name;
-  out.error_number = 0;
-  out.file = std::fopen(name, "wb");
-  if (out.file == nullptr) {
+  FILE* file = std::fopen(name, "wb");
+  if (file == nullptr) {
     ReportError("cannot write '%s': %s", name, std::strerror(errno));
     return false;
   }
-  std::setvbuf(out.file, out.buffer, _IOFBF, sizeof out.buffer);
+  OutputFileAdopt(out, file, name);
   return true;
+}
+
+void OutputFileAdopt(OutputFile& out, FILE* file, const char* name) {
+  out.file = file;
+  out.name = name;
+  out.error_number = 0;
+  std::setvbuf(out.file, out.buffer, _IOFBF, sizeof out.buffer);
 }
 
 bool OutputFileIsOpen(const OutputFile& out) { return out.file != nullptr; }

@@ -16,6 +16,9 @@ struct OutputFile {
 
 // Opens (truncates) name for writing; reports and returns false on failure.
 bool OutputFileOpen(OutputFile& out, const char* name);
+// Takes over a stream opened for writing (giving it the buffer); name is
+// the file errors are reported under.
+void OutputFileAdopt(OutputFile& out, FILE* file, const char* name);
 bool OutputFileIsOpen(const OutputFile& out);
 void OutputFileWrite(OutputFile& out, const void* data, size_t size);
 void OutputFileFlush(OutputFile& out);

@@ -8,6 +8,7 @@
 #include "app/error_report.h"
 #include "app/frame_capture.h"
 #include "app/frame_hooks.h"
+#include "app/gif_writer.h"
 #include "app/input_script.h"
 #include "app/key_queue.h"
 #include "app/key_router.h"
@@ -61,6 +62,7 @@ const Presenter kSessionPresenter = {SessionOpen, SessionShow, SessionClose};
 bool OpenOutputs(const Options& options) {
   if (options.trace_file != nullptr && !TraceOpen(options.trace_file)) return false;
   if (options.record_file != nullptr && !RecorderOpen(options.record_file)) return false;
+  if (options.gif_file != nullptr && !GifOpen(options.gif_file, options.fps)) return false;
   return PicturesPrepare(options.screenshot_file, options.capture_dir);
 }
 
@@ -137,6 +139,7 @@ int RunFinish(int status) {
   bool written = PicturesWritten();
   written = RecorderClose() && written;
   written = TraceClose() && written;
+  written = GifClose() && written;
   const int signal_number = System().stop_signal();
   if (status == 0 && signal_number != 0) status = System().stop_exit_status(signal_number);
   if (!written) status = 1;

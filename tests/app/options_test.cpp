@@ -82,6 +82,20 @@ TEST(OptionParser, ValuesComeSeparateOrAfterAnEqualsSign) {
   EXPECT_EQ(parsed.options.airplane_file, nullptr);
 }
 
+TEST(OptionParser, ControllerOptions) {
+  const Parsed listed = Parse({"--list-controllers", "--controls=map.txt"});
+  ASSERT_EQ(listed.outcome, ParseOutcome::kRun) << listed.error;
+  EXPECT_TRUE(listed.options.list_controllers);
+  EXPECT_STREQ(listed.options.controls_file, "map.txt");
+  EXPECT_FALSE(listed.options.controllers);  // a mapping file alone does not set the flag
+  const Parsed headless = Parse({"--headless", "--controllers"});
+  ASSERT_EQ(headless.outcome, ParseOutcome::kRun) << headless.error;
+  EXPECT_TRUE(headless.options.controllers);
+  EXPECT_FALSE(headless.options.list_controllers);
+  EXPECT_EQ(Parse({"--controls"}).error, "option '--controls' needs a value");
+  EXPECT_EQ(Parse({"--controllers=1"}).error, "option '--controllers' takes no value");
+}
+
 TEST(OptionParser, DefaultsWithoutOptions) {
   const Parsed parsed = Parse({});
   ASSERT_EQ(parsed.outcome, ParseOutcome::kRun);

@@ -448,16 +448,17 @@ def window_shows_the_intro_as_captured_headless(program, tmp):
         server.wait(timeout=10)
 
 
-def main():
+def main(cases=CASES, kinds=KINDS):
+    """Lists the cases (--list) or runs one; other test files pass theirs."""
     if sys.argv[1:] == ["--list"]:
-        for name in CASES:
-            print(name, KINDS[name])
+        for name in cases:
+            print(name, kinds[name])
         return 0
     name, program = sys.argv[1], sys.argv[2]
     extra = sys.argv[3:]
     with tempfile.TemporaryDirectory() as tmp:
         try:
-            outcome = CASES[name](program, tmp, *extra)
+            outcome = cases[name](program, tmp, *extra)
         except AssertionError as error:
             print(f"FAILED {name}: {error}")
             return 1
