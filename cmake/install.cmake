@@ -75,6 +75,14 @@ file(RELATIVE_PATH plot_target ${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}
 file(CREATE_LINK ${plot_target} ${PROJECT_BINARY_DIR}/wingsim-plot SYMBOLIC)
 install(FILES ${PROJECT_BINARY_DIR}/wingsim-plot DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT common)
 
+# The Python module for autopilots: beside the examples, where the example
+# autopilot looks for it, and in the package where Debian's python3 finds
+# it for any script.
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/python/wingsim DESTINATION ${WINGSIM_DATA_DIR}/python
+        COMPONENT plain PATTERN "__pycache__" EXCLUDE)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/python/wingsim DESTINATION lib/python3/dist-packages
+        COMPONENT debian EXCLUDE_FROM_ALL PATTERN "__pycache__" EXCLUDE)
+
 # The data the programs and the menu entry use, and the documentation.
 install(FILES ${PROJECT_SOURCE_DIR}/data/default.air DESTINATION ${WINGSIM_DATA_DIR} COMPONENT common)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION ${WINGSIM_DATA_DIR}/examples

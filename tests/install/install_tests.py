@@ -98,6 +98,12 @@ def installed_programs_run_from_their_prefix(setup, tmp):
         from_file, _ = flight_trace(program, [default_air], elsewhere)
         built_in, _ = flight_trace(program, [], elsewhere, stdin=b"y")
         check(from_file == built_in, f"{game}: default.air flies unlike the built-in airplane")
+    # The example autopilot flies with the installed Python module.
+    circuit = os.path.join(share, "wingsim", "examples", "autopilot", "circuit.py")
+    result = run([os.path.join(prefix, "bin", "wingsim87"), "--headless", "--autopilot",
+                  f"exec python3 {shlex.quote(circuit)}", "--trace", "circuit.jsonl", default_air],
+                 env=headless_env(), cwd=elsewhere)
+    check(result.returncode == 0, f"the example autopilot: status {result.returncode} {result.stderr!r}")
     result = run([os.path.join(prefix, "bin", "wingsim-fpcalc")], stdin=b"f64_from_decimal 0.1\n",
                  cwd=elsewhere)
     check(result.stdout == b"3fb999999999999a\n", f"wingsim-fpcalc: {result.stdout!r}")
