@@ -71,6 +71,11 @@ def scripted_autopilot(received_path, mode, commands):
                 return
         if mode == "exit":
             return
+        if mode == "close-output":  # and waits for the end of its input
+            os.close(1)
+            while receive():
+                pass
+            return
         if mode == "deaf":  # closes its input and goes on sending
             os.close(0)
             while True:
@@ -180,7 +185,10 @@ PROTOCOL = [
     ("value inexact", ["aileron 0x1.00000000000001p+0"], "exit", 2, "not exactly a double", None),
     ("bad escape", ["key \\q"], "exit", 2, "autopilot:1: bad escape", None),
     ("words after quit", ["quit now"], "exit", 2, "autopilot:1: nothing may follow 'quit'", None),
-    ("autopilot ends early", ["", ""], "exit", 1, "ended before frame 2 without 'quit'", None),
+    ("autopilot ends early", ["", ""], "exit", 1, "ended (status 0) before frame 2 without 'quit'",
+     None),
+    ("autopilot closes its output", ["", ""], "close-output", 1,
+     "closed its output before frame 2 without 'quit'", None),
     ("autopilot closes its input", [""], "deaf", 1, "stopped reading its input", None),
     ("autopilot stops reading", [""], "mute", 1, "stopped reading its input", None),
 ]
