@@ -36,6 +36,8 @@ def main():
         print(program)
         unit = statistics.median(times[program][yardstick])
         for name in order:
+            if name not in times[program]:
+                continue
             median = statistics.median(times[program][name])
             print(f"  {name:<28} {median:10.1f} ns {median / unit:7.2f}")
     return 0

@@ -112,16 +112,19 @@ inline F64 Pack(F64Unpacked a) { return F64::FromBits(f64_pack(a.u)); }
 
 inline F64Unpacked operator+(F64Unpacked a, F64Unpacked b) {
   SOFT_COUNT(kAdd);
+  SOFT_COUNT(kUnpacked);
   SOFT_COUNT_IF(a.u.exp == 0 || b.u.exp == 0, kZeroOperand);
   return F64Unpacked{f64u_add(a.u, b.u)};
 }
 inline F64Unpacked operator-(F64Unpacked a, F64Unpacked b) {
   SOFT_COUNT(kSub);
+  SOFT_COUNT(kUnpacked);
   SOFT_COUNT_IF(a.u.exp == 0 || b.u.exp == 0, kZeroOperand);
   return F64Unpacked{f64u_sub(a.u, b.u)};
 }
 inline F64Unpacked operator*(F64Unpacked a, F64Unpacked b) {
   SOFT_COUNT(kMul);
+  SOFT_COUNT(kUnpacked);
   SOFT_COUNT_IF(a.u.exp == 0 || b.u.exp == 0, kZeroOperand);
   return F64Unpacked{f64u_mul(a.u, b.u)};
 }
@@ -150,6 +153,7 @@ inline F64 operator/(F64 a, const F64Divisor& d) {
 }
 inline F64Unpacked operator/(F64Unpacked a, const F64Divisor& d) {
   SOFT_COUNT(kDivByShared);
+  SOFT_COUNT(kUnpacked);
   SOFT_COUNT_IF(a.u.exp == 0 || d.r.exp == 0, kZeroOperand);
   return F64Unpacked{f64u_div_by(a.u, d.r)};
 }

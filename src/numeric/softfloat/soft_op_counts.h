@@ -20,6 +20,7 @@ enum class SoftOp {
   kFromInt,
   kSqrt,
   kCompare,
+  kUnpacked,     // an add, sub, mul or div on unpacked operands (also counted above)
   kZeroOperand,  // an add, sub, mul or div with a zero operand
   kOutOfLine,    // an operation that left the inline path through a call
   kCount
