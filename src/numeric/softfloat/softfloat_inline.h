@@ -171,17 +171,24 @@ inline bool MultiplyZeroF64(uint64_t a, uint64_t b, uint64_t* z) {
 }
 
 // The comparisons have no slow path: and-ed flags rather than branches.
+namespace softfloat_detail {
+inline unsigned Flag(bool b) { return static_cast<unsigned>(b); }
+inline unsigned OrderedF64(uint64_t a, uint64_t b) {
+  return Flag(!F64IsNaN(a)) & Flag(!F64IsNaN(b));
+}
+}  // namespace softfloat_detail
+
 [[gnu::always_inline]] inline bool f64_eq_inline(uint64_t a, uint64_t b) {
   using namespace softfloat_detail;
-  return !F64IsNaN(a) & !F64IsNaN(b) & (F64OrderKey(a) == F64OrderKey(b));
+  return OrderedF64(a, b) & Flag(F64OrderKey(a) == F64OrderKey(b));
 }
 [[gnu::always_inline]] inline bool f64_lt_inline(uint64_t a, uint64_t b) {
   using namespace softfloat_detail;
-  return !F64IsNaN(a) & !F64IsNaN(b) & (F64OrderKey(a) < F64OrderKey(b));
+  return OrderedF64(a, b) & Flag(F64OrderKey(a) < F64OrderKey(b));
 }
 [[gnu::always_inline]] inline bool f64_le_inline(uint64_t a, uint64_t b) {
   using namespace softfloat_detail;
-  return !F64IsNaN(a) & !F64IsNaN(b) & (F64OrderKey(a) <= F64OrderKey(b));
+  return OrderedF64(a, b) & Flag(F64OrderKey(a) <= F64OrderKey(b));
 }
 
 // Normal numbers and zeros widen by moving the fields: the exponent is
