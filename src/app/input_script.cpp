@@ -162,6 +162,20 @@ bool InputScriptQueueNextLine() {
 
 bool InputScriptHasPending() { return next_line < lines.size(); }
 
+int32_t InputScriptLength() {
+  int32_t last = -1;
+  if (!lines.empty()) last = lines.back().frame;
+  if (!controls.empty() && controls.back().frame > last) last = controls.back().frame;
+  return last + 1;
+}
+
+InputScriptPosition InputScriptTell() { return InputScriptPosition{next_line, next_control}; }
+
+void InputScriptSeek(const InputScriptPosition& position) {
+  next_line = position.next_line;
+  next_control = position.next_control;
+}
+
 bool InputScriptNextControl(int32_t frame, ScriptControl& control) {
   if (next_control == controls.size() || controls[next_control].frame > frame) return false;
   control = controls[next_control++];

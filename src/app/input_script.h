@@ -31,6 +31,16 @@ void InputScriptQueueUpTo(int32_t frame);
 bool InputScriptQueueNextLine();
 // True while some line has not been queued.
 bool InputScriptHasPending();
+// The frames the script spans: its last line's frame + 1 (0 when empty).
+int32_t InputScriptLength();
+// How far the script has been handed out, kept to hand it out again from
+// there (a replay that flies the flight again from its start).
+struct InputScriptPosition {
+  size_t next_line = 0;
+  size_t next_control = 0;
+};
+InputScriptPosition InputScriptTell();
+void InputScriptSeek(const InputScriptPosition& position);
 // Hands out, in file order, the next control line of a frame up to and
 // including frame; false when there is none (yet).
 bool InputScriptNextControl(int32_t frame, ScriptControl& control);

@@ -13,6 +13,7 @@
 #include "app/key_queue.h"
 #include "app/key_router.h"
 #include "app/recorder.h"
+#include "app/replay.h"
 #include "app/trace_writer.h"
 #include "sim/control/frame_hooks.h"
 #include "sim/control/key_input.h"
@@ -28,7 +29,7 @@ void NoEventsToWait(int) {}
 bool NeverClosed() { return false; }
 
 // Before RunStart: the pictures stay in memory.
-const DisplayPort kNoDisplay = {nullptr, false, NoEvents, NoEventsToWait, NeverClosed};
+const DisplayPort kNoDisplay = {nullptr, false, NoEvents, NoEventsToWait, NeverClosed, nullptr};
 
 bool screen_open = false;
 
@@ -47,7 +48,8 @@ bool SessionOpen() {
 
 void SessionShow(const Page& page, int background_colour) {
   const Presenter* screen = run.display->presenter;
-  if (screen_open && screen != nullptr) screen->show(page, background_colour);
+  if (screen_open && screen != nullptr && ReplayShowsFrames())
+    screen->show(page, background_colour);
 }
 
 void SessionClose() {
@@ -70,6 +72,8 @@ bool OpenOutputs(const Options& options) {
 // scripted run never depends on what is plugged into the machine.  A
 // failure is an error only when they were asked for.
 bool StartDevices(const Options& options, const DeviceMapping& mapping) {
+  // In a replay only its file moves the controls.
+  if (options.replay_file != nullptr) return true;
   const bool asked = options.controllers || options.controls_file != nullptr;
   if (!asked && options.headless) return true;
   char error[512];
@@ -100,13 +104,15 @@ int RunStart(const Options& options, const DisplayPort& display) {
   run = RunState{};
   run.options = options;
   run.display = &display;
-  if (options.input_file != nullptr) {
+  const char* script = options.replay_file != nullptr ? options.replay_file : options.input_file;
+  if (script != nullptr) {
     char error[512];
-    if (!InputScriptLoad(options.input_file, error, sizeof error)) {
+    if (!InputScriptLoad(script, error, sizeof error)) {
       ReportError("%s", error);
       return 2;
     }
   }
+  if (options.replay_file != nullptr && !ReplayBegin(options.fps)) return 2;
   DeviceMapping mapping;
   if (options.controls_file != nullptr) {
     char error[512];
@@ -151,6 +157,7 @@ void RunReset() {
   SessionClose();
   run = RunState{};
   run.display = &kNoDisplay;
+  ReplayEnd();
   InputScriptClear();
   KeyQueueClear();
   SetPresenter(nullptr);

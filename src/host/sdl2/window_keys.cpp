@@ -1,7 +1,7 @@
 // The window's key events as the program's key codes.
 #include <cstring>
 
-#include "app/key_queue.h"
+#include "app/key_router.h"
 #include "host/sdl2/window.h"
 
 namespace {
@@ -109,14 +109,14 @@ void HandleKeyDown(const SDL_KeyboardEvent& event) {
     if (!event.repeat) WindowToggleFullscreen();
     return;
   }
-  if (press.count == 1) KeyQueuePush(press.codes[0]);
-  if (press.count == 2) KeyQueuePushPair(press.codes[0], press.codes[1]);
+  if (press.count == 1) RouteLiveKey(press.codes[0]);
+  if (press.count == 2) RouteLiveKeyPair(press.codes[0], press.codes[1]);
 }
 
 void HandleText(const SDL_TextInputEvent& event) {
   uint8_t codes[SDL_TEXTINPUTEVENT_TEXT_SIZE];
   const int count = TranslateText(event.text, codes, SDL_TEXTINPUTEVENT_TEXT_SIZE);
-  for (int k = 0; k < count; ++k) KeyQueuePush(codes[k]);
+  for (int k = 0; k < count; ++k) RouteLiveKey(codes[k]);
 }
 
 void HandleEvent(const SDL_Event& event) {
