@@ -6,7 +6,12 @@ set(WINGSIM_BACKENDS soft hard)
 
 # Integer-only code is compiled with -mgeneral-regs-only: any use of an FPU
 # or vector register is then a compile error.
-set(WINGSIM_NO_FPU_FLAGS -mgeneral-regs-only)
+# WebAssembly has no such switch: its soft build relies on the same code.
+if(EMSCRIPTEN)
+  set(WINGSIM_NO_FPU_FLAGS "")
+else()
+  set(WINGSIM_NO_FPU_FLAGS -mgeneral-regs-only)
+endif()
 
 function(wingsim_backend_definitions target backend)
   if(backend STREQUAL "soft")

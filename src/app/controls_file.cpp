@@ -148,33 +148,44 @@ struct Parser : ParseContext {
     return true;
   }
 
-  bool ParseText(const char* text, size_t length) {
-    const bool parsed = ForEachLine(text, length, [this](const char* begin, const char* end) {
+  bool ParseLines(TextLines& lines) {
+    for (;;) {
+      const char* begin = nullptr;
+      const char* end = nullptr;
+      const TextLine got = lines.Next(begin, end, error, error_size);
+      if (got == TextLine::kError) return false;
+      if (got == TextLine::kEnd) break;
       if (end != begin && end[-1] == '\r') --end;
-      return ParseLine(begin, end);
-    });
-    if (!parsed) return false;
+      if (!ParseLine(begin, end)) return false;
+    }
     if (mapped[0] || mapped[1] || mapped[2]) return true;
     std::snprintf(error, error_size, "%s: maps no control (lines such as 'aileron axis 0')", name);
     return false;
   }
 };
 
-}  // namespace
-
-bool ControlsFileParse(const char* name, const char* text, size_t length, DeviceMapping& mapping,
-                       char* error, size_t error_size) {
+bool ParseControlsFile(const char* name, TextLines& lines, DeviceMapping& mapping, char* error,
+                       size_t error_size) {
   Parser parser;
   parser.name = name;
   parser.error = error;
   parser.error_size = error_size;
-  if (!parser.ParseText(text, length)) return false;
+  if (!parser.ParseLines(lines)) return false;
   mapping = parser.mapping;
   return true;
 }
 
+}  // namespace
+
+bool ControlsFileParse(const char* name, const char* text, size_t length, DeviceMapping& mapping,
+                       char* error, size_t error_size) {
+  TextLines lines;
+  return lines.OpenText(name, "controls file", text, length, error, error_size) &&
+         ParseControlsFile(name, lines, mapping, error, error_size);
+}
+
 bool ControlsFileLoad(const char* path, DeviceMapping& mapping, char* error, size_t error_size) {
-  std::vector<char> text;
-  if (!ReadWholeFile(path, "controls file", text, error, error_size)) return false;
-  return ControlsFileParse(path, text.data(), text.size(), mapping, error, error_size);
+  TextLines lines;
+  return lines.Open(path, "controls file", error, error_size) &&
+         ParseControlsFile(path, lines, mapping, error, error_size);
 }

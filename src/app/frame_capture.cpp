@@ -9,6 +9,7 @@
 
 #include "app/error_report.h"
 #include "app/host_port.h"
+#include "app/output_paths.h"
 #include "app/png_writer.h"
 #include "sim/display/device/graphics.h"
 
@@ -18,9 +19,20 @@ const char* screenshot_path = nullptr;
 const char* capture_path = nullptr;
 bool all_written = true;
 
+// A picture replaces its file only once it is complete: until then the
+// file keeps what it held (and a file that was not there is not made).
+bool WritePicture(const char* path, std::string& error) {
+  std::string replacement;
+  if (!CreateReplacement(path, replacement, &error)) return false;
+  if (replacement.empty())
+    return WritePagePng(path, GetPage(GetVisualPage()), GetBkColor(), &error);
+  return WritePagePng(replacement.c_str(), GetPage(GetVisualPage()), GetBkColor(), &error) &&
+         PutReplacementInPlace(replacement, path, &error);
+}
+
 void WriteShownPage(const char* path) {
   std::string error;
-  if (!WritePagePng(path, GetPage(GetVisualPage()), GetBkColor(), &error)) {
+  if (!WritePicture(path, error)) {
     // Report the first failure only: a full disk would otherwise report
     // every frame.
     if (all_written) ReportError("error writing '%s': %s", path, error.c_str());
@@ -45,16 +57,6 @@ bool CheckDirectory(const char* path) {
   return true;
 }
 
-bool CheckFileWritable(const char* path) {
-  FILE* file = std::fopen(path, "wb");
-  if (file == nullptr) {
-    ReportError("cannot write '%s': %s", path, std::strerror(errno));
-    return false;
-  }
-  std::fclose(file);
-  return true;
-}
-
 void WriteCapture(const char* file_name) {
   char path[4096];
   std::snprintf(path, sizeof path, "%s/%s", capture_path, file_name);
@@ -72,7 +74,7 @@ bool PicturesPrepare(const char* screenshot_file, const char* capture_dir) {
     capture_path = capture_dir;
   }
   if (screenshot_file != nullptr) {
-    if (!CheckFileWritable(screenshot_file)) return false;
+    if (!CheckOutputPath(screenshot_file)) return false;
     screenshot_path = screenshot_file;
   }
   return true;
@@ -91,11 +93,7 @@ void CaptureFrame(int32_t frame) {
 
 void WriteScreenshot(bool graphics_opened) {
   if (screenshot_path == nullptr) return;
-  if (graphics_opened) {
-    WriteShownPage(screenshot_path);
-  } else {
-    std::remove(screenshot_path);  // nothing was shown
-  }
+  if (graphics_opened) WriteShownPage(screenshot_path);  // else nothing was shown
   screenshot_path = nullptr;
 }
 

@@ -4,14 +4,15 @@
 
 #include <cstdint>
 
-// Checks before the run that the outputs can be written (the screenshot
-// file is created, the capture directory must exist); reports and returns
-// false when not.
+// Checks before the run that the outputs can be written (the screenshot's
+// folder and the capture directory must exist; nothing is created);
+// reports and returns false when not.  Each picture is written to a new
+// file beside its own and renamed over it when complete.
 bool PicturesPrepare(const char* screenshot_file, const char* capture_dir);
 void CaptureIntro();
 void CaptureFrame(int32_t frame);
-// Writes the screenshot when graphics was on; when it never was, the file
-// made by PicturesPrepare is removed.
+// Writes the screenshot when graphics was on; when it never was, nothing
+// was shown and the file is left as it was.
 void WriteScreenshot(bool graphics_opened);
 // False when some picture could not be written (each was reported).
 bool PicturesWritten();

@@ -1,10 +1,13 @@
 #include "app/frame_hooks.h"
 
 #include "app/control_input.h"
+#include "app/error_report.h"
 #include "app/frame_capture.h"
 #include "app/gif_writer.h"
 #include "app/host_port.h"
 #include "app/input_script.h"
+#include "app/key_queue.h"
+#include "app/recorder.h"
 #include "app/replay.h"
 #include "app/run_state.h"
 #include "app/trace_writer.h"
@@ -39,6 +42,7 @@ void BeforeFlightStep(int32_t frame) {
 void AfterFrame(int32_t frame) {
   if (frame >= run.frames_recorded) {
     TraceWriteFrame(frame, run.frame_key);
+    RecorderEndFrame();
     CaptureFrame(frame);
     GifWriteFrame();
     run.frames_recorded = frame + 1;
@@ -47,10 +51,30 @@ void AfterFrame(int32_t frame) {
   if (ReplayActive()) ReplayAfterFrame(frame);
 }
 
+// Headless, with no --frames: a script that has nothing left to type ends
+// the run, which would otherwise fly on forever.
+bool ScriptUsedUp() {
+  if (!run.options.headless || run.options.frames > 0) return false;
+  if (!InputScriptUsedUp() || !KeyQueueEmpty()) return false;
+  ReportError(
+      "%s: the input ran out at frame %d while the flight goes on (end it with 'q', "
+      "--frames or a line 'FRAME:end')",
+      InputScriptName(), run.frames_done - 1);
+  run.flight_end_status = 1;
+  return true;
+}
+
 bool StopRequested() {
   if (System().stop_signal() != 0 || ReplayQuitRequested()) return true;
   if (run.key_source == KeySource::kWindow && run.display->close_requested()) return true;
-  return run.options.frames > 0 && run.frames_done >= run.options.frames;
+  if (run.options.frames > 0 && run.frames_done >= run.options.frames) return true;
+  const int32_t end_frame = InputScriptEndFrame();
+  if (end_frame >= 0 && run.frames_done > end_frame) return true;
+  if (InputScriptFailed()) {  // reported when found
+    run.flight_end_status = 2;
+    return true;
+  }
+  return ScriptUsedUp();
 }
 
 }  // namespace

@@ -2,8 +2,10 @@
 
 #include <cstdio>
 #include <cstring>
-#include <vector>
+#include <memory>
+#include <utility>
 
+#include "app/error_report.h"
 #include "app/key_queue.h"
 #include "app/parse_context.h"
 #include "app/text_lines.h"
@@ -12,24 +14,56 @@
 
 namespace {
 
+enum class LineKind { kKeys, kControl, kEnd };
+
 struct ScriptLine {
-  int32_t frame;
-  size_t first_key;  // into keys
-  size_t key_count;
+  LineKind kind = LineKind::kKeys;
+  int32_t frame = 0;
+  int line_number = 0;
+  size_t key_count = 0;     // kKeys: the keys are in ScriptReader::keys
+  ScriptControl control{};  // kControl
 };
 
-// Filled once at start-up; the frame loop only reads them.
-std::vector<ScriptLine> lines;
-std::vector<uint8_t> keys;
-size_t next_line = 0;
-std::vector<ScriptControl> controls;
-size_t next_control = 0;
+// Reads a script a line at a time and checks each line, also against the
+// lines before it (frames never decrease, nothing after the end line).
+class ScriptReader : ParseContext {
+ public:
+  TextLines lines;
+  std::unique_ptr<uint8_t[]> keys{new uint8_t[kMaxTextLineLength]};  // the last key line's
 
-struct Parser : ParseContext {
-  int32_t last_frame = 0;
-  std::vector<ScriptLine> lines;
-  std::vector<uint8_t> keys;
-  std::vector<ScriptControl> controls;
+  // Back to the first line, with the checks of the lines before forgotten;
+  // false when the file cannot be read again.
+  bool Restart() {
+    last_frame_ = 0;
+    ended_ = false;
+    controls_frame_ = -1;
+    controls_in_frame_ = 0;
+    return lines.Rewind();
+  }
+
+  // The next line that is neither empty nor a comment: kLine with it in
+  // line, kEnd, or kError with the message in error.
+  TextLine Next(ScriptLine& line, char* error, size_t error_size) {
+    this->error = error;
+    this->error_size = error_size;
+    name = lines.Name();
+    for (;;) {
+      const char* begin = nullptr;
+      const char* end = nullptr;
+      const TextLine got = lines.Next(begin, end, error, error_size);
+      if (got != TextLine::kLine) return got;
+      line_number = lines.LineNumber();
+      bool meaningful = false;
+      if (!ParseLine(begin, end, line, meaningful)) return TextLine::kError;
+      if (meaningful) return TextLine::kLine;
+    }
+  }
+
+ private:
+  int32_t last_frame_ = 0;
+  bool ended_ = false;
+  int32_t controls_frame_ = -1;
+  int controls_in_frame_ = 0;
 
   bool ParseFrame(const char*& c, const char* end, int32_t& frame) {
     if (c == end || *c < '0' || *c > '9')
@@ -44,21 +78,22 @@ struct Parser : ParseContext {
     return true;
   }
 
-  bool ParseKeys(const char* c, const char* end) {
+  bool ParseKeys(const char* c, const char* end, size_t& count) {
+    count = 0;
     while (c != end) {
       if (*c != '\\') {
-        keys.push_back(static_cast<uint8_t>(*c++));
+        keys[count++] = static_cast<uint8_t>(*c++);
         continue;
       }
       ++c;
       if (c != end && *c == '\\') {
-        keys.push_back('\\');
+        keys[count++] = '\\';
         ++c;
       } else if (c != end && *c == 'x') {
         const int high = (end - c > 1) ? HexDigitValue(c[1]) : -1;
         const int low = (end - c > 2) ? HexDigitValue(c[2]) : -1;
         if (high < 0 || low < 0) return Fail("bad escape: '\\x' needs two hexadecimal digits");
-        keys.push_back(static_cast<uint8_t>(high * 16 + low));
+        keys[count++] = static_cast<uint8_t>(high * 16 + low);
         c += 3;
       } else {
         return Fail("bad escape: use '\\\\' for a backslash or '\\xHH' for a byte");
@@ -67,13 +102,25 @@ struct Parser : ParseContext {
     return true;
   }
 
-  // "FRAME:CONTROL VALUE", from the ':' on.
-  bool ParseControl(const char* c, const char* end, int32_t frame) {
+  bool CountControl(int32_t frame) {
+    if (frame != controls_frame_) controls_in_frame_ = 0;
+    controls_frame_ = frame;
+    if (++controls_in_frame_ <= kMaxControlsPerFrame) return true;
+    return Fail("more than %d control lines for one frame", kMaxControlsPerFrame);
+  }
+
+  // "FRAME:CONTROL VALUE" or "FRAME:end", from the ':' on.
+  bool ParseAfterColon(const char* c, const char* end, ScriptLine& line) {
     const char* name = ++c;
     while (c != end && *c != ' ') ++c;
+    if (c - name == 3 && std::memcmp(name, "end", 3) == 0) {
+      if (c != end) return Fail("expected nothing after 'end'");
+      line.kind = LineKind::kEnd;
+      return true;
+    }
     Control control;
     if (!ControlFromName(name, c, control))
-      return Fail("expected aileron, elevator or throttle after the ':'");
+      return Fail("expected aileron, elevator, throttle or end after the ':'");
     if (c == end) return Fail("expected one space and a value after the control");
     ++c;
     uint64_t bits = 0;
@@ -85,99 +132,198 @@ struct Parser : ParseContext {
       default:
         return Fail("bad value: write a hexadecimal float such as 0x1.8p-1 or a decimal number");
     }
-    controls.push_back({frame, control, F64::FromBits(bits)});
-    return true;
+    line.kind = LineKind::kControl;
+    line.control = {line.frame, control, F64::FromBits(bits)};
+    return CountControl(line.frame);
   }
 
-  bool ParseLine(const char* c, const char* end) {
-    ++line_number;
+  bool ParseLine(const char* c, const char* end, ScriptLine& line, bool& meaningful) {
     if (end != c && end[-1] == '\r') --end;  // tolerate CRLF files
     if (c == end || *c == '#') return true;
-    int32_t frame = 0;
-    if (!ParseFrame(c, end, frame)) return false;
-    const bool control_line = c != end && *c == ':';
-    if (!control_line && (c == end || *c != ' '))
+    meaningful = true;
+    line.line_number = lines.LineNumber();
+    if (!ParseFrame(c, end, line.frame)) return false;
+    const bool colon_line = c != end && *c == ':';
+    if (!colon_line && (c == end || *c != ' '))
       return Fail("expected one space after the frame number");
-    if (frame < last_frame) return Fail("frame number smaller than the line before");
-    last_frame = frame;
-    if (control_line) return ParseControl(c, end, frame);
-    ++c;
-    const size_t first = keys.size();
-    if (!ParseKeys(c, end)) return false;
-    lines.push_back({frame, first, keys.size() - first});
-    return true;
-  }
-
-  bool ParseText(const char* text, size_t length) {
-    return ForEachLine(
-        text, length, [this](const char* begin, const char* end) { return ParseLine(begin, end); });
+    if (line.frame < last_frame_) return Fail("frame number smaller than the line before");
+    if (ended_) return Fail("nothing may follow the end line");
+    last_frame_ = line.frame;
+    if (colon_line) {
+      if (!ParseAfterColon(c, end, line)) return false;
+      ended_ = line.kind == LineKind::kEnd;
+      return true;
+    }
+    line.kind = LineKind::kKeys;
+    return ParseKeys(c + 1, end, line.key_count);
   }
 };
+
+// Reads the whole script once, to find its faults before the run.
+// length: the last line's frame + 1.
+bool CheckWhole(ScriptReader& reader, bool& intro_key, int32_t& length, char* error,
+                size_t error_size) {
+  ScriptLine line;
+  intro_key = false;
+  length = 0;
+  for (;;) {
+    const TextLine got = reader.Next(line, error, error_size);
+    if (got != TextLine::kLine) return got == TextLine::kEnd;
+    if (line.kind == LineKind::kKeys && line.frame == 0 && line.key_count > 0) intro_key = true;
+    length = line.frame + 1;
+  }
+}
+
+// The script being run, read one line ahead of the frames.
+struct RunningScript {
+  std::unique_ptr<ScriptReader> reader;
+  bool intro_key = true;
+  int32_t length = -1;
+  ScriptLine next;
+  bool has_next = false;
+  bool all_read = false;
+  bool failed = false;
+  int32_t end_frame = -1;
+  // The control lines read but not yet handed out, oldest first.
+  ScriptControl controls[kMaxControlsPerFrame];
+  int control_head = 0;
+  int control_count = 0;
+};
+
+RunningScript script;
+
+// Nothing taken yet.
+void StartOver() {
+  script.has_next = false;
+  script.all_read = false;
+  script.failed = false;
+  script.end_frame = -1;
+  script.control_head = script.control_count = 0;
+}
+
+void Install(std::unique_ptr<ScriptReader> reader, bool intro_key, int32_t length) {
+  script.reader = std::move(reader);
+  script.intro_key = intro_key;
+  script.length = length;
+  StartOver();
+}
+
+// Reads the line after the last one taken, unless it is read already.
+void ReadAhead() {
+  if (script.has_next || script.all_read || script.failed || !script.reader) return;
+  char error[512];
+  switch (script.reader->Next(script.next, error, sizeof error)) {
+    case TextLine::kLine:
+      script.has_next = true;
+      break;
+    case TextLine::kEnd:
+      script.all_read = true;
+      break;
+    case TextLine::kError:
+      ReportError("%s", error);
+      script.failed = true;
+      break;
+  }
+}
+
+void QueueKeys(const ScriptLine& line) {
+  size_t typed = 0;
+  while (typed < line.key_count && KeyQueuePush(script.reader->keys[typed])) ++typed;
+  if (typed == line.key_count) return;
+  ReportError("%s:%d: the keyboard queue holds %d keys: %zu of the line's %zu keys are lost",
+              script.reader->lines.Name(), line.line_number, kKeyQueueCapacity,
+              line.key_count - typed, line.key_count);
+}
+
+bool KeepControl(const ScriptControl& control) {
+  if (script.control_count == kMaxControlsPerFrame) return false;
+  script.controls[(script.control_head + script.control_count) % kMaxControlsPerFrame] = control;
+  ++script.control_count;
+  return true;
+}
 
 }  // namespace
 
 bool InputScriptParse(const char* name, const char* text, size_t length, char* error,
                       size_t error_size) {
-  Parser parser;
-  parser.name = name;
-  parser.error = error;
-  parser.error_size = error_size;
-  if (!parser.ParseText(text, length)) return false;
-  lines = std::move(parser.lines);
-  keys = std::move(parser.keys);
-  controls = std::move(parser.controls);
-  next_line = 0;
-  next_control = 0;
+  auto reader = std::make_unique<ScriptReader>();
+  if (!reader->lines.OpenText(name, "input file", text, length, error, error_size)) return false;
+  bool intro_key = false;
+  int32_t frames = 0;
+  if (!CheckWhole(*reader, intro_key, frames, error, error_size) || !reader->Restart())
+    return false;
+  Install(std::move(reader), intro_key, frames);
   return true;
 }
 
 bool InputScriptLoad(const char* path, char* error, size_t error_size) {
-  std::vector<char> text;
-  if (!ReadWholeFile(path, "input file", text, error, error_size)) return false;
-  return InputScriptParse(path, text.data(), text.size(), error, error_size);
-}
-
-void InputScriptClear() {
-  lines.clear();
-  keys.clear();
-  controls.clear();
-  next_line = 0;
-  next_control = 0;
-}
-
-void InputScriptQueueUpTo(int32_t frame) {
-  for (; next_line < lines.size() && lines[next_line].frame <= frame; ++next_line) {
-    const ScriptLine& line = lines[next_line];
-    // Like typing faster than the program reads: keys beyond the queue's
-    // room are lost.
-    for (size_t k = 0; k < line.key_count; ++k) KeyQueuePush(keys[line.first_key + k]);
+  auto reader = std::make_unique<ScriptReader>();
+  if (!reader->lines.Open(path, "input file", error, error_size)) return false;
+  bool intro_key = true;
+  int32_t length = -1;
+  // A pipe cannot be read twice: it is checked as the run reads it.
+  if (reader->Restart()) {
+    if (!CheckWhole(*reader, intro_key, length, error, error_size)) return false;
+    if (!reader->Restart()) {
+      std::snprintf(error, error_size, "%s: cannot read input file again", path);
+      return false;
+    }
   }
-}
-
-bool InputScriptQueueNextLine() {
-  if (next_line == lines.size()) return false;
-  InputScriptQueueUpTo(lines[next_line].frame);
+  Install(std::move(reader), intro_key, length);
   return true;
 }
 
-bool InputScriptHasPending() { return next_line < lines.size(); }
+void InputScriptClear() { Install(nullptr, true, -1); }
 
-int32_t InputScriptLength() {
-  int32_t last = -1;
-  if (!lines.empty()) last = lines.back().frame;
-  if (!controls.empty() && controls.back().frame > last) last = controls.back().frame;
-  return last + 1;
+bool InputScriptIsOpen() { return script.reader != nullptr; }
+
+const char* InputScriptName() { return script.reader ? script.reader->lines.Name() : ""; }
+
+bool InputScriptHasIntroKey() { return script.intro_key; }
+
+void InputScriptQueueUpTo(int32_t frame) {
+  for (;;) {
+    ReadAhead();
+    if (!script.has_next || script.next.frame > frame) return;
+    const ScriptLine& line = script.next;
+    if (line.kind == LineKind::kControl) {
+      if (!KeepControl(line.control)) return;  // taken once some are applied
+    } else if (line.kind == LineKind::kEnd) {
+      script.end_frame = line.frame;
+    } else {
+      QueueKeys(line);
+    }
+    script.has_next = false;
+  }
 }
 
-InputScriptPosition InputScriptTell() { return InputScriptPosition{next_line, next_control}; }
-
-void InputScriptSeek(const InputScriptPosition& position) {
-  next_line = position.next_line;
-  next_control = position.next_control;
+bool InputScriptHasPending() {
+  ReadAhead();
+  return script.has_next;
 }
 
 bool InputScriptNextControl(int32_t frame, ScriptControl& control) {
-  if (next_control == controls.size() || controls[next_control].frame > frame) return false;
-  control = controls[next_control++];
+  if (script.control_count == 0) InputScriptQueueUpTo(frame);
+  if (script.control_count == 0 || script.controls[script.control_head].frame > frame) return false;
+  control = script.controls[script.control_head];
+  script.control_head = (script.control_head + 1) % kMaxControlsPerFrame;
+  --script.control_count;
+  return true;
+}
+
+int32_t InputScriptEndFrame() { return script.end_frame; }
+
+bool InputScriptUsedUp() {
+  return script.reader != nullptr && !InputScriptHasPending() && !script.failed &&
+         script.control_count == 0 && script.end_frame < 0;
+}
+
+bool InputScriptFailed() { return script.failed; }
+
+int32_t InputScriptLength() { return script.length; }
+
+bool InputScriptRewind() {
+  if (!script.reader || !script.reader->Restart()) return false;
+  StartOver();
   return true;
 }

@@ -25,13 +25,20 @@ bool WaitForWindowKey() {
   return true;
 }
 
-// Headless, keys come only from the script: a wait it cannot satisfy would
-// last forever.
+// Headless, keys come only from the script, and the intro screen takes only
+// the keys of frame 0: a wait they cannot satisfy would last forever.  A
+// file is checked for such a key before the run; a pipe is not.
 bool WaitForScriptedKey() {
-  if (!KeyQueueEmpty() || InputScriptQueueNextLine()) return true;
   if (!KeyQueueEmpty()) return true;
-  ReportError("waiting for a key, but the input has no keys left (use --input)");
-  run.input_end_status = 1;
+  if (InputScriptFailed()) {
+    run.input_end_status = 2;
+  } else if (InputScriptIsOpen()) {
+    ReportError("%s: no key on frame 0 for the intro screen", InputScriptName());
+    run.input_end_status = 2;
+  } else {
+    ReportError("waiting for a key, but the input has no keys left (use --input)");
+    run.input_end_status = 1;
+  }
   return false;
 }
 
@@ -43,6 +50,10 @@ bool KeyWaiting() {
 // At the terminal, end of input gives -1 (never 'y').
 int ReadKey() {
   if (run.key_source == KeySource::kTerminal) return System().terminal_read_key();
+  if (run.output_failed) {  // reported when it failed
+    run.input_end_status = 1;
+    return -1;
+  }
   if (!run.loop_started && !run.intro_captured) {
     CaptureIntro();
     run.intro_captured = true;

@@ -36,7 +36,7 @@ bool IsRegularFile(std::FILE* file) {
 bool WritePagePng(const char* path, const Page& page, int background_colour, std::string* error) {
   std::FILE* file = std::fopen(path, "wb");
   if (file == nullptr) {
-    SetError(error, std::string("cannot create ") + path + ": " + std::strerror(errno));
+    SetError(error, std::strerror(errno));
     return false;
   }
   png_image image;
@@ -62,7 +62,7 @@ bool WritePagePng(const char* path, const Page& page, int background_colour, std
   if (encoded && flushed && closed) return true;
   const std::string reason =
       !encoded ? encoder_message : std::strerror(!flushed ? flush_errno : errno);
-  SetError(error, std::string("cannot write ") + path + ": " + reason);
+  SetError(error, reason);
   if (regular_file) std::remove(path);
   return false;
 }

@@ -7,6 +7,6 @@
 #include "sim/display/device/graphics.h"
 
 // Writes page to path; false, with the reason in *error (when error is not
-// null), if the file could not be created or written completely; a
-// partly written regular file is then removed.
+// null; the caller names the file), if the file could not be created or
+// written completely; a partly written regular file is then removed.
 bool WritePagePng(const char* path, const Page& page, int background_colour, std::string* error);

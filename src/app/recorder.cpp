@@ -12,11 +12,27 @@ OutputFile out;
 char line[4096];
 int line_length = 0;
 int32_t line_frame = -1;
+// The frame's finished lines, written out when the frame is complete: a run
+// that ends in the middle of a frame leaves none of it, as in the trace.
+char frame_text[16384];
+int frame_length = 0;
+int32_t frame_text_frame = -1;  // the frame that read them
 
-void WriteLine() {
+void WriteFrameText() {
+  OutputFileWrite(out, frame_text, frame_length);
+  frame_length = 0;
+}
+
+void KeepText(const char* text, int length) {
+  // A frame with more moves than the room holds is written out early.
+  if (frame_length + length > static_cast<int>(sizeof frame_text)) WriteFrameText();
+  for (int k = 0; k < length; ++k) frame_text[frame_length++] = text[k];
+}
+
+void EndLine() {
   if (line_frame < 0) return;
   line[line_length++] = '\n';
-  OutputFileWrite(out, line, line_length);
+  KeepText(line, line_length);
   line_length = 0;
   line_frame = -1;
 }
@@ -24,6 +40,7 @@ void WriteLine() {
 void StartLine(int32_t frame) {
   line_length = std::snprintf(line, sizeof line, "%d ", frame);
   line_frame = frame;
+  frame_text_frame = frame;
 }
 
 }  // namespace
@@ -46,6 +63,8 @@ int FormatScriptKey(uint8_t key, char* out_text) {
 bool RecorderOpen(const char* path) {
   line_frame = -1;
   line_length = 0;
+  frame_length = 0;
+  frame_text_frame = -1;
   return OutputFileOpen(out, path);
 }
 
@@ -55,7 +74,7 @@ void RecorderKey(int32_t frame, uint8_t key) {
   if (!OutputFileIsOpen(out)) return;
   constexpr int kRoomForKeyAndEnd = 6;
   if (frame != line_frame || line_length + kRoomForKeyAndEnd > static_cast<int>(sizeof line)) {
-    WriteLine();
+    EndLine();
     StartLine(frame);
   }
   line_length += FormatScriptKey(key, line + line_length);
@@ -65,15 +84,34 @@ void RecorderControl(int32_t frame, const char* control, uint64_t bits) {
   if (!OutputFileIsOpen(out)) return;
   // The frame's keys were all read before its controls moved: their line
   // comes first.
-  WriteLine();
+  EndLine();
   char text[96];
   int length = std::snprintf(text, sizeof text, "%d:%s ", frame, control);
   length += FormatHexDouble(bits, text + length);
   text[length++] = '\n';
-  OutputFileWrite(out, text, length);
+  KeepText(text, length);
+  frame_text_frame = frame;
 }
 
-bool RecorderClose() {
-  WriteLine();
+void RecorderEndFrame() {
+  if (!OutputFileIsOpen(out)) return;
+  EndLine();
+  WriteFrameText();
+}
+
+bool RecorderClose(int32_t end_frame) {
+  if (!OutputFileIsOpen(out)) return true;
+  if (end_frame >= 0 && frame_text_frame > end_frame) {
+    // What a frame after the last one flown read is dropped with it.
+    line_frame = -1;
+    line_length = 0;
+    frame_length = 0;
+  }
+  RecorderEndFrame();
+  if (end_frame >= 0) {
+    char text[32];
+    const int length = std::snprintf(text, sizeof text, "%d:end\n", end_frame);
+    OutputFileWrite(out, text, length);
+  }
   return OutputFileClose(out);
 }

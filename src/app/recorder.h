@@ -10,8 +10,14 @@ void RecorderKey(int32_t frame, uint8_t key);
 // A control a device moved, as a line "FRAME:CONTROL VALUE" with the value
 // in exact hexadecimal notation.
 void RecorderControl(int32_t frame, const char* control, uint64_t bits);
-// Writes the last line and closes; false (reported) on a write error.
-bool RecorderClose();
+// At the end of every frame: its lines go to the file's stream (no system
+// call of its own; the stream writes when its buffer is full and at the
+// end, whatever ends the run).
+void RecorderEndFrame();
+// Writes what is left and "END_FRAME:end", unless end_frame is -1; what a
+// frame after end_frame read (one the run did not finish) is dropped.
+// Closes; false (reported) on a write error.
+bool RecorderClose(int32_t end_frame = -1);
 
 // One key as it appears in a script: printable characters other than the
 // backslash as they are, everything else escaped.  Returns the length (1,

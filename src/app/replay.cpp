@@ -21,22 +21,25 @@ ReplayControl control;
 int32_t shown = -1;  // the frame on the screen
 bool start_saved = false;
 KeyQueueContents start_keys;
-InputScriptPosition start_script;
 char title[128];
 
-// The run layer's part of the flight's start: the keys waiting and how far
-// the script has been handed out (the intro took its key already).
+// The run layer's part of the flight's start: the keys waiting (the intro
+// took its key already) and the script handed out up to frame 0.
 void SaveStart() {
   SaveFlightStart();
   start_keys = KeyQueueSave();
-  start_script = InputScriptTell();
   start_saved = true;
 }
 
+// The script is read from its start again and handed out up to frame 0 as
+// at the intro; the keys then waiting are those kept.  ReplayBegin made sure
+// the file can be read again.
 void RestoreStart() {
   RestoreFlightStart();
+  InputScriptRewind();
+  KeyQueueClear();
+  InputScriptQueueUpTo(0);
   KeyQueueRestore(start_keys);
-  InputScriptSeek(start_script);
 }
 
 void ShowTitle(int32_t frames_done) {
@@ -63,6 +66,10 @@ void WaitForFrameTime(int32_t frame) {
 
 bool ReplayBegin(int frames_per_second) {
   const int32_t length = InputScriptLength();
+  if (length < 0) {
+    ReportError("'%s' cannot be replayed: it can be read only once", run.options.replay_file);
+    return false;
+  }
   if (length == 0) {
     ReportError("'%s' holds no frame to replay", run.options.replay_file);
     return false;

@@ -12,12 +12,14 @@
 #include "app/input_script.h"
 #include "app/key_queue.h"
 #include "app/key_router.h"
+#include "app/output_paths.h"
 #include "app/recorder.h"
 #include "app/replay.h"
 #include "app/trace_writer.h"
 #include "sim/control/frame_hooks.h"
 #include "sim/control/key_input.h"
 #include "sim/control/main_loop.h"
+#include "sim/control/state.h"
 #include "sim/display/device/presenter.h"
 #include "sim/setup/airplane_text.h"
 #include "sim/setup/console_output.h"
@@ -33,13 +35,24 @@ const DisplayPort kNoDisplay = {nullptr, false, NoEvents, NoEventsToWait, NeverC
 
 bool screen_open = false;
 
-// Wraps the chosen presenter: opening graphics switches the keyboard over
-// and puts the first frame's scripted keys in the queue, so the intro
-// screen takes the first of them.
+// The output files are opened once graphics is on, so a run that ends
+// before (the default airplane declined, no display) leaves them as they
+// were.
+bool OpenOutputs(const Options& options) {
+  if (options.trace_file != nullptr && !TraceOpen(options.trace_file)) return false;
+  if (options.record_file != nullptr && !RecorderOpen(options.record_file)) return false;
+  return options.gif_file == nullptr || GifOpen(options.gif_file, options.fps);
+}
+
+// Wraps the chosen presenter: opening graphics opens the output files,
+// switches the keyboard over and puts the first frame's scripted keys in
+// the queue, so the intro screen takes the first of them.  When an output
+// cannot be opened, the intro's key never comes: the run ends with 1.
 bool SessionOpen() {
   const Presenter* screen = run.display->presenter;
   if (screen != nullptr && !screen->open()) return false;
   screen_open = true;
+  if (!run.graphics_opened && !OpenOutputs(run.options)) run.output_failed = true;
   run.graphics_opened = true;
   run.key_source = run.options.headless ? KeySource::kHeadless : KeySource::kWindow;
   InputScriptQueueUpTo(0);
@@ -61,11 +74,34 @@ void SessionClose() {
 
 const Presenter kSessionPresenter = {SessionOpen, SessionShow, SessionClose};
 
-bool OpenOutputs(const Options& options) {
-  if (options.trace_file != nullptr && !TraceOpen(options.trace_file)) return false;
-  if (options.record_file != nullptr && !RecorderOpen(options.record_file)) return false;
-  if (options.gif_file != nullptr && !GifOpen(options.gif_file, options.fps)) return false;
+// Checks the outputs before the run, creating and truncating nothing.
+bool CheckOutputs(const Options& options) {
+  for (const char* path : {options.trace_file, options.record_file, options.gif_file}) {
+    if (path != nullptr && !CheckOutputPath(path)) return false;
+  }
   return PicturesPrepare(options.screenshot_file, options.capture_dir);
+}
+
+// Reads the script and the controls file; 0, or the exit status after the
+// error was reported.
+int LoadInputs(const Options& options, DeviceMapping& mapping) {
+  char error[512];
+  const char* script = options.replay_file != nullptr ? options.replay_file : options.input_file;
+  if (script != nullptr && !InputScriptLoad(script, error, sizeof error)) {
+    ReportError("%s", error);
+    return 2;
+  }
+  if (options.replay_file != nullptr && !ReplayBegin(options.fps)) return 2;
+  if (options.headless && options.input_file != nullptr && !InputScriptHasIntroKey()) {
+    ReportError("%s: no key on frame 0 for the intro screen", options.input_file);
+    return 2;
+  }
+  if (options.controls_file != nullptr &&
+      !ControlsFileLoad(options.controls_file, mapping, error, sizeof error)) {
+    ReportError("%s", error);
+    return 2;
+  }
+  return 0;
 }
 
 // Devices are always read in the window; headless only when asked, so a
@@ -104,24 +140,10 @@ int RunStart(const Options& options, const DisplayPort& display) {
   run = RunState{};
   run.options = options;
   run.display = &display;
-  const char* script = options.replay_file != nullptr ? options.replay_file : options.input_file;
-  if (script != nullptr) {
-    char error[512];
-    if (!InputScriptLoad(script, error, sizeof error)) {
-      ReportError("%s", error);
-      return 2;
-    }
-  }
-  if (options.replay_file != nullptr && !ReplayBegin(options.fps)) return 2;
+  if (!CheckDistinctFiles(options)) return 2;
   DeviceMapping mapping;
-  if (options.controls_file != nullptr) {
-    char error[512];
-    if (!ControlsFileLoad(options.controls_file, mapping, error, sizeof error)) {
-      ReportError("%s", error);
-      return 2;
-    }
-  }
-  if (!OpenOutputs(options)) return 1;
+  if (const int status = LoadInputs(options, mapping); status != 0) return status;
+  if (!CheckOutputs(options)) return 1;
   System().watch_stop_requests();
   // After the stop requests are heard: finding the devices can take a
   // moment.
@@ -136,16 +158,29 @@ void RunKeyRead(uint8_t key) {
   if (run.loop_started) run.frame_key = key;
 }
 
+namespace {
+
+// The frame after which a replay of the recording must end: the last one
+// flown, unless the quit key ended the run (the recording says so itself)
+// or none was flown.
+int32_t RecordingEndFrame() {
+  return bQuit != 0 || run.frames_done == 0 ? -1 : run.frames_done - 1;
+}
+
+}  // namespace
+
 int RunFinish(int status) {
-  // The screenshot is taken from the pages, which outlive the window.
+  // The screenshot is taken from the pages, which outlive the window.  The
+  // files are closed first: closing the window may fail with a display that
+  // has gone.
   WriteScreenshot(run.graphics_opened);
+  bool written = PicturesWritten();
+  written = RecorderClose(RecordingEndFrame()) && written;
+  written = TraceClose() && written;
+  written = GifClose() && written;
   // Before the window: closing it ends all of SDL.
   Devices().finish();
   SessionClose();
-  bool written = PicturesWritten();
-  written = RecorderClose() && written;
-  written = TraceClose() && written;
-  written = GifClose() && written;
   const int signal_number = System().stop_signal();
   if (status == 0 && signal_number != 0) status = System().stop_exit_status(signal_number);
   if (!written) status = 1;
@@ -166,7 +201,7 @@ void RunReset() {
 int SimulationExitStatus(const SimulationResult& result) {
   switch (result.end) {
     case RunEnd::kFlown:
-      return 0;
+      return run.flight_end_status;
     case RunEnd::kInputEnded:
       return run.input_end_status;
     case RunEnd::kStartUpFailed:

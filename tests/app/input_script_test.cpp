@@ -1,12 +1,15 @@
 #include "app/input_script.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <string>
 
+#include "app/error_report.h"
 #include "app/key_queue.h"
 #include "app/recorder.h"
+#include "app/text_lines.h"
 #include "support/test_support.h"
 
 namespace {
@@ -52,6 +55,11 @@ TEST_F(InputScriptTest, MalformedLinesAreReportedWithFileAndLine) {
       {"5 a\n4 b\n", "keys.txt:2: frame number smaller than the line before"},
       {"2147483648 a\n", "keys.txt:1: frame number out of range"},
       {"99999999999999999999 a\n", "keys.txt:1: frame number out of range"},
+      {"5:end now\n", "keys.txt:1: expected nothing after 'end'"},
+      {"0 x\n5:end\n9 a\n", "keys.txt:3: nothing may follow the end line"},
+      {"5:end\n5:end\n", "keys.txt:2: nothing may follow the end line"},
+      {"5:end\n5:throttle 1\n", "keys.txt:2: nothing may follow the end line"},
+      {"7:end\n6 a\n", "keys.txt:2: frame number smaller than the line before"},
   };
   for (const auto& c : cases) EXPECT_EQ(Parse(c.text), c.error) << c.text;
 }
@@ -95,18 +103,88 @@ TEST_F(InputScriptTest, AFailedParseKeepsThePreviousScript) {
   EXPECT_EQ(KeysUpTo(1), "a");
 }
 
-TEST_F(InputScriptTest, ABlockingWaitTakesTheNextLineWhateverItsFrame) {
-  ASSERT_EQ(Parse("7 ab\n9 c\n"), "ok");
-  EXPECT_TRUE(InputScriptQueueNextLine());
-  EXPECT_EQ(KeysUpTo(0), "ab");
-  EXPECT_TRUE(InputScriptQueueNextLine());
-  EXPECT_FALSE(InputScriptQueueNextLine());
-  EXPECT_EQ(KeysUpTo(0), "c");
+TEST_F(InputScriptTest, AnEndLineEndsTheRunAfterItsFrame) {
+  ASSERT_EQ(Parse("0 x\n5 a\n5:end\n# a comment after the end\n\n"), "ok");
+  EXPECT_EQ(KeysUpTo(4), "x");
+  EXPECT_EQ(InputScriptEndFrame(), -1);
+  EXPECT_EQ(KeysUpTo(5), "a");
+  EXPECT_EQ(InputScriptEndFrame(), 5);
+  EXPECT_FALSE(InputScriptHasPending());
+  EXPECT_FALSE(InputScriptUsedUp());
 }
 
-TEST_F(InputScriptTest, KeysBeyondTheQueuesRoomAreDropped) {
-  ASSERT_EQ(Parse("0 abcdefghijklmnopqrstuvwxyz\n"), "ok");
+TEST_F(InputScriptTest, AScriptIsUsedUpOnceEveryLineIsTakenAndApplied) {
+  ASSERT_EQ(Parse("0 x\n3:throttle 1\n"), "ok");
+  EXPECT_FALSE(InputScriptUsedUp());
+  EXPECT_EQ(KeysUpTo(3), "x");
+  EXPECT_FALSE(InputScriptUsedUp());  // the control waits for its flight step
+  ScriptControl control;
+  ASSERT_TRUE(InputScriptNextControl(3, control));
+  EXPECT_TRUE(InputScriptUsedUp());
+  InputScriptClear();
+  EXPECT_FALSE(InputScriptUsedUp());  // no script at all
+}
+
+TEST_F(InputScriptTest, TheIntroScreenNeedsAKeyOnFrame0) {
+  const struct {
+    const char* text;
+    bool intro_key;
+  } cases[] = {
+      {"0 x\n", true},     {"0 \n0 y\n", true}, {"0:throttle 1\n0 y\n", true},
+      {"0 \n", false},     {"3 x\n", false},    {"0:throttle 1\n50 2\n51 q\n", false},
+      {"# none\n", false}, {"", false},
+  };
+  for (const auto& c : cases) {
+    ASSERT_EQ(Parse(c.text), "ok") << c.text;
+    EXPECT_EQ(InputScriptHasIntroKey(), c.intro_key) << c.text;
+  }
+}
+
+TEST_F(InputScriptTest, ALineIsAtMostOneMebibyte) {
+  const std::string fits(kMaxTextLineLength - 2, 'a');
+  ASSERT_EQ(Parse("0 x\n1 " + fits + "\n2 b"), "ok");
+  EXPECT_EQ(Parse("0 x\n1 " + fits + "a\n"), "keys.txt:2: line too long (more than 1048576 bytes)");
+  EXPECT_EQ(Parse(std::string(kMaxTextLineLength + 1, '\0')),
+            "keys.txt:1: line too long (more than 1048576 bytes)");
+}
+
+// A pipe cannot be read twice: its lines are checked as the frames take
+// them, and a fault ends the reading.
+TEST_F(InputScriptTest, APipeIsCheckedAsItIsRead) {
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  const std::string text = "0 x\n2 a\n1 b\n";
+  ASSERT_EQ(write(ends[1], text.data(), text.size()), static_cast<ssize_t>(text.size()));
+  close(ends[1]);
+  char error[256] = "";
+  const std::string path = "/dev/fd/" + std::to_string(ends[0]);
+  ASSERT_TRUE(InputScriptLoad(path.c_str(), error, sizeof error)) << error;
+  close(ends[0]);
+  EXPECT_TRUE(InputScriptHasIntroKey());  // not known before it is read
+  EXPECT_EQ(KeysUpTo(0), "x");
+  EXPECT_FALSE(InputScriptFailed());
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(KeysUpTo(5), "a");
+  const std::string reported = testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(InputScriptFailed());
+  EXPECT_NE(reported.find(path + ":3: frame number smaller than the line before"),
+            std::string::npos)
+      << reported;
+  EXPECT_FALSE(InputScriptUsedUp());
+}
+
+TEST_F(InputScriptTest, KeysBeyondTheQueuesRoomAreDroppedAndReported) {
+  ASSERT_EQ(Parse("0 abcdefghijklmnopqrstuvwxyz\n0 12\n3 fits\n"), "ok");
+  testing::internal::CaptureStderr();
   EXPECT_EQ(KeysUpTo(0), "abcdefghijklmno");
+  EXPECT_EQ(KeysUpTo(3), "fits");
+  const std::string reported = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(
+      reported,
+      std::string(ProgramName()) +
+          ": keys.txt:1: the keyboard queue holds 15 keys: 11 of the line's 26 keys are lost\n" +
+          ProgramName() +
+          ": keys.txt:2: the keyboard queue holds 15 keys: 2 of the line's 2 keys are lost\n");
 }
 
 TEST(ScriptKeyFormat, EveryByteSurvivesTheRoundTrip) {
@@ -145,8 +223,10 @@ TEST_F(InputScriptTest, MalformedControlLinesAreReportedWithFileAndLine) {
     const char* text;
     const char* error;
   } cases[] = {
-      {"3:rudder 0x1p-1\n", "keys.txt:1: expected aileron, elevator or throttle after the ':'"},
-      {"3: aileron 0x1p-1\n", "keys.txt:1: expected aileron, elevator or throttle after the ':'"},
+      {"3:rudder 0x1p-1\n",
+       "keys.txt:1: expected aileron, elevator, throttle or end after the ':'"},
+      {"3: aileron 0x1p-1\n",
+       "keys.txt:1: expected aileron, elevator, throttle or end after the ':'"},
       {"3:aileron\n", "keys.txt:1: expected one space and a value after the control"},
       {"3:aileron \n",
        "keys.txt:1: bad value: write a hexadecimal float such as 0x1.8p-1 or a decimal number"},
@@ -160,6 +240,18 @@ TEST_F(InputScriptTest, MalformedControlLinesAreReportedWithFileAndLine) {
       {"5:throttle 1\n4 a\n", "keys.txt:2: frame number smaller than the line before"},
   };
   for (const auto& c : cases) EXPECT_EQ(Parse(c.text), c.error) << c.text;
+}
+
+TEST_F(InputScriptTest, OneFrameHasAtMostSoManyControlLines) {
+  const auto full_frame = [](int frame) {
+    std::string lines;
+    for (int k = 0; k < kMaxControlsPerFrame; ++k) lines += std::to_string(frame) + ":throttle 1\n";
+    return lines;
+  };
+  ASSERT_EQ(Parse(full_frame(3) + full_frame(4) + "4 a\n"), "ok");
+  EXPECT_EQ(Parse(full_frame(3) + "3:aileron 0\n"),
+            "keys.txt:" + std::to_string(kMaxControlsPerFrame + 1) +
+                ": more than 1024 control lines for one frame");
 }
 
 // Key lines keep their meaning, also those that look like control lines

@@ -6,8 +6,10 @@
 #include <png.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -92,7 +94,8 @@ TEST(DevicePng, ReportsAFileThatCannotBeWritten) {
   const std::string path = std::string(WINGSIM_BINARY_DIR) + "/no/such/folder/page.png";
   std::string error;
   EXPECT_FALSE(WritePagePng(path.c_str(), GetPage(0), BLACK, &error));
-  EXPECT_NE(error.find(path), std::string::npos) << error;
+  // The reason only: the caller names the file, once.
+  EXPECT_EQ(error, std::strerror(ENOENT));
   EXPECT_FALSE(WritePagePng(WINGSIM_BINARY_DIR, GetPage(0), BLACK, nullptr));
 }
 

@@ -193,9 +193,20 @@ def start_up_question_on_a_terminal(program, tmp):
 
 @case
 def no_display_means_no_graphics(program, tmp):
-    result = run(program, [], stdin=b"y", env=headless_env())
-    check(result.returncode == 1, f"status {result.returncode}")
-    check(result.stdout.endswith(b"Could not initialize graphics!\n"), f"{result.stdout!r}")
+    # An empty driver name counts as none; drivers that show nothing to
+    # anyone are refused.
+    for driver in (None, "", "dummy", "offscreen"):
+        env = headless_env()
+        if driver is not None:
+            env["SDL_VIDEODRIVER"] = driver
+        result = run(program, [], stdin=b"y", env=env, timeout=20)
+        check(result.returncode == 1, f"SDL_VIDEODRIVER={driver!r}: status {result.returncode}")
+        check(result.stdout.endswith(b"Could not initialize graphics!\n"),
+              f"SDL_VIDEODRIVER={driver!r}: {result.stdout!r}")
+    env["SDL_VIDEODRIVER"] = "dummy"
+    result = run(program, ["--headless", "--frames", "2", "--input", write(tmp, "k.txt", "0 x\n")],
+                 stdin=b"y", env=env)
+    check(result.returncode == 0, f"--headless with a dummy driver: status {result.returncode}")
 
 
 @case
@@ -294,7 +305,7 @@ def both_programs_write_identical_traces(program, tmp, other):
 
 @case
 def signals_end_a_flight_cleanly(program, tmp):
-    script = write(tmp, "keys.txt", "0 x\n")
+    script = write(tmp, "keys.txt", "0 x\n2000000000:end\n")
     for signal_number, status in [(signal.SIGINT, 0), (signal.SIGTERM, 128 + signal.SIGTERM),
                                   (signal.SIGHUP, 128 + signal.SIGHUP)]:
         trace = os.path.join(tmp, "trace.json")
@@ -323,9 +334,12 @@ def pictures_of_the_intro_and_every_frame(program, tmp):
     check(not os.path.exists(os.path.join(tmp, "frame-000003.png")), "a frame too many")
     with open(shot, "rb") as a, open(os.path.join(tmp, "frame-000002.png"), "rb") as b:
         check(a.read() == b.read(), "the screenshot is not the last frame")
-    # Declining the default airplane shows nothing: no screenshot is left.
+    # Declining the default airplane shows nothing: the file stays as it was.
+    with open(shot, "rb") as f:
+        before = f.read()
     result = run(program, ["--headless", "--screenshot", shot], stdin=b"n")
-    check(result.returncode == 1 and not os.path.exists(shot), "screenshot without graphics")
+    with open(shot, "rb") as f:
+        check(result.returncode == 1 and f.read() == before, "screenshot without graphics")
 
 
 def start_xvfb():
@@ -387,14 +401,17 @@ def window_takes_typed_keys_and_quits(program, tmp):
         child, window = open_window(program, env, ["--trace", trace, "--record", record])
         xdotool(env, "windowfocus", "--sync", window)
         time.sleep(0.3)
-        for keys in (["x"], ["a"], ["Up"], ["KP_8"], ["4"]):
+        # Num Lock is off (until xdotool turns it on to type KP_8): the
+        # keypad's + and - are one key each all the same.
+        for keys in (["x"], ["a"], ["Up"], ["KP_Add"], ["KP_Subtract"], ["KP_8"], ["4"]):
             xdotool(env, "key", *keys)
             time.sleep(0.15)
         xdotool(env, "key", "q")
         check(child.wait(timeout=20) == 0, f"status {child.returncode}")
         lines = read_lines(trace)
         keys = [line.split(",")[1] for line in lines if '"key":null' not in line]
-        check(keys == ['"key":97', '"key":0', '"key":72', '"key":56', '"key":52', '"key":113'],
+        check(keys == ['"key":97', '"key":0', '"key":72', '"key":43', '"key":45', '"key":56',
+                       '"key":52', '"key":113'],
               f"keys in the trace: {keys}")
         check('"bQuit":1' in lines[-1], "the last frame does not quit")
         # The window's recording replays headless to the same trace.

@@ -32,6 +32,9 @@ void InstallSignalHandlers() {
   // Standard output may be a pipe whose reader has gone: a write to it then
   // fails instead of ending the program before its files are closed.
   signal(SIGPIPE, SIG_IGN);
+  // Past a file size limit (ulimit -f) a write fails as on a full disk and
+  // is reported, instead of ending the program with the files unclosed.
+  signal(SIGXFSZ, SIG_IGN);
 }
 
 int StopSignal() { return stop_signal; }

@@ -4,4 +4,5 @@
 // Opens /dev/null on any of descriptors 0, 1 and 2 that the program was
 // started without.  Otherwise the first file the program opens would take
 // that number, and the console's messages would be written into it.
-void ReserveStandardStreams();
+// Returns true when standard output was one of them.
+bool ReserveStandardStreams();

@@ -24,6 +24,8 @@ void WindowSetTitle(const char* title);
 // screen.
 void WindowRedraw();
 void WindowToggleFullscreen();
+// Makes a window resized below 640 x 480 that size again.
+void WindowKeepMinimumSize();
 
 // What a key press means.  Codes: the PC keyboard's codes for keys with no
 // character (0 and a scan code); count 0 when the key gives no code here

@@ -1,6 +1,7 @@
 // The window's key events as the program's key codes.
 #include <cstring>
 
+#include "app/key_queue.h"
 #include "app/key_router.h"
 #include "host/sdl2/window.h"
 
@@ -25,12 +26,12 @@ struct KeypadKey {
   char character;
 };
 
-// Keypad keys give digits whether Num Lock is on or not: they are the
-// sticks.  With Num Lock on the desktop sends them as text as well.
+// Keypad digits give digits whether Num Lock is on or not: they are the
+// sticks.  With Num Lock on the desktop sends them as text instead.  The
+// keypad's + and - come as text either way, so they are not here.
 constexpr KeypadKey kKeypadKeys[] = {
-    {SDLK_KP_0, '0'}, {SDLK_KP_1, '1'}, {SDLK_KP_2, '2'},    {SDLK_KP_3, '3'},
-    {SDLK_KP_4, '4'}, {SDLK_KP_5, '5'}, {SDLK_KP_6, '6'},    {SDLK_KP_7, '7'},
-    {SDLK_KP_8, '8'}, {SDLK_KP_9, '9'}, {SDLK_KP_PLUS, '+'}, {SDLK_KP_MINUS, '-'},
+    {SDLK_KP_0, '0'}, {SDLK_KP_1, '1'}, {SDLK_KP_2, '2'}, {SDLK_KP_3, '3'}, {SDLK_KP_4, '4'},
+    {SDLK_KP_5, '5'}, {SDLK_KP_6, '6'}, {SDLK_KP_7, '7'}, {SDLK_KP_8, '8'}, {SDLK_KP_9, '9'},
 };
 
 KeyPress Single(uint8_t code) {
@@ -102,18 +103,31 @@ int TranslateText(const char* text, uint8_t* codes, int capacity) {
 namespace {
 
 bool close_requested = false;
+// The text a key press types follows its key event: true while that text
+// is a held key's repeat.
+bool text_repeats = false;
+
+// A held key repeats at the desktop's rate, faster than the frames read
+// keys: a repeat is queued only when no key is waiting, so a held key acts
+// once a frame at most and stops as soon as it is let go.
+bool DropRepeat(bool repeat) { return repeat && !KeyQueueEmpty(); }
 
 void HandleKeyDown(const SDL_KeyboardEvent& event) {
+  text_repeats = event.repeat != 0;
   const KeyPress press = TranslateKeyDown(event.keysym.sym, event.keysym.mod);
   if (press.toggle_fullscreen) {
     if (!event.repeat) WindowToggleFullscreen();
     return;
   }
+  if (DropRepeat(event.repeat != 0)) return;
   if (press.count == 1) RouteLiveKey(press.codes[0]);
   if (press.count == 2) RouteLiveKeyPair(press.codes[0], press.codes[1]);
 }
 
 void HandleText(const SDL_TextInputEvent& event) {
+  const bool repeat = text_repeats;
+  text_repeats = false;
+  if (DropRepeat(repeat)) return;
   uint8_t codes[SDL_TEXTINPUTEVENT_TEXT_SIZE];
   const int count = TranslateText(event.text, codes, SDL_TEXTINPUTEVENT_TEXT_SIZE);
   for (int k = 0; k < count; ++k) RouteLiveKey(codes[k]);
@@ -131,6 +145,7 @@ void HandleEvent(const SDL_Event& event) {
       HandleText(event.text);
       break;
     case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) WindowKeepMinimumSize();
       if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
           event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
         WindowRedraw();

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "app/error_report.h"
+#include "host/sdl2/display_loss.h"
 #include "host/sdl2/window.h"
 
 namespace {
@@ -62,6 +63,10 @@ bool WindowOpen() {
     window = nullptr;
     return false;
   }
+  // Smaller, the picture would lose rows and columns: the horizon and the
+  // throttle bar are one pixel thin.
+  SDL_SetWindowMinimumSize(window, kLogicalWidth, kLogicalHeight);
+  WatchForLostDisplay();
   SDL_RenderSetLogicalSize(renderer, kLogicalWidth, kLogicalHeight);
   texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                               kScreenWidth, kScreenHeight);
@@ -84,7 +89,7 @@ void WindowShow(const Page& page, int background_colour) {
 }
 
 void WindowClose() {
-  if (window == nullptr) return;
+  if (window == nullptr || DisplayLost()) return;
   SDL_StopTextInput();
   SDL_DestroyTexture(texture);
   SDL_DestroyRenderer(renderer);
@@ -104,6 +109,18 @@ void WindowRedraw() {
   SDL_RenderClear(renderer);
   SDL_RenderCopy(renderer, texture, nullptr, nullptr);
   SDL_RenderPresent(renderer);
+}
+
+// A window manager keeps the window at its minimum size; without one, or
+// with one that does not, the window is made that size again.
+void WindowKeepMinimumSize() {
+  if (window == nullptr || (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+    return;
+  int width = 0;
+  int height = 0;
+  SDL_GetWindowSize(window, &width, &height);
+  if (width >= kLogicalWidth && height >= kLogicalHeight) return;
+  SDL_SetWindowSize(window, SDL_max(width, kLogicalWidth), SDL_max(height, kLogicalHeight));
 }
 
 void WindowToggleFullscreen() {

@@ -1,5 +1,7 @@
 #include "sim/setup/read_params.h"
 
+#include <cstring>
+
 #include "numeric/decimal.h"
 #include "sim/control/key_input.h"
 #include "sim/control/state.h"
@@ -14,6 +16,10 @@ constexpr int kLineBufferSize = 256;
 // longer line is read as the next line.
 constexpr int kLineChunk = 254;
 
+// Some editors begin a UTF-8 file with this mark; it is no part of the text.
+constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
+constexpr int kByteOrderMarkLength = 3;
+
 // The parameters in the order of the file's lines.
 F64* const kParameters[kParameterCount] = {&fA, &fB, &fC, &fD, &fE, &fF, &fG};
 
@@ -23,6 +29,19 @@ bool AcceptDefaultAirplane(const char* name) {
   ConsoleWrite(name != nullptr ? name : "(null)");
   ConsoleWrite("\nUse default airplane? (y/n): ");
   return getch() == 'y';
+}
+
+// The first piece of the file without a byte-order mark in front: the
+// piece is then filled up to its full length from the file, as if the mark
+// had never been there.
+bool ReadFirstPiece(char* line) {
+  if (!TextFileReadLine(line, kLineChunk + 1)) return false;
+  if (std::strncmp(line, kByteOrderMark, kByteOrderMarkLength) != 0) return true;
+  const int length = static_cast<int>(std::strlen(line)) - kByteOrderMarkLength;
+  std::memmove(line, line + kByteOrderMarkLength, length + 1);
+  if (length == kLineChunk - kByteOrderMarkLength && line[length - 1] != '\n')
+    TextFileReadLine(line + length, kByteOrderMarkLength + 1);
+  return true;
 }
 
 }  // namespace
@@ -37,7 +56,8 @@ ParamsResult ReadParams(const char* name) {
   // A file shorter than seven lines leaves the parameters past its end at
   // their defaults.
   for (int k = 0; k < kParameterCount; ++k) {
-    if (!TextFileReadLine(line, kLineChunk + 1)) break;
+    const bool read = k == 0 ? ReadFirstPiece(line) : TextFileReadLine(line, kLineChunk + 1);
+    if (!read) break;
     const DecimalScan scan = ScanDecimal(line);
     if (!scan.found) continue;
     if (scan.overflow) {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
+#include "app/key_queue.h"
 #include "host/sdl2/window.h"
 
 namespace {
@@ -35,12 +37,15 @@ TEST(WindowKeys, ControlKeysGiveTheirCharacterCodes) {
       {SDLK_ESCAPE, KMOD_NONE, 27},
       {SDLK_BACKSPACE, KMOD_NONE, 8},
       {SDLK_TAB, KMOD_NONE, 9},
-      // Keypad keys are digits even with Num Lock off; with it on they come
-      // as text instead, so the key press itself gives nothing.
+      // Keypad digits are digits even with Num Lock off; with it on they
+      // come as text instead, so the key press itself gives nothing.  The
+      // keypad's + and - always come as text: the press gives nothing.
       {SDLK_KP_8, KMOD_NONE, '8'},
       {SDLK_KP_4, KMOD_NONE, '4'},
-      {SDLK_KP_PLUS, KMOD_NONE, '+'},
       {SDLK_KP_8, KMOD_NUM, -1},
+      {SDLK_KP_PLUS, KMOD_NONE, -1},
+      {SDLK_KP_MINUS, KMOD_NONE, -1},
+      {SDLK_KP_PLUS, KMOD_NUM, -1},
       // Letters arrive as text input.
       {SDLK_q, KMOD_NONE, -1},
   };
@@ -82,6 +87,63 @@ TEST(WindowKeys, TypedTextBecomesBytes) {
     const int count = TranslateText(c.text, codes, 32);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(codes), count), c.codes) << c.text;
   }
+}
+
+// A key as the desktop sends it: the key's event, then the text it types.
+void PushKey(SDL_Keycode key, uint16_t modifiers, bool repeat, const char* text) {
+  SDL_Event event{};
+  event.type = SDL_KEYDOWN;
+  event.key.keysym.sym = key;
+  event.key.keysym.mod = modifiers;
+  event.key.repeat = repeat ? 1 : 0;
+  SDL_PushEvent(&event);
+  if (text == nullptr) return;
+  SDL_Event typed{};
+  typed.type = SDL_TEXTINPUT;
+  std::strncpy(typed.text.text, text, sizeof typed.text.text - 1);
+  SDL_PushEvent(&typed);
+}
+
+std::string QueuedKeys() {
+  WindowPumpEvents();
+  std::string keys;
+  while (!KeyQueueEmpty()) keys += static_cast<char>(KeyQueuePop());
+  return keys;
+}
+
+// The desktop repeats a held key faster than the frames read keys: a
+// repeat waits for the queue to be empty, so the key acts once a frame at
+// most and stops when let go.
+TEST(WindowKeys, AHeldKeyRepeatsOnlyIntoAnEmptyQueue) {
+  ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0) << SDL_GetError();
+  KeyQueueClear();
+  const struct {
+    const char* what;
+    SDL_Keycode key;
+    uint16_t modifiers;
+    const char* text;
+  } keys[] = {
+      {"a character", SDLK_4, KMOD_NONE, "4"},
+      {"a keypad digit, Num Lock off", SDLK_KP_8, KMOD_NONE, nullptr},
+      {"a keypad digit, Num Lock on", SDLK_KP_8, KMOD_NUM, "8"},
+      {"the keypad's +", SDLK_KP_PLUS, KMOD_NONE, "+"},
+      {"a key without a character", SDLK_UP, KMOD_NONE, nullptr},
+  };
+  for (const auto& k : keys) {
+    PushKey(k.key, k.modifiers, false, k.text);
+    for (int repeat = 0; repeat < 5; ++repeat) PushKey(k.key, k.modifiers, true, k.text);
+    const std::string first = QueuedKeys();
+    EXPECT_TRUE(first.size() == 1 || (k.key == SDLK_UP && first == std::string("\0H", 2)))
+        << k.what << ": " << first.size() << " codes";
+    PushKey(k.key, k.modifiers, true, k.text);  // the queue is empty again
+    EXPECT_EQ(QueuedKeys(), first) << k.what;
+  }
+  // Keys pressed one after another are all queued.
+  PushKey(SDLK_4, KMOD_NONE, false, "4");
+  PushKey(SDLK_6, KMOD_NONE, false, "6");
+  PushKey(SDLK_6, KMOD_NONE, true, "6");
+  EXPECT_EQ(QueuedKeys(), "46");
+  SDL_Quit();
 }
 
 }  // namespace

@@ -54,6 +54,17 @@ TEST(ReadParams, TakesOneDecimalNumberPerLine) {
       {"a short file leaves the rest at their defaults",
        "0.006\n0.02",
        {0.006, 0.02, 0.001, 0.01, 0.2, 0.1, 256}},
+      {"a byte-order mark before the first number",
+       "\xEF\xBB\xBF"
+       "0.006\n0.02\n0.002\n0.02\n0.3\n0.2\n512\n",
+       {0.006, 0.02, 0.002, 0.02, 0.3, 0.2, 512}},
+      {"after a byte-order mark a line is still read in pieces of 254",
+       "\xEF\xBB\xBF" + long_line + "\n1\n2\n3\n4\n5\n6\n",
+       {0.25, 0.75, 1, 2, 3, 4, 5}},
+      {"a byte-order mark further on is no number",
+       "0.006\n\xEF\xBB\xBF"
+       "0.02\n",
+       {0.006, 0.01, 0.001, 0.01, 0.2, 0.1, 256}},
       {"an empty file", "", {0.005, 0.01, 0.001, 0.01, 0.2, 0.1, 256}},
       {"nan, inf and hexadecimal are no numbers",
        "nan\ninf\n0x10\n-infinity\n0.3\n0.2\n512\n",
