@@ -127,7 +127,9 @@ def replay_clock(title):
     return int(minutes) * 600 + round(float(seconds) * 10)
 
 
-def open_replay(program, env, args):
+def open_replay(program, env, args, tries=3):
+    """Starts the replay window; a start the display refused (a loaded
+    machine) is tried again.  Returns (process, window id)."""
     child = subprocess.Popen([program, *args], env=env, stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
                              stderr=subprocess.PIPE)
     child.stdin.write(b"y")
@@ -135,7 +137,13 @@ def open_replay(program, env, args):
     deadline = time.monotonic() + 20
     window = b""
     while not window:
-        check(time.monotonic() < deadline and child.poll() is None, "no replay window")
+        if child.poll() is not None:
+            error = child.stderr.read()
+            if b"no display" in error and tries > 1:
+                time.sleep(0.5)
+                return open_replay(program, env, args, tries - 1)
+            raise AssertionError(f"no replay window: status {child.returncode}: {error!r}")
+        check(time.monotonic() < deadline, "no replay window")
         # By class: xdotool does not match a name outside Latin-1.
         window = xdotool(env, "search", "--class", f"^{os.path.basename(program)}$").stdout.split(b"\n")[0]
         time.sleep(0.1)
