@@ -19,20 +19,22 @@ const char* screenshot_path = nullptr;
 const char* capture_path = nullptr;
 bool all_written = true;
 
-// A picture replaces its file only once it is complete: until then the
-// file keeps what it held (and a file that was not there is not made).
-bool WritePicture(const char* path, std::string& error) {
+// The screenshot replaces its file only once it is complete: until then
+// the file keeps what it held.  The captured pictures are written in place:
+// they are this run's own, one a frame, and a rename each would cost a
+// good part of a frame.
+bool WritePicture(const char* path, bool whole_or_nothing, std::string& error) {
   std::string replacement;
-  if (!CreateReplacement(path, replacement, &error)) return false;
+  if (whole_or_nothing && !CreateReplacement(path, replacement, &error)) return false;
   if (replacement.empty())
     return WritePagePng(path, GetPage(GetVisualPage()), GetBkColor(), &error);
   return WritePagePng(replacement.c_str(), GetPage(GetVisualPage()), GetBkColor(), &error) &&
          PutReplacementInPlace(replacement, path, &error);
 }
 
-void WriteShownPage(const char* path) {
+void WriteShownPage(const char* path, bool whole_or_nothing) {
   std::string error;
-  if (!WritePicture(path, error)) {
+  if (!WritePicture(path, whole_or_nothing, error)) {
     // Report the first failure only: a full disk would otherwise report
     // every frame.
     if (all_written) ReportError("error writing '%s': %s", path, error.c_str());
@@ -60,7 +62,7 @@ bool CheckDirectory(const char* path) {
 void WriteCapture(const char* file_name) {
   char path[4096];
   std::snprintf(path, sizeof path, "%s/%s", capture_path, file_name);
-  WriteShownPage(path);
+  WriteShownPage(path, false);
 }
 
 }  // namespace
@@ -93,7 +95,7 @@ void CaptureFrame(int32_t frame) {
 
 void WriteScreenshot(bool graphics_opened) {
   if (screenshot_path == nullptr) return;
-  if (graphics_opened) WriteShownPage(screenshot_path);  // else nothing was shown
+  if (graphics_opened) WriteShownPage(screenshot_path, true);  // else nothing was shown
   screenshot_path = nullptr;
 }
 

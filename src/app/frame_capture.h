@@ -6,7 +6,7 @@
 
 // Checks before the run that the outputs can be written (the screenshot's
 // folder and the capture directory must exist; nothing is created);
-// reports and returns false when not.  Each picture is written to a new
+// reports and returns false when not.  The screenshot is written to a new
 // file beside its own and renamed over it when complete.
 bool PicturesPrepare(const char* screenshot_file, const char* capture_dir);
 void CaptureIntro();

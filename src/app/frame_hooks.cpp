@@ -1,5 +1,6 @@
 #include "app/frame_hooks.h"
 
+#include "app/autopilot.h"
 #include "app/control_input.h"
 #include "app/error_report.h"
 #include "app/frame_capture.h"
@@ -28,6 +29,7 @@ int32_t BeforeFrame(int32_t frame) {
   run.frame = frame;
   run.frame_key = -1;
   InputScriptQueueUpTo(frame);
+  AutopilotBeforeFrame(frame);
   return frame;
 }
 
@@ -35,6 +37,7 @@ int32_t BeforeFrame(int32_t frame) {
 // same frame as a key wins, being read later.
 void BeforeFlightStep(int32_t frame) {
   ApplyScriptedControls(frame);
+  AutopilotBeforeFlightStep(frame);
   Devices().read_frame(frame);
 }
 
@@ -42,6 +45,7 @@ void BeforeFlightStep(int32_t frame) {
 void AfterFrame(int32_t frame) {
   if (frame >= run.frames_recorded) {
     TraceWriteFrame(frame, run.frame_key);
+    AutopilotAfterFrame(frame, run.frame_key);
     RecorderEndFrame();
     CaptureFrame(frame);
     GifWriteFrame();
@@ -54,7 +58,8 @@ void AfterFrame(int32_t frame) {
 // Headless, with no --frames: a script that has nothing left to type ends
 // the run, which would otherwise fly on forever.
 bool ScriptUsedUp() {
-  if (!run.options.headless || run.options.frames > 0) return false;
+  // An autopilot keeps the flight going (and ends it) itself.
+  if (!run.options.headless || run.options.frames > 0 || AutopilotActive()) return false;
   if (!InputScriptUsedUp() || !KeyQueueEmpty()) return false;
   ReportError(
       "%s: the input ran out at frame %d while the flight goes on (end it with 'q', "
@@ -65,7 +70,7 @@ bool ScriptUsedUp() {
 }
 
 bool StopRequested() {
-  if (System().stop_signal() != 0 || ReplayQuitRequested()) return true;
+  if (System().stop_signal() != 0 || AutopilotStopRequested() || ReplayQuitRequested()) return true;
   if (run.key_source == KeySource::kWindow && run.display->close_requested()) return true;
   if (run.options.frames > 0 && run.frames_done >= run.options.frames) return true;
   const int32_t end_frame = InputScriptEndFrame();

@@ -1,6 +1,5 @@
 #include "app/trace_writer.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "app/output_file.h"
@@ -21,7 +20,22 @@ struct LineBuilder {
     std::memcpy(text + length, s, n);
     length += n;
   }
-  void Int(int32_t value) { length += std::snprintf(text + length, 16, "%d", value); }
+  // Decimal digits by hand: a general formatter costs more than the rest
+  // of the line put together in some C libraries (the page's).
+  void Int(int32_t value) {
+    uint32_t magnitude = static_cast<uint32_t>(value);
+    if (value < 0) {
+      text[length++] = '-';
+      magnitude = 0u - magnitude;
+    }
+    char digits[10];
+    int count = 0;
+    do {
+      digits[count++] = static_cast<char>('0' + magnitude % 10);
+      magnitude /= 10;
+    } while (magnitude != 0);
+    while (count > 0) text[length++] = digits[--count];
+  }
   void Hex(F64 value) {
     text[length++] = '"';
     length += FormatHexDouble(value.ToBits(), text + length);

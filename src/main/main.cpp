@@ -10,6 +10,7 @@
 #include "app/options.h"
 #include "app/run_state.h"
 #include "host/headless/headless_display.h"
+#include "host/posix/autopilot_process.h"
 #include "host/posix/posix_system.h"
 #include "host/posix/standard_streams.h"
 #include "host/sdl2/joysticks.h"
@@ -18,8 +19,13 @@
 
 namespace {
 
+// What --version says besides the name and version.
+constexpr const char* kProgramKind =
+    WINGSIM_SOFT_FLOAT ? "software floating point" : "hardware floating point";
+
 int Fly(const Options& options) {
   SetSystemPort(&kPosixSystem);
+  SetAutopilotPort(&kPosixAutopilotPort);
   SetDevicePort(&kSdlDevices);
   int status = RunStart(options, options.headless ? kHeadlessDisplay : kWindowDisplay);
   if (status == 0) status = SimulationExitStatus(RunSimulation(options.airplane_file));
@@ -54,7 +60,7 @@ int main(int argc, char** argv) {
       PrintUsage(WINGSIM_PROGRAM);
       return FinishStandardOutput(output_closed);
     case ParseOutcome::kVersion:
-      std::printf("%s %s\n", WINGSIM_PROGRAM, WINGSIM_VERSION);
+      std::printf("%s %s (%s)\n", WINGSIM_PROGRAM, WINGSIM_VERSION, kProgramKind);
       return FinishStandardOutput(output_closed);
     case ParseOutcome::kError:
       ReportError("%s", error);

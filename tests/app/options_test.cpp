@@ -62,6 +62,7 @@ TEST(OptionParser, BadCommandLinesNameTheOption) {
       {{"--replay", "a", "--headless"}, "option '--replay' cannot be used with '--headless'"},
       {{"--input", "a", "--replay", "b"}, "option '--replay' cannot be used with '--input'"},
       {{"--replay=a", "--record", "b"}, "option '--replay' cannot be used with '--record'"},
+      {{"--replay=a", "--autopilot", "b"}, "option '--replay' cannot be used with '--autopilot'"},
   };
   for (const auto& c : cases) {
     const Parsed parsed = Parse(c.argv);

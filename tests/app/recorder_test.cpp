@@ -1,6 +1,7 @@
 #include "app/recorder.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <string>
@@ -24,7 +25,7 @@ std::string ReadAll(const std::string& path) {
 // gathered in 4096 bytes): it is written as several lines of the same
 // frame, which replay to the same keys in the same order.
 TEST(Recorder, AFrameWhoseKeysPassOneLineReplaysToTheSameKeys) {
-  const std::string path = "/tmp/wingsim-recorder-test.txt";
+  const std::string path = "/tmp/wingsim-recorder-test-" + std::to_string(getpid()) + ".txt";
   std::string keys;
   for (int k = 0; k < 3000; ++k)
     keys += static_cast<char>(k % 3 == 0 ? '\\' : (k % 2 ? 0x01 : 'a'));

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <string>
@@ -41,7 +42,10 @@ void NoFrame(int32_t) {}
 void NoFinish() {}
 const DevicePort kCountingDevices = {CountStart, NoFrame, NoFinish};
 
-std::string TempPath(const char* name) { return std::string("/tmp/wingsim-run-test-") + name; }
+// The soft and hard test programs run side by side: a folder of their own.
+std::string TempPath(const char* name) {
+  return "/tmp/wingsim-run-test-" + std::to_string(getpid()) + "-" + name;
+}
 
 void WriteFile(const std::string& path, const char* text) {
   FILE* file = std::fopen(path.c_str(), "w");

@@ -50,6 +50,17 @@ const wingsimPrograms = (() => {
     };
   }
 
+  // The in-memory files grow by an eighth at a time past 1 MiB, copying
+  // the whole file each time: a long trace would spend more time there
+  // than in the flight.  Doubling keeps the copies to twice the size.
+  function growFilesByDoubling(memfs) {
+    const expand = memfs.expandFileStorage;
+    memfs.expandFileStorage = (node, capacity) => {
+      const held = node.contents ? node.contents.length : 0;
+      expand(node, capacity > held ? Math.max(capacity, 2 * held) : capacity);
+    };
+  }
+
   // Starts program with args.  files: name -> text written before the start.
   // host: the callbacks the web host's C++ side calls (see web_bridge.h).
   // Resolves to the finished process: status, stdout, stderr, the files it
@@ -70,6 +81,7 @@ const wingsimPrograms = (() => {
       },
       preRun: [
         (module) => {
+          growFilesByDoubling(module.MEMFS);
           module.FS.init(() => null, stdout.put, stderr.put);
           for (const [name, text] of Object.entries(files)) module.FS.writeFile(name, text);
         },
@@ -89,7 +101,7 @@ const wingsimPrograms = (() => {
   // A file the process wrote, as text; '' when it wrote none.
   function readText(instance, name) {
     try {
-      return instance.FS.readFile(name, { encoding: 'utf8' });
+      return new TextDecoder().decode(instance.FS.readFile(name));
     } catch (error) {
       return '';
     }
