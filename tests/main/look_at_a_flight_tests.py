@@ -127,7 +127,7 @@ def replay_clock(title):
     return int(minutes) * 600 + round(float(seconds) * 10)
 
 
-def open_replay(program, env, args, tries=3):
+def open_replay(program, env, args, tries=5):
     """Starts the replay window; a start the display refused (a loaded
     machine) is tried again.  Returns (process, window id)."""
     child = subprocess.Popen([program, *args], env=env, stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
@@ -140,7 +140,7 @@ def open_replay(program, env, args, tries=3):
         if child.poll() is not None:
             error = child.stderr.read()
             if b"no display" in error and tries > 1:
-                time.sleep(0.5)
+                time.sleep(1.0)
                 return open_replay(program, env, args, tries - 1)
             raise AssertionError(f"no replay window: status {child.returncode}: {error!r}")
         check(time.monotonic() < deadline, "no replay window")
