@@ -1,13 +1,15 @@
 #include "platform/trace_writer.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "control/state.h"
+#include "numeric/decimal_int.h"
 #include "numeric/hexfloat.h"
 #include "platform/output_file.h"
 
 namespace {
+
+static_assert(kTraceLineMax <= kOutputBufferBytes, "a frame's line must take one write at most");
 
 OutputFile out;
 
@@ -21,7 +23,7 @@ struct LineBuilder {
     std::memcpy(text + length, s, n);
     length += n;
   }
-  void Int(int32_t value) { length += std::snprintf(text + length, 16, "%d", value); }
+  void Int(int32_t value) { length += FormatDecimalInt(value, text + length); }
   void Hex(F64 value) {
     text[length++] = '"';
     length += FormatHexDouble(value.ToBits(), text + length);
