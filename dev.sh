@@ -4,7 +4,12 @@
 #   ./dev.sh test                            set up, build, run every test:
 #        the normal build's, the same under AddressSanitizer and
 #        UndefinedBehaviorSanitizer, and a short run of every fuzz program
+#        and the page's browser tests
 #   ./dev.sh fuzz [SECONDS]                  only the fuzz programs (default 20 s each)
+#   ./dev.sh web                             set up, build the page into build/web/site
+#        and serve it at http://127.0.0.1:8000/ (port: WINGSIM_WEB_PORT)
+#   ./dev.sh web-build                       only build the page
+#   ./dev.sh web-bench                       the page's benchmarks beside the desktop's
 #   ./dev.sh build | bench | setup
 # "Set up" installs the Debian packages the build and the tests need (with
 # sudo when not run as root) and does nothing when they are already there.
@@ -13,27 +18,37 @@ cd "$(dirname "$0")"
 
 PACKAGES=(
   build-essential cmake pkg-config git
-  libsdl2-dev libpng-dev
+  libsdl2-dev libx11-dev libpng-dev libgif-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libmpfr-dev libfast-float-dev
   clang-14 libclang-rt-14-dev
-  xvfb xdotool imagemagick x11-apps python3
+  xvfb xdotool imagemagick x11-apps python3 python3-matplotlib
 )
+# The page: WebAssembly from Debian's emscripten, and the browser and
+# Node.js its tests drive it with.
+WEB_PACKAGES=(emscripten chromium nodejs)
 BUILD_ROOT=${WINGSIM_BUILD_ROOT:-build}
 BUILD_DIR=$BUILD_ROOT/release
 ASAN_DIR=$BUILD_ROOT/asan
 FUZZ_DIR=$BUILD_ROOT/fuzz
+WEB_DIR=$BUILD_ROOT/web
+WEB_TESTS=tests/host/web
 FUZZ_TARGETS=(airplane_file input_script decimal softfloat drawing)
 JOBS=$(nproc)
 # Any sanitizer report ends the program with an error.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
+# setup [web]: the packages of the desktop build, and with "web" those of
+# the page as well.
 setup() {
-  local missing=()
-  for p in "${PACKAGES[@]}"; do
+  local wanted=("${PACKAGES[@]}") missing=()
+  [ "${1:-}" = web ] && wanted+=("${WEB_PACKAGES[@]}")
+  for p in "${wanted[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
+  # A Node.js from elsewhere brings its own npm; Debian's comes apart.
+  if [ "${1:-}" = web ] && ! command -v npm >/dev/null; then missing+=(npm); fi
   [ ${#missing[@]} -eq 0 ] && return 0
   echo "Installing: ${missing[*]}"
   local sudo=()
@@ -75,6 +90,45 @@ run_fuzz() {
   done
 }
 
+# emscripten's optimiser needs Debian's acorn module, which a Node.js
+# installed from elsewhere does not look for on its own.
+build_web() {
+  export NODE_PATH=${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs
+  emcmake cmake -S . -B "$WEB_DIR" -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake --build "$WEB_DIR" -j "$JOBS"
+  echo "The site: $WEB_DIR/site"
+}
+
+serve_web() {
+  local port=${WINGSIM_WEB_PORT:-8000}
+  echo "Serving $WEB_DIR/site at http://127.0.0.1:$port/ (Ctrl+C ends)"
+  exec python3 -m http.server "$port" --bind 127.0.0.1 --directory "$WEB_DIR/site"
+}
+
+# The browser tests' one npm package (playwright-core), as locked.
+web_test_setup() {
+  (cd "$WEB_TESTS" && npm ci --no-audit --no-fund --loglevel=error)
+}
+
+# The page's tests drive chromium against the built site and compare with
+# the desktop programs of the normal build.
+run_web_tests() {
+  web_test_setup
+  local log=$BUILD_ROOT/web-tests.log
+  echo "browser tests ($WEB_TESTS)"
+  if ! WINGSIM_SITE_DIR=$PWD/$WEB_DIR/site WINGSIM_NATIVE_DIR=$PWD/$BUILD_DIR/src \
+    node --test --test-reporter=tap "$WEB_TESTS"/*.test.mjs >"$log" 2>&1; then
+    cat "$log"
+    return 1
+  fi
+  grep -E '^# (pass|fail)' "$log"
+}
+
+run_web_bench() {
+  web_test_setup
+  WINGSIM_SITE_DIR=$PWD/$WEB_DIR/site WINGSIM_NATIVE_DIR=$PWD/$BUILD_DIR/src node bench/web/page_bench.mjs
+}
+
 # The normal build runs everything, the long soak runs (label "soak")
 # included.  The sanitizer build runs all but those; the program runs there
 # go without leak checking, because the window's display libraries leave
@@ -86,19 +140,24 @@ run_tests() {
   ctest --test-dir "$ASAN_DIR" --output-on-failure -j "$JOBS" -LE 'program|soak' | tee -a "$log"
   ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0" \
     ctest --test-dir "$ASAN_DIR" --output-on-failure -j "$JOBS" -L program | tee -a "$log"
+  run_web_tests
   run_fuzz
   # Reaching here means every run passed: one closing line for all of them.
-  local tests
+  local tests web_tests
   tests=$(grep -oE 'tests failed out of [0-9]+' "$log" | awk '{n += $5} END {print n + 0}')
-  echo "all: $((tests + ${#FUZZ_TARGETS[@]})) passed, 0 failed"
+  web_tests=$(awk '/^# pass/ {print $3}' "$BUILD_ROOT/web-tests.log")
+  echo "all: $((tests + web_tests + ${#FUZZ_TARGETS[@]})) passed, 0 failed"
 }
 
 case "${1:-}" in
-  setup) setup ;;
+  setup) setup web ;;
   build) setup && build ;;
   fly) shift; setup && build && exec "$BUILD_DIR/src/wingsim" "$@" ;;
-  test) setup && build && build_asan && build_fuzz && run_tests ;;
+  test) setup web && build && build_asan && build_fuzz && build_web && run_tests ;;
   fuzz) shift; setup && build_fuzz && run_fuzz "$@" ;;
-  bench) setup && build && "$BUILD_DIR/bench/bench_soft" && "$BUILD_DIR/bench/bench_hard" ;;
-  *) echo "usage: ./dev.sh fly [OPTIONS] [AIRPLANE_FILE] | test | fuzz [SECONDS] | build | bench | setup" >&2; exit 2 ;;
+  bench) setup && build && "$BUILD_DIR/bench/bench_soft" && "$BUILD_DIR/bench/bench_hard" && "$BUILD_DIR/bench/bench_autopilot_link" ;;
+  web) setup web && build_web && serve_web ;;
+  web-build) setup web && build_web ;;
+  web-bench) setup web && build && build_web && run_web_bench ;;
+  *) echo "usage: ./dev.sh fly [OPTIONS] [AIRPLANE_FILE] | test | fuzz [SECONDS] | build | bench | setup | web | web-build | web-bench" >&2; exit 2 ;;
 esac

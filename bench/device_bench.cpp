@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "display/device/graphics.h"
+#include "sim/display/device/graphics.h"
 
 namespace {
 

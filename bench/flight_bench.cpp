@@ -1,13 +1,18 @@
-// The simulation step and the drawing of a frame, each per call.
+// The simulation step and the drawing of a frame, each per call, and the
+// GIF writer beside a whole frame.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstring>
+#include <string>
 
-#include "control/state.h"
-#include "display/device/graphics.h"
-#include "display/update_screen.h"
-#include "flight/move_airplane.h"
+#include "app/gif_frames.h"
+#include "app/gif_writer.h"
 #include "numeric/constants.h"
+#include "sim/control/state.h"
+#include "sim/display/device/graphics.h"
+#include "sim/display/update_screen.h"
+#include "sim/flight/move_airplane.h"
 #include "support/test_support.h"
 
 namespace {
@@ -61,6 +66,39 @@ void BM_HeadlessFrame(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_HeadlessFrame);
+
+// BM_HeadlessFrame with each frame added to an animated GIF (a scratch file,
+// removed afterwards): the GIF writer's cost per frame beside the frame's.
+void BM_HeadlessFrameWithGif(benchmark::State& state) {
+  StartClimbingFlight();
+  const std::string path = std::string(P_tmpdir) + "/wingsim-gif-bench.gif";
+  if (!GifOpen(path.c_str(), 30)) {
+    state.SkipWithError("cannot write the GIF");
+    return;
+  }
+  int frames = 0;
+  for (auto _ : state) {
+    MoveAirplane();
+    UpdateScreen();
+    GifWriteFrame();
+    if (++frames % 600 == 0) StartClimbingFlight();
+  }
+  GifClose();
+  std::remove(path.c_str());
+}
+BENCHMARK(BM_HeadlessFrameWithGif);
+
+// The GIF writer's search for the changed rectangle alone, between the two
+// pages of a frame in the climb.
+void BM_GifChangedRect(benchmark::State& state) {
+  StartClimbingFlight();
+  for (int k = 0; k < 200; ++k) {
+    MoveAirplane();
+    UpdateScreen();
+  }
+  for (auto _ : state) benchmark::DoNotOptimize(ChangedRect(GetPage(0), GetPage(1)));
+}
+BENCHMARK(BM_GifChangedRect);
 
 void BM_PageClear(benchmark::State& state) {
   static uint8_t page[kScreenHeight * kScreenWidth];

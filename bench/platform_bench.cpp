@@ -2,17 +2,17 @@
 // time from taking a key to the end of the present that shows its effect.
 #include <benchmark/benchmark.h>
 
-#include "control/init_flight.h"
-#include "control/keyboard_controls.h"
-#include "control/state.h"
-#include "display/device/graphics.h"
-#include "display/update_screen.h"
-#include "flight/move_airplane.h"
-#include "platform/key_queue.h"
-#include "platform/presenter.h"
-#include "platform/trace_writer.h"
-#include "platform/window.h"
-#include "setup/init_all.h"
+#include "app/key_queue.h"
+#include "app/trace_writer.h"
+#include "host/sdl2/window.h"
+#include "sim/control/init_flight.h"
+#include "sim/control/keyboard_controls.h"
+#include "sim/control/state.h"
+#include "sim/display/device/graphics.h"
+#include "sim/display/device/presenter.h"
+#include "sim/display/update_screen.h"
+#include "sim/flight/move_airplane.h"
+#include "sim/setup/init_all.h"
 
 namespace {
 
@@ -67,7 +67,7 @@ void RunKeyedFrames(benchmark::State& state) {
 
 // The same frames with nothing shown: the window's cost is the difference.
 void BM_KeyToFrameHeadless(benchmark::State& state) {
-  SetPresenter(&kHeadlessPresenter);
+  SetPresenter(nullptr);
   int driver = EGA, mode = EGAHI;
   initgraph(&driver, &mode, "");
   StartFlight();
@@ -82,7 +82,7 @@ void BM_KeyToPresentInWindow(benchmark::State& state) {
   int driver = EGA, mode = EGAHI;
   initgraph(&driver, &mode, "");
   if (graphresult() != 0) {
-    SetPresenter(&kHeadlessPresenter);
+    SetPresenter(nullptr);
     state.SkipWithError("no display");
     return;
   }
@@ -90,7 +90,7 @@ void BM_KeyToPresentInWindow(benchmark::State& state) {
   setbkcolor(LIGHTGRAY);
   RunKeyedFrames(state);
   restorecrtmode();
-  SetPresenter(&kHeadlessPresenter);
+  SetPresenter(nullptr);
 }
 BENCHMARK(BM_KeyToPresentInWindow)->Unit(benchmark::kMicrosecond);
 

@@ -6,7 +6,12 @@ set(WINGSIM_BACKENDS soft hard)
 
 # Integer-only code is compiled with -mgeneral-regs-only: any use of an FPU
 # or vector register is then a compile error.
-set(WINGSIM_NO_FPU_FLAGS -mgeneral-regs-only)
+# WebAssembly has no such switch: its soft build relies on the same code.
+if(EMSCRIPTEN)
+  set(WINGSIM_NO_FPU_FLAGS "")
+else()
+  set(WINGSIM_NO_FPU_FLAGS -mgeneral-regs-only)
+endif()
 
 function(wingsim_backend_definitions target backend)
   if(backend STREQUAL "soft")
@@ -22,7 +27,7 @@ function(wingsim_add_gtest name backend)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   set(exe ${name}_${backend})
   add_executable(${exe} ${ARG_SOURCES})
-  target_link_libraries(${exe} PRIVATE wingsim_platform_${backend} GTest::gtest GTest::gtest_main ${ARG_LIBS})
+  target_link_libraries(${exe} PRIVATE wingsim_desktop_${backend} GTest::gtest GTest::gtest_main ${ARG_LIBS})
   target_include_directories(${exe} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_compile_definitions(${exe} PRIVATE
     WINGSIM_SOURCE_DIR="${PROJECT_SOURCE_DIR}" WINGSIM_BINARY_DIR="${PROJECT_BINARY_DIR}")

@@ -1,19 +1,18 @@
 // The airplane file reader on any bytes: it never crashes, and the seven
 // parameters equal a plain reading of the same bytes (pieces of at most 254
 // characters up to a line feed, the decimal number at the start of each
-// piece, its value from strtod).  A number too large for a double ends the
-// program with a message, which cannot happen inside this process: such
-// inputs check only that the scanner reports the overflow.
-#include <unistd.h>
-
+// piece, its value from strtod).  A number too large for a double is
+// reported with its line, and the parameters before it are read.  The bytes
+// reach the reader through its text port, as a file's would.
 #include <cmath>
+#include <cstring>
 #include <string>
 
-#include "control/state.h"
 #include "decimal_prefix.h"
 #include "fuzz_check.h"
-#include "numeric/decimal.h"
-#include "setup/read_params.h"
+#include "sim/control/state.h"
+#include "sim/setup/airplane_text.h"
+#include "sim/setup/read_params.h"
 
 namespace {
 
@@ -51,46 +50,54 @@ Expected ReadPlainly(const uint8_t* data, size_t size) {
   return expected;
 }
 
-// One temporary file for the whole run, removed at exit.
-struct TemporaryFile {
-  std::string path;
-  TemporaryFile() {
-    char name[] = "/tmp/wingsim-fuzz-airplane-XXXXXX";
-    const int fd = mkstemp(name);
-    FUZZ_CHECK(fd >= 0, "cannot make a temporary file");
-    close(fd);
-    path = name;
+// The input as the airplane file, read the way fgets reads a file.
+const uint8_t* text = nullptr;
+size_t text_size = 0, text_position = 0;
+
+bool OpenText(const char*) {
+  text_position = 0;
+  return true;
+}
+
+bool ReadTextLine(char* buffer, int size) {
+  if (text_position >= text_size) return false;
+  int length = 0;
+  while (length < size - 1 && text_position < text_size) {
+    const char c = static_cast<char>(text[text_position++]);
+    buffer[length++] = c;
+    if (c == '\n') break;
   }
-  ~TemporaryFile() { unlink(path.c_str()); }
-};
-
-const char* FilePath() {
-  static const TemporaryFile file;
-  return file.path.c_str();
+  buffer[length] = '\0';
+  return true;
 }
 
-void WriteFile(const uint8_t* data, size_t size) {
-  FILE* file = std::fopen(FilePath(), "wb");
-  FUZZ_CHECK(file != nullptr, "cannot write %s", FilePath());
-  FUZZ_CHECK(std::fwrite(data, 1, size, file) == size, "short write to %s", FilePath());
-  std::fclose(file);
-}
+void CloseText() {}
+
+const AirplaneText kFuzzInput = {OpenText, ReadTextLine, CloseText};
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ResetState();
   const Expected expected = ReadPlainly(data, size);
+  text = data;
+  text_size = size;
+  SetAirplaneText(&kFuzzInput);
+  const ParamsResult result = ReadParams("fuzz.air");
+  SetAirplaneText(nullptr);
   if (expected.overflow_line != 0) {
-    const DecimalScan scan = ScanDecimal(expected.overflow_text.c_str());
-    FUZZ_CHECK(scan.found && scan.overflow, "line %d overflows, but the scanner read %016llx",
-               expected.overflow_line, static_cast<unsigned long long>(scan.bits));
-    return 0;
+    FUZZ_CHECK(
+        result.outcome == ParamsOutcome::kNumberTooLarge && result.line == expected.overflow_line,
+        "line %d overflows, but the reader reported outcome %d on line %d", expected.overflow_line,
+        static_cast<int>(result.outcome), result.line);
+    FUZZ_CHECK(std::strcmp(result.file, "fuzz.air") == 0, "the error names %s", result.file);
+  } else {
+    FUZZ_CHECK(result.outcome == ParamsOutcome::kRead, "outcome %d without an overflow",
+               static_cast<int>(result.outcome));
   }
-  WriteFile(data, size);
-  ReadParams(FilePath());
   const F64 actual[kParameters] = {fA, fB, fC, fD, fE, fF, fG};
-  for (int k = 0; k < kParameters; ++k) {
+  const int checked = expected.overflow_line != 0 ? expected.overflow_line - 1 : kParameters;
+  for (int k = 0; k < checked; ++k) {
     FUZZ_CHECK(actual[k].ToBits() == expected.bits[k], "parameter %d: %016llx, expected %016llx",
                k + 1, static_cast<unsigned long long>(actual[k].ToBits()),
                static_cast<unsigned long long>(expected.bits[k]));

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "display/device/graphics.h"
 #include "fuzz_check.h"
+#include "sim/display/device/graphics.h"
 
 namespace {
 

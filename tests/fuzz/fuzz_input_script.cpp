@@ -1,6 +1,7 @@
 // The input-script reader on any bytes: either a clear error naming the
 // script and a line that exists, or exactly the keys and control settings
-// a plain reading of the same bytes gives, handed out at the right frames.
+// a plain reading of the same bytes gives, handed out at the right frames,
+// and the frame of the end line.
 // A control's value is read by the program's number reader; what it accepts
 // is checked against strtod (the same bits, and "inexact" only when rounding
 // down and up give different doubles).
@@ -12,11 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "app/control_mapping.h"
+#include "app/input_script.h"
+#include "app/key_queue.h"
 #include "fuzz_check.h"
-#include "platform/control_mapping.h"
-#include "platform/input_script.h"
-#include "platform/key_queue.h"
-#include "platform/number_text.h"
+#include "numeric/number_text.h"
 
 namespace {
 
@@ -37,6 +38,7 @@ struct Reading {
   int line_count = 0;
   std::vector<Line> lines;
   std::vector<ControlLine> controls;
+  int64_t end_frame = -1;  // the end line's frame
 };
 
 double StrtodRounding(const std::string& text, int mode) {
@@ -89,6 +91,14 @@ bool ReadControl(const std::string& text, size_t colon, int64_t frame, Reading& 
   return true;
 }
 
+// No frame has more control lines than the reader keeps.
+bool ControlsFitInTheFrame(const Reading& reading) {
+  const int64_t frame = reading.controls.back().frame;
+  int count = 0;
+  for (const ControlLine& line : reading.controls) count += line.frame == frame ? 1 : 0;
+  return count <= kMaxControlsPerFrame;
+}
+
 int Hex(uint8_t c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -108,9 +118,13 @@ bool ReadLine(std::string text, int64_t& last_frame, Reading& reading) {
   }
   const bool control_line = i > 0 && i < text.size() && text[i] == ':';
   if (i == 0 || (!control_line && (i == text.size() || text[i] != ' '))) return false;
-  if (frame < last_frame) return false;
+  if (frame < last_frame || reading.end_frame >= 0) return false;
   last_frame = frame;
-  if (control_line) return ReadControl(text, i, frame, reading);
+  if (control_line && text.compare(i, std::string::npos, ":end") == 0) {
+    reading.end_frame = frame;
+    return true;
+  }
+  if (control_line) return ReadControl(text, i, frame, reading) && ControlsFitInTheFrame(reading);
   Line line{frame, {}};
   for (++i; i < text.size(); ++i) {
     const auto c = static_cast<uint8_t>(text[i]);
@@ -176,7 +190,6 @@ void CheckKeyStream(const Reading& reading) {
     FUZZ_CHECK(DrainQueue() == expected, "keys of frame %lld differ",
                static_cast<long long>(frame));
   }
-  FUZZ_CHECK(!InputScriptHasPending(), "lines left after the last frame");
 }
 
 // Controls come out one at a time, in file order, once their frame is due.
@@ -192,6 +205,8 @@ void CheckControls(const Reading& reading) {
                "the control at frame %d differs", frame);
   }
   FUZZ_CHECK(!InputScriptNextControl(INT32_MAX, control), "controls left after the last");
+  FUZZ_CHECK(!InputScriptHasPending(), "lines left after the last frame");
+  FUZZ_CHECK(InputScriptEndFrame() == reading.end_frame, "the end line's frame differs");
 }
 
 }  // namespace

@@ -16,17 +16,16 @@ import tempfile
 import termios
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "platform"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "main"))
 from program_tests import (SKIP, case, check, exit_status, main, read_lines,  # noqa: E402
-                           spawn_on_pty, start_xvfb, wait_for, write)
+                           spawn_on_pty, start_xvfb, wait_for, write, xdotool)
 
 
 def limit_file_size(limit):
-    """For the child: files cannot grow past limit bytes, and a write that
-    would fails with EFBIG (instead of SIGXFSZ ending the program), as on a
-    disk that fills up."""
+    """For the child: files cannot grow past limit bytes.  The program itself
+    ignores SIGXFSZ, so a write past the limit fails with EFBIG as on a disk
+    that fills up."""
     def apply():
-        signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
         resource.setrlimit(resource.RLIMIT_FSIZE, (limit, limit))
     return apply
 
@@ -41,12 +40,19 @@ def outputs_filling_up_mid_run_end_with_status_1(program, tmp):
                ("--record", os.path.join(tmp, "record.txt"), 2 * 1024),
                ("--screenshot", os.path.join(tmp, "shot.png"), 256),
                ("--capture", capture, 1024)]
+    # What was there before a failed screenshot stays.
+    write(tmp, "shot.png", "hello\n")
     for option, path, limit in outputs:
         result = subprocess.run([program, "--headless", "--frames", "2000", "--input", keys,
                                  option, path, airplane], capture_output=True, timeout=120,
                                 preexec_fn=limit_file_size(limit))
         check(result.returncode == 1, f"{option}: status {result.returncode}: {result.stderr!r}")
-        check(path.encode() in result.stderr, f"{option}: {result.stderr!r}")
+        check(result.stderr.count(path.encode()) == 1, f"{option}: {result.stderr!r}")
+    check(read_lines(os.path.join(tmp, "shot.png")) == ["hello"], "the old screenshot is lost")
+    check(read_lines(os.path.join(tmp, "record.txt"))[:2] == ["0 s", "2 s"], "the recording")
+    check(sorted(os.listdir(tmp)) == ["airplane.txt", "capture", "keys.txt", "record.txt",
+                                      "shot.png", "trace.json"],
+          f"files left behind: {sorted(os.listdir(tmp))}")
 
 
 @case
@@ -76,6 +82,15 @@ def standard_output_closed_or_a_broken_pipe(program, tmp):
         check(len(lines) == 50 and lines[0].startswith('{"frame":0,'),
               f"standard output {what}: trace of {len(lines)} lines, first {lines[:1]}")
         os.unlink(trace)
+    # What is all the program has to say, it must be said.
+    for option in ("--help", "--version"):
+        outputs = [("closed", {"preexec_fn": lambda: os.close(1)})]
+        if os.path.exists("/dev/full"):
+            outputs.append(("/dev/full", {"stdout": open("/dev/full", "wb")}))
+        for what, how in outputs:
+            result = subprocess.run([program, option], stderr=subprocess.PIPE, timeout=30, **how)
+            check(result.returncode == 1 and b"standard output" in result.stderr,
+                  f"{option} into {what}: status {result.returncode}: {result.stderr!r}")
 
 
 def window_env(number):
@@ -147,6 +162,62 @@ def stop_signals_on_the_question_and_in_the_window(program, tmp):
             with open(trace, "rb") as f:
                 text = f.read()
             check(text.endswith(b"]]}\n"), f"signal {signal_number}: the last line is cut")
+    finally:
+        server.terminate()
+        server.wait(timeout=10)
+
+
+def find_window(env, child):
+    deadline = time.monotonic() + 30
+    while True:
+        found = xdotool(env, "search", "--name", "^wingsim$").stdout.split()
+        if found:
+            return found[0].decode()
+        if child.poll() is not None:
+            raise AssertionError(f"ended before its window: status {child.returncode}: "
+                                 f"{child.stderr.read()!r}")
+        check(time.monotonic() < deadline, "no window named wingsim")
+        time.sleep(0.1)
+
+
+@case
+def a_lost_display_and_a_small_window(program, tmp):
+    if shutil.which("Xvfb") is None or shutil.which("xdotool") is None:
+        return SKIP
+    airplane = write(tmp, "airplane.txt", "0.005\n0.01\n0.001\n0.01\n0.2\n0.1\n256\n")
+    trace, record = os.path.join(tmp, "trace.json"), os.path.join(tmp, "record.txt")
+    server, number = start_xvfb()
+    try:
+        env = window_env(number)
+        child = subprocess.Popen([program, "--trace", trace, "--record", record, airplane],
+                                 env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                 stderr=subprocess.PIPE)
+        window = find_window(env, child)
+        # The window keeps its smallest size: a picture below it loses lines.
+        xdotool(env, "windowsize", "--sync", window, "200", "150")
+        time.sleep(0.3)
+        geometry = xdotool(env, "getwindowgeometry", window).stdout.decode()
+        width, height = (int(n) for n in geometry.split("Geometry: ")[1].split()[0].split("x"))
+        check(width >= 640 and height >= 480, f"the window shrank to {width}x{height}")
+        xdotool(env, "windowfocus", "--sync", window)
+        for key in ("x", "s", "2", "2", "a"):
+            xdotool(env, "key", key)
+            time.sleep(0.15)
+        wait_until(lambda: os.path.getsize(trace) > 0, "frames")
+        # The last key, then the display's connection is cut.
+        xdotool(env, "key", "4")
+        time.sleep(0.3)
+        xdotool(env, "windowkill", window)
+        _, err = child.communicate(timeout=20)
+        check(child.returncode == 1, f"status {child.returncode}: {err!r}")
+        check(b"display" in err, f"{err!r}")
+        check(read_lines(trace)[-1].endswith("]]}"), "the trace's last line is cut")
+        check(read_lines(record)[-1].endswith(":end"), f"{read_lines(record)[-3:]}")
+        again = os.path.join(tmp, "again.json")
+        result = subprocess.run([program, "--headless", "--input", record, "--trace", again,
+                                 airplane], capture_output=True, timeout=60)
+        check(result.returncode == 0, f"replay: status {result.returncode}: {result.stderr!r}")
+        check(read_lines(again) == read_lines(trace), "the replay of the lost flight differs")
     finally:
         server.terminate()
         server.wait(timeout=10)

@@ -11,12 +11,13 @@
 
 #include "airplanes.h"
 #include "allocation_counter.h"
-#include "control/main_loop.h"
-#include "control/state.h"
-#include "display/device/graphics.h"
-#include "platform/key_queue.h"
-#include "platform/options.h"
-#include "platform/session.h"
+#include "app/key_queue.h"
+#include "app/options.h"
+#include "app/run_state.h"
+#include "host/headless/headless_display.h"
+#include "sim/control/main_loop.h"
+#include "sim/control/state.h"
+#include "sim/display/device/graphics.h"
 
 namespace {
 
@@ -48,6 +49,9 @@ std::string KeyScript(int frames) {
 }
 
 bool InFrameLoop() { return run.loop_started; }
+// giflib copies the colour map when the GIF's screen is described, at the
+// first frame (its background colour is known only then).
+bool AfterTheFirstFrame() { return run.loop_started && run.frames_done > 0; }
 
 // The counter itself sees allocations, from C++ and from the C library.
 TEST(AllocationCounter, SeesNewAndTheCLibrary) {
@@ -71,25 +75,53 @@ TEST(FrameLoop, AllocatesNothingWithTraceAndRecordOn) {
 
   ResetState();
   ResetGraphics();
-  SessionReset();
+  RunReset();
   Options options;
   options.headless = true;
   options.frames = kFrames;
   options.input_file = keys.c_str();
   options.trace_file = trace.c_str();
   options.record_file = record.c_str();
-  ASSERT_EQ(SessionStart(options), 0);
+  ASSERT_EQ(RunStart(options, kHeadlessDisplay), 0);
 
   StartCountingAllocations(InFrameLoop);
-  const int status = RunSimulation(airplane.c_str());
+  const int status = SimulationExitStatus(RunSimulation(airplane.c_str()));
   StopCountingAllocations();
 
   EXPECT_EQ(status, 0);
   EXPECT_EQ(run.frames_done, kFrames);
   EXPECT_EQ(CountedAllocations(), 0) << "heap allocations during the frames";
-  EXPECT_EQ(SessionFinish(0), 0);
-  SessionReset();
+  EXPECT_EQ(RunFinish(0), 0);
+  RunReset();
   for (const std::string& path : {airplane, keys, trace, record}) unlink(path.c_str());
+}
+
+TEST(FrameLoop, AllocatesNothingForTheGifAfterItsFirstFrame) {
+  constexpr int kFrames = 600;
+  const std::string airplane = TemporaryPath("airplane"), keys = TemporaryPath("keys");
+  const std::string gif = TemporaryPath("gif");
+  WriteText(airplane, kAirplanes[0].text);
+  WriteText(keys, KeyScript(kFrames));
+
+  ResetState();
+  ResetGraphics();
+  RunReset();
+  Options options;
+  options.headless = true;
+  options.frames = kFrames;
+  options.input_file = keys.c_str();
+  options.gif_file = gif.c_str();
+  ASSERT_EQ(RunStart(options, kHeadlessDisplay), 0);
+
+  StartCountingAllocations(AfterTheFirstFrame);
+  const int status = SimulationExitStatus(RunSimulation(airplane.c_str()));
+  StopCountingAllocations();
+
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(CountedAllocations(), 0) << "heap allocations during the frames";
+  EXPECT_EQ(RunFinish(0), 0);
+  RunReset();
+  for (const std::string& path : {airplane, keys, gif}) unlink(path.c_str());
 }
 
 }  // namespace

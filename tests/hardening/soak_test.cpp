@@ -11,11 +11,11 @@
 #include <string>
 
 #include "airplanes.h"
-#include "control/init_flight.h"
-#include "control/state.h"
-#include "display/device/graphics.h"
-#include "display/intro_screen.h"
-#include "setup/init_all.h"
+#include "sim/control/init_flight.h"
+#include "sim/control/state.h"
+#include "sim/display/device/graphics.h"
+#include "sim/display/intro_screen.h"
+#include "sim/setup/init_all.h"
 #include "support/test_support.h"
 
 namespace {

@@ -1,23 +1,26 @@
 #include "support/test_support.h"
 
-#include "control/init_flight.h"
-#include "control/keyboard_controls.h"
-#include "control/state.h"
-#include "display/device/graphics.h"
-#include "display/update_screen.h"
-#include "flight/move_airplane.h"
-#include "platform/key_queue.h"
-#include "platform/options.h"
-#include "platform/session.h"
-#include "setup/init_all.h"
+#include "app/key_queue.h"
+#include "app/options.h"
+#include "app/run_state.h"
+#include "host/headless/headless_display.h"
+#include "host/posix/signals.h"
+#include "sim/control/init_flight.h"
+#include "sim/control/keyboard_controls.h"
+#include "sim/control/state.h"
+#include "sim/display/device/graphics.h"
+#include "sim/display/update_screen.h"
+#include "sim/flight/move_airplane.h"
+#include "sim/setup/init_all.h"
 
 void FreshStart() {
   ResetState();
   ResetGraphics();
-  SessionReset();
+  RunReset();
+  ClearStopSignal();
   Options headless;
   headless.headless = true;
-  SessionStart(headless);
+  RunStart(headless, kHeadlessDisplay);
 }
 
 void StartDefaultFlight() {

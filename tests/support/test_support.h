@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "control/types.h"
+#include "sim/control/types.h"
 
 // Every global, the graphics device and the keyboard queue as at program
 // start; a headless run with no script and no output files.

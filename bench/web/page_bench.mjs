@@ -1,0 +1,127 @@
+// The page's benchmarks, beside the desktop programs in the same run:
+//   - a frame of each program in the page (wingsim.run of 10,000 frames,
+//     timed in the page) and of the native program (the same command line);
+//   - the time from navigation to the first picture on the canvas;
+//   - the size of the site as served with gzip.
+// Each timing is the best of several rounds, page and desktop alternating,
+// since the machine is shared.  A run of one frame is taken off both, so
+// the figures are per frame of flight, not of start-up.
+//   node bench/web/page_bench.mjs      (./dev.sh web-bench builds first)
+import { spawnSync } from 'node:child_process';
+import { mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { gzipSync } from 'node:zlib';
+import { launchBrowser, nativeDir, openPage, serveSite, siteDir } from '../../tests/host/web/support.mjs';
+
+const kFrames = 10000;
+const kRounds = 5;
+
+// A long flight that keeps the airplane moving: full throttle, then a key
+// every few frames from a fixed pseudo-random sequence.
+function flightScript(frames) {
+  const keys = '4682 5';
+  const lines = ['0 x', '1 s'];
+  let seed = 12345;
+  for (let frame = 2; frame < frames; frame += 7 + (seed % 23)) {
+    seed = (seed * 1103515245 + 12345) % 2147483648;
+    const key = keys[seed % keys.length];
+    if (key !== ' ') lines.push(`${frame} ${key}`);
+  }
+  return `${lines.join('\n')}\n`;
+}
+
+function nativeMilliseconds(program, input, frames) {
+  const dir = mkdtempSync(join(tmpdir(), 'wingsim-bench-'));
+  writeFileSync(join(dir, 'input.txt'), input);
+  const args = ['--headless', '--trace', 'trace.jsonl', '--record', 'record.txt', '--frames', String(frames)];
+  args.push('--input', 'input.txt');
+  const start = process.hrtime.bigint();
+  const result = spawnSync(join(nativeDir, program), args, { cwd: dir, input: 'y' });
+  const elapsed = Number(process.hrtime.bigint() - start) / 1e6;
+  rmSync(dir, { recursive: true, force: true });
+  if (result.status !== 0) throw new Error(`${program} ended with ${result.status}`);
+  return elapsed;
+}
+
+function pageMilliseconds(page, program, input, frames) {
+  return page.evaluate(
+    async ([program, input, frames]) => {
+      const start = performance.now();
+      const result = await window.wingsim.run({ program, input, frames });
+      if (result.status !== 0) throw new Error(`${program} ended with ${result.status}`);
+      return performance.now() - start;
+    },
+    [program, input, frames],
+  );
+}
+
+async function frameTimes(page, program) {
+  const input = flightScript(kFrames);
+  const best = { page: Infinity, pageStart: Infinity, native: Infinity, nativeStart: Infinity };
+  for (let round = 0; round < kRounds; ++round) {
+    best.page = Math.min(best.page, await pageMilliseconds(page, program, input, kFrames));
+    best.native = Math.min(best.native, nativeMilliseconds(program, input, kFrames));
+    best.pageStart = Math.min(best.pageStart, await pageMilliseconds(page, program, input, 1));
+    best.nativeStart = Math.min(best.nativeStart, nativeMilliseconds(program, input, 1));
+  }
+  const perFrame = (total, start) => ((total - start) * 1000) / (kFrames - 1);
+  return { page: perFrame(best.page, best.pageStart), native: perFrame(best.native, best.nativeStart) };
+}
+
+// Answers the start-up question as soon as it shows, as a quick user would.
+function answerAtOnce() {
+  const look = () => {
+    const question = document.getElementById('question');
+    if (question && !question.hidden) {
+      document.dispatchEvent(new KeyboardEvent('keydown', { key: 'y', code: 'KeyY', bubbles: true }));
+      return;
+    }
+    requestAnimationFrame(look);
+  };
+  requestAnimationFrame(look);
+}
+
+async function firstPicture(browser, url) {
+  let best = Infinity;
+  for (let round = 0; round < kRounds; ++round) {
+    const context = await browser.newContext();
+    const page = await context.newPage();
+    await page.addInitScript(answerAtOnce);
+    await page.goto(url);
+    await page.waitForFunction(() => wingsimScreen.firstPictureAt() !== null);
+    // Milliseconds since the navigation started.
+    best = Math.min(best, await page.evaluate(() => wingsimScreen.firstPictureAt()));
+    await context.close();
+  }
+  return best;
+}
+
+function siteSizes() {
+  return readdirSync(siteDir).map((name) => {
+    const bytes = readFileSync(join(siteDir, name));
+    return { name, bytes: bytes.length, gzip: gzipSync(bytes, { level: 9 }).length };
+  });
+}
+
+const server = await serveSite();
+const browser = await launchBrowser();
+try {
+  const { page } = await openPage(browser, `${server.url}?noflight`);
+  console.log(`frame time, ${kFrames} frames, best of ${kRounds} (microseconds per frame)`);
+  console.log('program     page    native  page/native');
+  for (const program of ['wingsim87', 'wingsim']) {
+    const times = await frameTimes(page, program);
+    const ratio = times.page / times.native;
+    console.log(`${program.padEnd(10)} ${times.page.toFixed(2).padStart(6)}  ${times.native.toFixed(2).padStart(6)}  ${ratio.toFixed(2)}`);
+  }
+  const picture = await firstPicture(browser, server.url);
+  console.log(`first picture on the canvas: ${picture.toFixed(0)} ms after navigation (best of ${kRounds})`);
+  const sizes = siteSizes();
+  for (const { name, bytes, gzip } of sizes) console.log(`  ${name.padEnd(16)} ${String(bytes).padStart(7)} B  ${String(gzip).padStart(6)} B gzip`);
+  const total = sizes.reduce((sum, file) => sum + file.gzip, 0);
+  console.log(`site as served with gzip: ${(total / 1024).toFixed(1)} KiB`);
+} finally {
+  await browser.close();
+  server.close();
+}

@@ -1,0 +1,18 @@
+// PNG pictures of the shown page: the screenshot at the end and, with a
+// capture directory, the intro screen and every frame.
+#pragma once
+
+#include <cstdint>
+
+// Checks before the run that the outputs can be written (the screenshot's
+// folder and the capture directory must exist; nothing is created);
+// reports and returns false when not.  The screenshot is written to a new
+// file beside its own and renamed over it when complete.
+bool PicturesPrepare(const char* screenshot_file, const char* capture_dir);
+void CaptureIntro();
+void CaptureFrame(int32_t frame);
+// Writes the screenshot when graphics was on; when it never was, nothing
+// was shown and the file is left as it was.
+void WriteScreenshot(bool graphics_opened);
+// False when some picture could not be written (each was reported).
+bool PicturesWritten();

@@ -1,0 +1,77 @@
+#include "app/frame_hooks.h"
+
+#include "app/autopilot.h"
+#include "app/control_input.h"
+#include "app/error_report.h"
+#include "app/frame_capture.h"
+#include "app/gif_writer.h"
+#include "app/host_port.h"
+#include "app/input_script.h"
+#include "app/key_queue.h"
+#include "app/recorder.h"
+#include "app/run_state.h"
+#include "app/trace_writer.h"
+
+namespace {
+
+// Waits first and reads the window's events afterwards, so a key pressed
+// during the wait is read by this frame and shown at its present.
+void BeforeFrame(int32_t frame) {
+  run.loop_started = true;
+  run.frame = frame;
+  run.frame_key = -1;
+  if (run.key_source == KeySource::kWindow) {
+    PacerWait(run.pacer);
+    run.display->pump_events();
+  }
+  InputScriptQueueUpTo(frame);
+  AutopilotBeforeFrame(frame);
+}
+
+// A live device and the script both count as moves; a device moved in the
+// same frame as a key wins, being read later.
+void BeforeFlightStep(int32_t frame) {
+  ApplyScriptedControls(frame);
+  AutopilotBeforeFlightStep(frame);
+  Devices().read_frame(frame);
+}
+
+void AfterFrame(int32_t frame) {
+  TraceWriteFrame(frame, run.frame_key);
+  AutopilotAfterFrame(frame, run.frame_key);
+  RecorderEndFrame();
+  CaptureFrame(frame);
+  GifWriteFrame();
+  run.frames_done = frame + 1;
+}
+
+// Headless, with no --frames: a script that has nothing left to type ends
+// the run, which would otherwise fly on forever.
+bool ScriptUsedUp() {
+  // An autopilot keeps the flight going (and ends it) itself.
+  if (!run.options.headless || run.options.frames > 0 || AutopilotActive()) return false;
+  if (!InputScriptUsedUp() || !KeyQueueEmpty()) return false;
+  ReportError(
+      "%s: the input ran out at frame %d while the flight goes on (end it with 'q', "
+      "--frames or a line 'FRAME:end')",
+      InputScriptName(), run.frames_done - 1);
+  run.flight_end_status = 1;
+  return true;
+}
+
+bool StopRequested() {
+  if (System().stop_signal() != 0 || AutopilotStopRequested()) return true;
+  if (run.key_source == KeySource::kWindow && run.display->close_requested()) return true;
+  if (run.options.frames > 0 && run.frames_done >= run.options.frames) return true;
+  const int32_t end_frame = InputScriptEndFrame();
+  if (end_frame >= 0 && run.frames_done > end_frame) return true;
+  if (InputScriptFailed()) {  // reported when found
+    run.flight_end_status = 2;
+    return true;
+  }
+  return ScriptUsedUp();
+}
+
+}  // namespace
+
+const FrameHooks kRunFrameHooks = {BeforeFrame, BeforeFlightStep, AfterFrame, StopRequested};

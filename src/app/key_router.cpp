@@ -1,0 +1,70 @@
+#include "app/key_router.h"
+
+#include "app/error_report.h"
+#include "app/frame_capture.h"
+#include "app/host_port.h"
+#include "app/input_script.h"
+#include "app/key_queue.h"
+#include "app/run_state.h"
+
+namespace {
+
+constexpr int kWaitSliceMs = 50;
+
+// A blocking read in the window: wait for events until a key arrives; a
+// closed window or a stop signal ends the run as the quit key would.
+bool WaitForWindowKey() {
+  while (KeyQueueEmpty()) {
+    if (run.display->close_requested() || System().stop_signal() != 0) {
+      run.input_end_status = 0;
+      return false;
+    }
+    run.display->wait_events(kWaitSliceMs);
+  }
+  return true;
+}
+
+// Headless, keys come only from the script, and the intro screen takes only
+// the keys of frame 0: a wait they cannot satisfy would last forever.  A
+// file is checked for such a key before the run; a pipe is not.
+bool WaitForScriptedKey() {
+  if (!KeyQueueEmpty()) return true;
+  if (InputScriptFailed()) {
+    run.input_end_status = 2;
+  } else if (InputScriptIsOpen()) {
+    ReportError("%s: no key on frame 0 for the intro screen", InputScriptName());
+    run.input_end_status = 2;
+  } else {
+    ReportError("waiting for a key, but the input has no keys left (use --input)");
+    run.input_end_status = 1;
+  }
+  return false;
+}
+
+bool KeyWaiting() {
+  if (run.key_source == KeySource::kTerminal) return System().terminal_key_waiting();
+  return !KeyQueueEmpty();
+}
+
+// At the terminal, end of input gives -1 (never 'y').
+int ReadKey() {
+  if (run.key_source == KeySource::kTerminal) return System().terminal_read_key();
+  if (run.output_failed) {  // reported when it failed
+    run.input_end_status = 1;
+    return -1;
+  }
+  if (!run.loop_started && !run.intro_captured) {
+    CaptureIntro();
+    run.intro_captured = true;
+  }
+  const bool got_key =
+      run.key_source == KeySource::kWindow ? WaitForWindowKey() : WaitForScriptedKey();
+  if (!got_key) return -1;
+  const uint8_t key = KeyQueuePop();
+  RunKeyRead(key);
+  return key;
+}
+
+}  // namespace
+
+const KeyInput kRoutedKeys = {KeyWaiting, ReadKey};

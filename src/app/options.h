@@ -1,0 +1,34 @@
+// The command line: options and the airplane file, parsed into a plain
+// struct before anything runs.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+struct Options {
+  bool headless = false;
+  int32_t frames = 0;  // end after this many frames; 0: no limit
+  int fps = 30;        // window frame rate; 0: unpaced
+  const char* input_file = nullptr;
+  const char* record_file = nullptr;
+  const char* trace_file = nullptr;
+  const char* screenshot_file = nullptr;
+  const char* capture_dir = nullptr;
+  const char* gif_file = nullptr;       // the flight as an animated GIF
+  bool controllers = false;             // read joysticks also when headless
+  const char* controls_file = nullptr;  // the device mapping file
+  bool list_controllers = false;        // list the devices and end
+  const char* autopilot = nullptr;      // the autopilot's shell command
+  const char* airplane_file = nullptr;  // first non-option argument
+};
+
+enum class ParseOutcome { kRun, kHelp, kVersion, kError };
+
+constexpr int kMaxFps = 1000;
+
+// Fills options from argv.  On kError, error holds one line naming the
+// offending option (no line feed).
+ParseOutcome ParseOptions(int argc, char** argv, Options& options, char* error, size_t error_size);
+
+// The --help text for a program of that name.
+void PrintUsage(const char* program);

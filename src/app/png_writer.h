@@ -1,0 +1,12 @@
+// Pictures of device pages as PNG files: 640 x 350, indexed colour with the
+// sixteen palette colours, colour 0 shown as the given background colour.
+#pragma once
+
+#include <string>
+
+#include "sim/display/device/graphics.h"
+
+// Writes page to path; false, with the reason in *error (when error is not
+// null; the caller names the file), if the file could not be created or
+// written completely; a partly written regular file is then removed.
+bool WritePagePng(const char* path, const Page& page, int background_colour, std::string* error);

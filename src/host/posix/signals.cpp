@@ -1,0 +1,46 @@
+#include "host/posix/signals.h"
+
+#include <unistd.h>
+
+#include <csignal>
+
+#include "host/posix/terminal.h"
+
+namespace {
+
+volatile sig_atomic_t stop_signal = 0;
+
+void OnStopSignal(int signal_number) {
+  stop_signal = signal_number;
+  if (TerminalIsWaiting()) {
+    TerminalRestoreFromSignal();
+    _exit(SignalExitStatus(signal_number));
+  }
+}
+
+}  // namespace
+
+void InstallSignalHandlers() {
+  struct sigaction action = {};
+  action.sa_handler = OnStopSignal;
+  sigemptyset(&action.sa_mask);
+  // No SA_RESTART: a blocking read or sleep returns early, so the flag is
+  // seen at once.
+  action.sa_flags = 0;
+  const int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+  for (int signal_number : kStopSignals) sigaction(signal_number, &action, nullptr);
+  // Standard output may be a pipe whose reader has gone: a write to it then
+  // fails instead of ending the program before its files are closed.
+  signal(SIGPIPE, SIG_IGN);
+  // Past a file size limit (ulimit -f) a write fails as on a full disk and
+  // is reported, instead of ending the program with the files unclosed.
+  signal(SIGXFSZ, SIG_IGN);
+}
+
+int StopSignal() { return stop_signal; }
+
+int SignalExitStatus(int signal_number) {
+  return signal_number == SIGINT ? 0 : 128 + signal_number;
+}
+
+void ClearStopSignal() { stop_signal = 0; }

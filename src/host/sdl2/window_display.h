@@ -1,0 +1,9 @@
+// The desktop window as the run layer's display: the window presenter and
+// its events.
+#pragma once
+
+#include "app/host_port.h"
+
+extern const DisplayPort kWindowDisplay;
+// The joysticks and game controllers, as the run layer's devices.
+extern const DevicePort kSdlDevices;

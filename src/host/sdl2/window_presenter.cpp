@@ -1,0 +1,129 @@
+// The SDL2 window that shows the visual page.
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/error_report.h"
+#include "host/sdl2/display_loss.h"
+#include "host/sdl2/window.h"
+
+namespace {
+
+// The 640 x 350 picture filled a 4:3 screen: it is shown 640 x 480.
+constexpr int kLogicalWidth = 640;
+constexpr int kLogicalHeight = 480;
+constexpr int kInitialWidth = 960;
+constexpr int kInitialHeight = 720;
+
+SDL_Window* window = nullptr;
+SDL_Renderer* renderer = nullptr;
+SDL_Texture* texture = nullptr;
+uint32_t pixels[kScreenHeight][kScreenWidth];
+
+// SDL's drivers that run without showing anything to anyone: flying in one
+// would wait at the intro for keys no one can type.  --headless is the way
+// to fly without a window.
+bool ShowsNothing(const char* driver) {
+  return driver == nullptr || SDL_strcasecmp(driver, "dummy") == 0 ||
+         SDL_strcasecmp(driver, "offscreen") == 0;
+}
+
+bool CreateRenderer() {
+  renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+  if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  return renderer != nullptr;
+}
+
+bool WindowOpen() {
+  // The program handles SIGINT and SIGTERM itself.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  // Only drivers that show the picture to someone: without a display SDL
+  // would otherwise settle for its invisible offscreen driver.  The
+  // SDL_VIDEODRIVER variable still overrides this.
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland,KMSDRM");
+  // Set but empty counts as unset (SDL would pick its invisible driver).
+  const char* named = SDL_getenv("SDL_VIDEODRIVER");
+  if (named != nullptr && named[0] == '\0') unsetenv("SDL_VIDEODRIVER");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    ReportError("no display: %s", SDL_GetError());
+    return false;
+  }
+  if (ShowsNothing(SDL_GetCurrentVideoDriver())) {
+    ReportError("no display: the video driver '%s' shows no window (use --headless)",
+                SDL_GetCurrentVideoDriver());
+    SDL_Quit();
+    return false;
+  }
+  window = SDL_CreateWindow("wingsim", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                            kInitialWidth, kInitialHeight, SDL_WINDOW_RESIZABLE);
+  if (window == nullptr || !CreateRenderer()) {
+    ReportError("cannot open the window: %s", SDL_GetError());
+    SDL_Quit();
+    window = nullptr;
+    return false;
+  }
+  // Smaller, the picture would lose rows and columns: the horizon and the
+  // throttle bar are one pixel thin.
+  SDL_SetWindowMinimumSize(window, kLogicalWidth, kLogicalHeight);
+  WatchForLostDisplay();
+  SDL_RenderSetLogicalSize(renderer, kLogicalWidth, kLogicalHeight);
+  texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                              kScreenWidth, kScreenHeight);
+  SDL_StartTextInput();
+  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+  SDL_RenderClear(renderer);
+  SDL_RenderPresent(renderer);
+  return texture != nullptr;
+}
+
+void WindowShow(const Page& page, int background_colour) {
+  uint32_t palette[16];
+  for (int colour = 0; colour < 16; ++colour) palette[colour] = 0xFF000000u | PaletteRgb(colour);
+  palette[0] = 0xFF000000u | PaletteRgb(background_colour);
+  for (int y = 0; y < kScreenHeight; ++y) {
+    for (int x = 0; x < kScreenWidth; ++x) pixels[y][x] = palette[page.pixel[y][x] & 15];
+  }
+  SDL_UpdateTexture(texture, nullptr, pixels, sizeof pixels[0]);
+  WindowRedraw();
+}
+
+void WindowClose() {
+  if (window == nullptr || DisplayLost()) return;
+  SDL_StopTextInput();
+  SDL_DestroyTexture(texture);
+  SDL_DestroyRenderer(renderer);
+  SDL_DestroyWindow(window);
+  SDL_Quit();
+  texture = nullptr;
+  renderer = nullptr;
+  window = nullptr;
+}
+
+}  // namespace
+
+const Presenter kWindowPresenter = {WindowOpen, WindowShow, WindowClose};
+
+void WindowRedraw() {
+  if (renderer == nullptr) return;
+  SDL_RenderClear(renderer);
+  SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+  SDL_RenderPresent(renderer);
+}
+
+// A window manager keeps the window at its minimum size; without one, or
+// with one that does not, the window is made that size again.
+void WindowKeepMinimumSize() {
+  if (window == nullptr || (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+    return;
+  int width = 0;
+  int height = 0;
+  SDL_GetWindowSize(window, &width, &height);
+  if (width >= kLogicalWidth && height >= kLogicalHeight) return;
+  SDL_SetWindowSize(window, SDL_max(width, kLogicalWidth), SDL_max(height, kLogicalHeight));
+}
+
+void WindowToggleFullscreen() {
+  if (window == nullptr) return;
+  const bool fullscreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  SDL_SetWindowFullscreen(window, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}

@@ -1,0 +1,71 @@
+// The page's canvas as the run layer's display, and the keys typed on it.
+#include <cstdio>
+
+#include "app/key_queue.h"
+#include "host/web/web_bridge.h"
+#include "host/web/web_hosts.h"
+#include "host/web/web_keys.h"
+#include "sim/display/device/graphics.h"
+
+namespace {
+
+constexpr int kKeyNameSize = 64;
+
+constexpr int kColours = 16;
+
+struct Palette {
+  uint32_t rgb[kColours];
+};
+
+Palette DevicePalette() {
+  Palette palette;
+  for (int colour = 0; colour < kColours; ++colour) palette.rgb[colour] = PaletteRgb(colour);
+  return palette;
+}
+
+bool ScreenOpen() { return WebScreenOpen(DevicePalette().rgb); }
+
+void ScreenShow(const Page& page, int background_colour) {
+  WebScreenShow(&page.pixel[0][0], background_colour);
+}
+
+void ScreenClose() { WebScreenClose(); }
+
+const Presenter kCanvasPresenter = {ScreenOpen, ScreenShow, ScreenClose};
+
+void QueueKey(const WebKeyCodes& key) {
+  if (key.count == 1) KeyQueuePush(key.codes[0]);
+  if (key.count == 2) KeyQueuePushPair(key.codes[0], key.codes[1]);
+}
+
+void PumpEvents() {
+  char key[kKeyNameSize];
+  char code[kKeyNameSize];
+  for (;;) {
+    const int modifiers = WebTakeKeyEvent(key, kKeyNameSize, code, kKeyNameSize);
+    if (modifiers < 0) return;
+    WebKeyEvent event{key, code};
+    event.keypad = (modifiers & kWebKeyKeypad) != 0;
+    event.num_lock = (modifiers & kWebKeyNumLock) != 0;
+    event.ctrl = (modifiers & kWebKeyCtrl) != 0;
+    event.meta = (modifiers & kWebKeyMeta) != 0;
+    QueueKey(TranslateWebKey(event));
+  }
+}
+
+void WaitEvents(int timeout_ms) {
+  std::fflush(nullptr);
+  WebWaitForEvent(timeout_ms);
+  PumpEvents();
+}
+
+// The page's stop button ends the flight as closing the window does.
+bool CloseRequested() { return WebStopRequested(); }
+
+}  // namespace
+
+const DisplayPort kWebDisplay = {&kCanvasPresenter, true, PumpEvents, WaitEvents, CloseRequested};
+
+void WebReportFinalPicture() {
+  WebFinalPicture(&GetPage(GetVisualPage()).pixel[0][0], GetBkColor(), DevicePalette().rgb);
+}

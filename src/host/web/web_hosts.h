@@ -1,0 +1,13 @@
+// The web host: the program in a browser page.  The system is the page's
+// clock and its start-up question, the display its canvas and key events,
+// the devices its gamepads.  Waiting hands control back to the browser.
+#pragma once
+
+#include "app/host_port.h"
+
+extern const SystemPort kWebSystem;
+extern const DisplayPort kWebDisplay;
+extern const DevicePort kWebDevices;
+
+// Hands the picture shown now to the page (for scripted runs).
+void WebReportFinalPicture();

@@ -1,0 +1,46 @@
+// The page as the machine the program runs on.
+#include <emscripten.h>
+
+#include <cstdio>
+
+#include "host/web/web_bridge.h"
+#include "host/web/web_hosts.h"
+
+namespace {
+
+constexpr double kNanosecondsPerMillisecond = 1e6;
+
+// A scripted run has its answer at hand; a flight on the page asks the
+// user, and the program waits for the answer.
+int TerminalReadKey() {
+  const int key = WebTerminalKey();
+  return key == kWebAskInPage ? WebAskTerminalKey() : key;
+}
+
+bool TerminalKeyWaiting() { return WebTerminalKeyWaiting(); }
+
+int64_t MonotonicNanoseconds() {
+  return static_cast<int64_t>(emscripten_get_now() * kNanosecondsPerMillisecond);
+}
+
+// While the program sleeps the page may download what it wrote so far.
+void SleepUntil(int64_t deadline_ns) {
+  std::fflush(nullptr);
+  WebSleepUntil(static_cast<double>(deadline_ns) / kNanosecondsPerMillisecond);
+}
+
+void WatchStopRequests() {}
+
+// A page has no signals: its stop button closes the screen instead.
+int StopSignal() { return 0; }
+int StopExitStatus(int) { return 0; }
+
+// The in-memory file system takes files anywhere.
+int DirectoryWriteError(const char*) { return 0; }
+
+}  // namespace
+
+const SystemPort kWebSystem = {
+    TerminalReadKey,   TerminalKeyWaiting, MonotonicNanoseconds, SleepUntil,
+    WatchStopRequests, StopSignal,         StopExitStatus,       DirectoryWriteError,
+};

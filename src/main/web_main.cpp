@@ -1,0 +1,59 @@
+// wingsim [OPTIONS] [AIRPLANE_FILE] in a browser page: the same command
+// line as the desktop program, on the web host (the page's canvas, keys,
+// gamepads and clock), or headless for scripted runs.
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/error_report.h"
+#include "app/host_port.h"
+#include "app/options.h"
+#include "app/run_state.h"
+#include "host/headless/headless_display.h"
+#include "host/web/web_hosts.h"
+#include "sim/control/main_loop.h"
+
+namespace {
+
+int Fly(const Options& options) {
+  SetSystemPort(&kWebSystem);
+  SetDevicePort(&kWebDevices);
+  int status = RunStart(options, options.headless ? kHeadlessDisplay : kWebDisplay);
+  if (status == 0) status = SimulationExitStatus(RunSimulation(options.airplane_file));
+  return RunFinish(status);
+}
+
+int Run(int argc, char** argv) {
+  Options options;
+  char error[512];
+  switch (ParseOptions(argc, argv, options, error, sizeof error)) {
+    case ParseOutcome::kHelp:
+      PrintUsage(WINGSIM_PROGRAM);
+      return 0;
+    case ParseOutcome::kVersion:
+      std::printf("%s %s\n", WINGSIM_PROGRAM, WINGSIM_VERSION);
+      return 0;
+    case ParseOutcome::kError:
+      ReportError("%s", error);
+      std::fprintf(stderr, "Try '%s --help'.\n", WINGSIM_PROGRAM);
+      return 2;
+    case ParseOutcome::kRun:
+      break;
+  }
+  if (options.list_controllers) {
+    ReportError("the page lists its gamepads itself: --list-controllers is not available here");
+    return 1;
+  }
+  return Fly(options);
+}
+
+}  // namespace
+
+// The page learns the end from exit: a main that waited for the browser
+// has returned to it long before.
+int main(int argc, char** argv) {
+  SetProgramName(WINGSIM_PROGRAM);
+  const int status = Run(argc, argv);
+  WebReportFinalPicture();
+  std::fflush(nullptr);
+  std::exit(status);
+}

@@ -1,8 +1,0 @@
-#include <cstdio>
-
-#include "platform/console.h"
-
-void ConsoleWriteError(const char* text) {
-  std::fputs(text, stderr);
-  std::fflush(stderr);
-}

@@ -1,7 +1,0 @@
-// Standard input, output and error as the program expects to find them.
-#pragma once
-
-// Opens /dev/null on any of descriptors 0, 1 and 2 that the program was
-// started without.  Otherwise the first file the program opens would take
-// that number, and the console's messages would be written into it.
-void ReserveStandardStreams();

@@ -1,0 +1,17 @@
+#include "sim/control/frame_hooks.h"
+
+namespace {
+
+void NoFrameStep(int32_t) {}
+bool NeverStop() { return false; }
+
+const FrameHooks kBareLoop = {NoFrameStep, NoFrameStep, NoFrameStep, NeverStop};
+const FrameHooks* hooks = &kBareLoop;
+
+}  // namespace
+
+void SetFrameHooks(const FrameHooks* new_hooks) {
+  hooks = new_hooks != nullptr ? new_hooks : &kBareLoop;
+}
+
+const FrameHooks& GetFrameHooks() { return *hooks; }

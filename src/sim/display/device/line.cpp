@@ -1,0 +1,173 @@
+// Lines by Bresenham's rule, clipped by finding the first and last step that
+// lands on the page instead of moving the end points, so a clipped line has
+// exactly the pixels of the whole line that are on the page.
+//
+// A line is walked along its major axis (the one with the larger extent),
+// from its lower end: step i = 0 .. length moves the major coordinate by i
+// and the minor one by offset(i) = floor((2 i rise + length) / (2 length)),
+// i * rise / length rounded half up.  Drawing a line in either direction
+// gives the same pixels.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+
+#include "sim/display/device/device_state.h"
+#include "sim/display/device/raster.h"
+
+namespace {
+
+// Wide enough for every intermediate product of 32-bit end points.
+using Wide = __int128;
+
+struct Walk {
+  int64_t major0, minor0;  // the start point
+  int64_t length;          // extent along the major axis
+  int64_t rise;            // extent along the minor axis, <= length
+  int minor_sign;          // direction of the minor axis, +1 or -1
+};
+
+Wide CeilDiv(Wide num, Wide den) { return num >= 0 ? (num + den - 1) / den : num / den; }
+
+// The first step whose offset is at least m (length + 1 when none is).
+Wide FirstStepReaching(const Walk& w, int64_t m) {
+  if (m <= 0) return 0;
+  if (w.rise == 0) return w.length + 1;
+  return CeilDiv(Wide{2} * w.length * m - w.length, Wide{2} * w.rise);
+}
+
+// The last step whose offset is at most m (-1 when none is).
+Wide LastStepWithin(const Walk& w, int64_t m) {
+  if (m < 0) return -1;
+  if (w.rise == 0) return w.length;
+  return CeilDiv(Wide{2} * w.length * (m + 1) - w.length, Wide{2} * w.rise) - 1;
+}
+
+struct StepRange {
+  int64_t first, last;  // empty when first > last
+};
+
+bool StartsAndEndsOnPage(const Walk& w, int64_t major_limit, int64_t minor_limit) {
+  const int64_t minor_end = w.minor0 + w.minor_sign * w.rise;
+  return w.major0 >= 0 && w.major0 + w.length < major_limit && w.minor0 >= 0 &&
+         w.minor0 < minor_limit && minor_end >= 0 && minor_end < minor_limit;
+}
+
+// The steps of w whose major coordinate is in [0, major_limit) and minor
+// one in [0, minor_limit).  Both coordinates move monotonically, so these
+// steps are one run.
+StepRange StepsOnPage(const Walk& w, int64_t major_limit, int64_t minor_limit) {
+  if (StartsAndEndsOnPage(w, major_limit, minor_limit)) return {0, w.length};
+  Wide first = std::max<Wide>(0, -w.major0);
+  Wide last = std::min<Wide>(w.length, major_limit - 1 - w.major0);
+  const int64_t low = w.minor_sign > 0 ? -w.minor0 : w.minor0 - (minor_limit - 1);
+  const int64_t high = w.minor_sign > 0 ? minor_limit - 1 - w.minor0 : w.minor0;
+  first = std::max(first, FirstStepReaching(w, low));
+  last = std::min(last, LastStepWithin(w, high));
+  if (first > last) return {1, 0};
+  return {static_cast<int64_t>(first), static_cast<int64_t>(last)};
+}
+
+// A shallow walk's rows hold runs of columns: the walk is stepped again
+// and each run marked when it ends, so one mark a row.
+void MarkShallowWalk(DrawnSpans& spans, const Walk& w, const StepRange& steps, int y,
+                     int64_t excess) {
+  const int64_t period = 2 * w.length, rise2 = 2 * w.rise;
+  const int64_t last_x = w.major0 + steps.last;
+  int64_t run_left = w.major0 + steps.first;
+  for (int64_t x = run_left; x <= last_x; ++x) {
+    excess += rise2;
+    if (excess < 0) continue;
+    MarkDrawn(spans, y, static_cast<int>(run_left), static_cast<int>(x));
+    excess -= period;
+    y += w.minor_sign;
+    run_left = x + 1;
+  }
+  if (run_left <= last_x) MarkDrawn(spans, y, static_cast<int>(run_left), static_cast<int>(last_x));
+}
+
+// A steep walk's rows hold one pixel each: the walk is stepped again, row
+// by row, without branches (its carries follow no pattern a predictor
+// learns, and runs of one or two rows would mispredict every time).
+void MarkSteepWalk(DrawnSpans& spans, const Walk& w, const StepRange& steps, int x,
+                   int64_t excess) {
+  const int64_t period = 2 * w.length, rise2 = 2 * w.rise;
+  for (int64_t y = w.major0 + steps.first; y <= w.major0 + steps.last; ++y) {
+    MarkDrawn(spans, static_cast<int>(y), x, x);
+    excess += rise2;
+    const bool carry = excess >= 0;
+    x += carry ? w.minor_sign : 0;
+    excess -= carry ? period : 0;
+  }
+}
+
+// Widens the drawn spans by the pixels of the given steps of w, which start
+// at minor coordinate minor with the walk's excess there.
+void MarkWalk(const Walk& w, bool x_major, const StepRange& steps, int minor, int64_t excess) {
+  if (x_major) {
+    MarkShallowWalk(ActiveDrawnSpans(), w, steps, minor, excess);
+  } else {
+    MarkSteepWalk(ActiveDrawnSpans(), w, steps, minor, excess);
+  }
+}
+
+// Draws the steps of w that are on the page; x_major tells which axis is
+// which.
+void DrawWalk(const Walk& w, bool x_major, uint8_t colour) {
+  const int64_t major_limit = x_major ? kScreenWidth : kScreenHeight;
+  const int64_t minor_limit = x_major ? kScreenHeight : kScreenWidth;
+  const StepRange steps = StepsOnPage(w, major_limit, minor_limit);
+  if (steps.first > steps.last) return;
+
+  const int64_t period = 2 * w.length;
+  int64_t offset = 0, remainder = w.length;
+  if (steps.first > 0) {
+    const Wide numerator = Wide{2} * steps.first * w.rise + w.length;
+    offset = static_cast<int64_t>(numerator / period);
+    remainder = static_cast<int64_t>(numerator % period);
+  }
+  // The remainder less one period, so that a carry is just its sign.
+  int64_t excess = remainder - period;
+  const int64_t major = w.major0 + steps.first;
+  const int64_t minor = w.minor0 + w.minor_sign * offset;
+  MarkWalk(w, x_major, steps, static_cast<int>(minor), excess);
+  // Walk a pointer: one major step each pixel, one minor step on each carry.
+  const ptrdiff_t row = kScreenWidth;
+  const ptrdiff_t major_step = x_major ? 1 : row;
+  const ptrdiff_t minor_step = (x_major ? row : 1) * w.minor_sign;
+  const int64_t rise2 = 2 * w.rise;
+  uint8_t* p = x_major ? &ActivePage().pixel[minor][major] : &ActivePage().pixel[major][minor];
+  for (int64_t n = steps.last - steps.first; n >= 0; --n) {
+    *p = colour;
+    excess += rise2;
+    const bool carry = excess >= 0;
+    p += carry ? major_step + minor_step : major_step;
+    excess -= carry ? period : 0;
+  }
+}
+
+int64_t Abs(int64_t v) { return v < 0 ? -v : v; }
+
+}  // namespace
+
+void PlotLine(int x1, int y1, int x2, int y2, int colour) {
+  const uint8_t pixel = static_cast<uint8_t>(colour);
+  if (y1 == y2) {
+    FillSpan(y1, std::min(x1, x2), std::max(x1, x2), pixel);
+    return;
+  }
+  const int64_t dx = int64_t{x2} - x1;
+  const int64_t dy = int64_t{y2} - y1;
+  if (Abs(dx) >= Abs(dy)) {
+    const bool forward = dx >= 0;
+    const Walk w = {forward ? x1 : x2, forward ? y1 : y2, Abs(dx), Abs(dy),
+                    (dy >= 0) == forward ? 1 : -1};
+    DrawWalk(w, true, pixel);
+  } else {
+    const bool forward = dy >= 0;
+    const Walk w = {forward ? y1 : y2, forward ? x1 : x2, Abs(dy), Abs(dx),
+                    (dx >= 0) == forward ? 1 : -1};
+    DrawWalk(w, false, pixel);
+  }
+}
+
+void line(int x1, int y1, int x2, int y2) { PlotLine(x1, y1, x2, y2, Device().colour); }

@@ -1,0 +1,101 @@
+#include "sim/flight/project_scene.h"
+
+#include "numeric/constants.h"
+#include "sim/control/state.h"
+#include "sim/geometry/vector_math.h"
+#include "sim/geometry/view.h"
+
+namespace {
+
+Vector3 aView[3];    // right, up, forward: the view aimed at the airplane
+TwistFactors twist;  // aView prepared for TwistPrepared
+
+constexpr int kFirstShadowPoint = 5;
+constexpr int16_t kLowestHorizonRow = 480;
+constexpr F32 kHorizonNear = F32::FromBits(0x3f800000u);    // 1.0
+constexpr F32 kHorizonFarF32 = F32::FromBits(0x44fa0000u);  // 2000.0
+
+// One world coordinate of a body point: the three axis terms and the
+// position, added in that order, rounded once.
+F32 PlaceComponent(const F64 (&body)[3], F64 right, F64 forward, F64 up, F32 position) {
+  return ToF32(body[0] * right + body[1] * forward + body[2] * up + position);
+}
+
+void PlaceModelInWorld() {
+  const Vector3 &forward = aFlyer[0], &right = aFlyer[1], &up = aFlyer[2];
+  // Widened once here rather than for every point: widening is exact.
+  const F64 rx = right.x, ry = right.y, rz = right.z;
+  const F64 fx = forward.x, fy = forward.y, fz = forward.z;
+  const F64 ux = up.x, uy = up.y, uz = up.z;
+  const Vector3& at = pAirplanePosition;
+  for (int k = 0; k < kAirplanePoints; ++k) {
+    const F64 body[3] = {pAirplane[k].x, pAirplane[k].y, pAirplane[k].z};
+    pAirplaneInWorld[k] =
+        Vector3{PlaceComponent(body, rx, fx, ux, at.x), PlaceComponent(body, ry, fy, uy, at.y),
+                PlaceComponent(body, rz, fz, uz, at.z)};
+  }
+  for (int k = 0; k < kShadowPoints; ++k) {
+    const Vector3& above = pAirplaneInWorld[kFirstShadowPoint + k];
+    pShadowInWorld[k] = Vector3{above.x, above.y, kGroundPlaneF32};
+  }
+}
+
+// Which sides face the pilot, by distance from the eye; a tie is 0.
+void DecideVisibleSides() {
+  const F64 nose = VectorLength(pAirplaneInWorld[0]);
+  bBottomVisible = VectorLength(pAirplaneInWorld[1]) < nose ? 1 : 0;
+  bAftVisible = VectorLength(pAirplaneInWorld[2]) < nose ? 1 : 0;
+}
+
+// Scenery behind the pilot is marked with x = -1 (its row is kept); a depth
+// of exactly zero is still projected.
+void ProjectScenery() {
+  Vector3 v;
+  for (int k = 0; k < kBoxPoints; ++k) {
+    TwistPrepared(pBox[k], twist, v);
+    if (F64(v.z) < kZero) {
+      xBox[k].x = -1;
+    } else {
+      ProjectToPixel(v, xBox[k]);
+    }
+  }
+}
+
+int32_t Magnitude(int16_t n) { return n < 0 ? -int32_t{n} : int32_t{n}; }
+
+// The horizon is the row of a ground point far out along the world axis
+// that the airplane is farther from; rows outside 0..480 give 0.
+void ProjectHorizon() {
+  const int32_t ax = Magnitude(TruncToI16(pAirplanePosition.x));
+  const int32_t ay = Magnitude(TruncToI16(pAirplanePosition.y));
+  const Vector3 far_point = ax > ay ? Vector3{kHorizonFarF32, kHorizonNear, kGroundPlaneF32}
+                                    : Vector3{kHorizonNear, kHorizonFarF32, kGroundPlaneF32};
+  Vector3 v;
+  ScreenPoint h;
+  TwistPrepared(far_point, twist, v);
+  ProjectToPixel(v, h);
+  iHorizon = (h.y >= 0 && h.y <= kLowestHorizonRow) ? h.y : 0;
+}
+
+void ProjectPolygonPoints(const Vector3* world, ScreenPoint* screen, int count) {
+  Vector3 v;
+  for (int k = 0; k < count; ++k) {
+    TwistPrepared(world[k], twist, v);
+    ProjectToPoints(v, screen[k]);
+  }
+}
+
+}  // namespace
+
+void ProjectScene() {
+  PlaceModelInWorld();
+  DecideVisibleSides();
+  CalcViewVectors(pAirplanePosition, aView);
+  PrepareTwist(aView, twist);
+  ProjectScenery();
+  ProjectHorizon();
+  ProjectPolygonPoints(pAirplaneInWorld, iAirplane, kAirplanePoints);
+  ProjectPolygonPoints(pShadowInWorld, iShadow, kShadowPoints);
+}
+
+const Vector3* ViewBasis() { return aView; }

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "sim/control/types.h"
+
+// view[0] right, view[1] up, view[2] forward: the pilot's view aimed at target.
+void CalcViewVectors(const Vector3& target, Vector3 view[3]);
+// The view coordinates of world point p; out must not be p.
+void TwistPoint(const Vector3& p, const Vector3 view[3], Vector3& out);
+
+// TwistPoint for many points of one view: the products that depend on the
+// view alone (and the determinant) are formed once.  Gives the same bits as
+// TwistPoint, which forms them at every call.
+struct TwistFactors {
+  F64 m[9];     // the basis, right, up, forward
+  F64 a, b, c;  // m4 m8 - m7 m5, m1 m8 - m7 m2, m1 m5 - m4 m2
+  F64 det;
+};
+void PrepareTwist(const Vector3 view[3], TwistFactors& f);
+void TwistPrepared(const Vector3& p, const TwistFactors& f, Vector3& out);
+// The pixel of view point q under the zoom fG.
+void ProjectToPixel(const Vector3& q, ScreenPoint& s);
+void ProjectToPoints(const Vector3& q, ScreenPoint& s);

@@ -1,0 +1,187 @@
+// The page as a user meets it: the start-up question, the intro on the
+// canvas, typed keys and a gamepad flying, the downloads, an airplane file
+// with an error, a recording replayed, a hidden page pausing the flight.
+import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import { after, before, test } from 'node:test';
+import { launchBrowser, openPage, pngToRgbBuffer, runNative, serveSite } from './support.mjs';
+
+const kQuestion = 'Use default airplane? (y/n): ';
+let server;
+let browser;
+
+before(async () => {
+  server = await serveSite();
+  browser = await launchBrowser();
+});
+
+after(async () => {
+  await browser?.close();
+  server?.close();
+});
+
+const pictures = (page) => page.evaluate(() => wingsimScreen.pictureCount());
+const status = (page) => page.textContent('#status');
+
+async function waitForPictures(page, count) {
+  await page.waitForFunction((count) => wingsimScreen.pictureCount() >= count, count);
+}
+
+// Opens the page and answers the start-up question with y.
+async function startFlying(options) {
+  const opened = await openPage(browser, server.url, options);
+  await opened.page.waitForFunction((text) => document.getElementById('terminal').textContent.endsWith(text), kQuestion);
+  await opened.page.keyboard.press('y');
+  await waitForPictures(opened.page, 1);
+  return opened;
+}
+
+// Presses key and lets the flight run frames more frames.
+async function press(page, key, frames = 3) {
+  const before = await pictures(page);
+  await page.keyboard.press(key);
+  await waitForPictures(page, before + frames);
+}
+
+async function endFlight(page) {
+  await page.keyboard.press('q');
+  await page.waitForFunction(() => document.getElementById('status').textContent === 'The flight has ended.');
+}
+
+async function downloaded(page, button) {
+  const [download] = await Promise.all([page.waitForEvent('download'), page.click(button)]);
+  return readFileSync(await download.path(), 'utf8');
+}
+
+test('the page loads without console errors and asks the start-up question', async () => {
+  const { page, problems, context } = await openPage(browser, server.url);
+  await page.waitForFunction((text) => document.getElementById('terminal').textContent.endsWith(text), kQuestion);
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
+// Samples the screenshot of the canvas (box: its place on the page) at the
+// middle of every picture pixel's stretched place, which any
+// nearest-neighbour scaling shows as that pixel.  The screenshot starts at
+// the whole pixel at or above the box.
+function sampleCanvas(shot, box) {
+  const sampled = Buffer.alloc(640 * 350 * 3);
+  const top = box.y - Math.floor(box.y);
+  const left = box.x - Math.floor(box.x);
+  for (let row = 0; row < 350; ++row) {
+    const y = Math.floor(top + ((row + 0.5) * box.height) / 350);
+    for (let column = 0; column < 640; ++column) {
+      const at = 3 * (y * shot.width + Math.floor(left + ((column + 0.5) * box.width) / 640));
+      shot.rgb.copy(sampled, 3 * (row * 640 + column), at, at + 3);
+    }
+  }
+  return sampled;
+}
+
+test('the intro on the canvas is the desktop intro, stretched to 4:3', async () => {
+  const { page, problems, context } = await startFlying();
+  const box = await page.locator('#screen').boundingBox();
+  assert.ok(Math.abs(box.width / box.height - 4 / 3) < 0.01, `shape ${box.width} x ${box.height}`);
+  const shot = pngToRgbBuffer(await page.locator('#screen').screenshot());
+  const desktop = runNative('wingsim87', { input: '0 x\n', frames: 1, extra: ['--capture', 'capture'] });
+  assert.ok(sampleCanvas(shot, box).equals(desktop.introRgb), 'the intro differs');
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
+test('typed keys fly, q ends, and the recording replays on the desktop', async () => {
+  const { page, problems, context } = await startFlying();
+  await press(page, 'x'); // ends the intro
+  await press(page, 's', 10);
+  await press(page, '2', 5);
+  await endFlight(page);
+  const recording = await downloaded(page, '#download-recording');
+  const trace = await downloaded(page, '#download-trace');
+  const lines = trace.trim().split('\n').map((line) => JSON.parse(line));
+  const throttled = lines.findIndex((line) => line.key === 's'.charCodeAt(0));
+  assert.ok(throttled > 0, 'the s key was read');
+  assert.equal(lines[throttled].fEnginePower, '0x1p+0');
+  assert.equal(lines.at(-1).bQuit, 1);
+  const replay = runNative('wingsim87', { input: recording });
+  assert.equal(replay.status, 0);
+  assert.ok(replay.trace === trace, 'the desktop replay differs from the flight');
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
+// A gamepad of the standard layout whose values the test sets.
+function installGamepad() {
+  const buttons = Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 }));
+  window.testPad = { index: 0, id: 'Test pad', connected: true, mapping: 'standard', axes: [0, 0, 0, 0], buttons };
+  navigator.getGamepads = () => [window.testPad];
+}
+
+test('a gamepad moves the controls and its moves are recorded', async () => {
+  const { page, problems, context } = await startFlying({ beforeLoad: installGamepad });
+  await press(page, 'x');
+  await page.evaluate(() => {
+    window.testPad.buttons[7].value = 1; // right trigger: full throttle
+    window.testPad.axes[2] = -1; // right stick full left
+  });
+  await waitForPictures(page, (await pictures(page)) + 5);
+  await endFlight(page);
+  const recording = await downloaded(page, '#download-recording');
+  assert.match(recording, /^\d+:throttle 0x1p\+0$/m);
+  assert.match(recording, /^\d+:aileron 0x1p\+0$/m);
+  assert.match(await page.textContent('#output'), /input device connected: Test pad/);
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
+test('an airplane file with an error is reported as the desktop reports it', async () => {
+  const { page, problems, context } = await openPage(browser, server.url);
+  const airplane = '0.005\n0.01\n1e999\n0.01\n0.2\n0.1\n256\n';
+  await page.setInputFiles('#airplane-file', { name: 'bad.air', mimeType: 'text/plain', buffer: Buffer.from(airplane) });
+  await page.waitForFunction(() => document.getElementById('status').textContent.includes('status'));
+  const desktop = runNative('wingsim87', { airplane, airplaneName: 'bad.air', input: '0 x\n' });
+  assert.equal(await status(page), `The program ended with status ${desktop.status}.`);
+  assert.equal(await page.textContent('#output'), desktop.stdout + desktop.stderr);
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
+test('a recording loaded in the page replays the flight', async () => {
+  const { page, problems, context } = await openPage(browser, server.url);
+  const recording = '0 x\n1 s\n20 2\n21 2\n40 q\n';
+  await page.setInputFiles('#replay-file', { name: 'flight.txt', mimeType: 'text/plain', buffer: Buffer.from(recording) });
+  await page.waitForFunction((text) => document.getElementById('terminal').textContent.endsWith(text), kQuestion);
+  await page.keyboard.press('y');
+  await page.waitForFunction(() => document.getElementById('status').textContent === 'The flight has ended.');
+  const trace = await downloaded(page, '#download-trace');
+  assert.ok(trace === runNative('wingsim87', { input: recording }).trace, 'the replay differs');
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
+// The page's visibility as the test sets it.
+function installVisibility() {
+  window.testHidden = false;
+  Object.defineProperty(document, 'hidden', { get: () => window.testHidden });
+}
+
+test('a hidden page pauses the flight and resumes without a burst', async () => {
+  const { page, problems, context } = await startFlying({ beforeLoad: installVisibility });
+  await press(page, 'x', 10);
+  await page.evaluate(() => {
+    window.testHidden = true;
+    document.dispatchEvent(new Event('visibilitychange'));
+  });
+  await page.waitForTimeout(100); // a frame already under way may finish
+  const hidden = await pictures(page);
+  await page.waitForTimeout(1000);
+  assert.equal(await pictures(page), hidden, 'frames were drawn while hidden');
+  await page.evaluate(() => {
+    window.testHidden = false;
+    document.dispatchEvent(new Event('visibilitychange'));
+  });
+  await page.waitForTimeout(150);
+  // At 30 frames a second, 150 ms is about 5 frames; a burst would be ~30.
+  assert.ok((await pictures(page)) - hidden < 15, 'the missed frames were replayed');
+  assert.deepEqual(problems, []);
+  await context.close();
+});

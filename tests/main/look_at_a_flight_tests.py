@@ -1,0 +1,110 @@
+#!/usr/bin/env python3
+"""Runs the programs as a user would to look at a flight: the animated GIF
+(--gif) against the captured PNGs, and the replay in the window (--replay)
+under Xvfb, steered with xdotool.
+
+Usage: look_at_a_flight_tests.py CASE PROGRAM [OTHER_PROGRAM]
+Exit status 0 when the case passes, 77 when it cannot run here.
+"""
+import os
+import resource
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+import program_tests
+from program_tests import SKIP, check, read_lines, run, start_xvfb, window_env, write, xdotool
+
+CASES = {}
+KINDS = {}
+EXAMPLES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "examples")
+FIRST_FLIGHT = os.path.join(EXAMPLES, "first-flight.txt")
+
+
+def case(function):
+    CASES[function.__name__] = function
+    KINDS.setdefault(function.__name__, "each")
+    return function
+
+
+def both_programs(function):
+    KINDS[function.__name__] = "both"
+    return function
+
+
+def alone(function):
+    KINDS[function.__name__] = "each-alone"
+    return function
+
+
+def magick(*args):
+    return subprocess.run(list(args), capture_output=True, check=True, timeout=120).stdout
+
+
+def frames_as_rgb(*pictures):
+    """Every frame of the pictures, as ImageMagick decodes them, in raw RGB."""
+    return magick("convert", *pictures, "-coalesce", "-depth", "8", "rgb:-")
+
+
+@case
+def gif_shows_every_frame_as_captured(program, tmp):
+    if shutil.which("convert") is None:
+        return SKIP
+    frames = 200  # the take-off run and the climb: the picture changes a lot
+    capture = os.path.join(tmp, "capture")
+    os.mkdir(capture)
+    for fps in (30, 24):
+        gif = os.path.join(tmp, f"flight-{fps}.gif")
+        result = run(program, ["--headless", "--input", FIRST_FLIGHT, "--frames", str(frames), "--fps", str(fps),
+                               "--gif", gif, "--capture", capture], stdin=b"y")
+        check(result.returncode == 0, f"status {result.returncode}: {result.stderr!r}")
+        delays = [int(d) for d in magick("identify", "-format", "%T\n", gif).split()]
+        check(len(delays) == frames, f"{len(delays)} frames in the GIF, not {frames}")
+        check(abs(sum(delays) - frames * 100 / fps) <= 1, f"delays add up to {sum(delays)} hundredths at {fps} fps")
+        check(max(delays) - min(delays) <= 1, f"uneven delays at {fps} fps: {sorted(set(delays))}")
+    pngs = [os.path.join(capture, f"frame-{k:06d}.png") for k in range(frames)]
+    check(frames_as_rgb(gif) == frames_as_rgb(*pngs), "the GIF's frames differ from the captured PNGs")
+    geometry = magick("identify", "-format", "%W %H %w %h\n", gif).decode().split("\n")
+    check(geometry[0] == "640 350 640 350", f"the first frame is not the whole picture: {geometry[0]}")
+    check(any(g and g.split()[2:] != ["640", "350"] for g in geometry[1:]), "every frame is stored whole")
+
+
+@case
+@both_programs
+def both_programs_write_identical_gifs(program, tmp, other):
+    gifs = []
+    for name, binary in (("a", program), ("b", other)):
+        gifs.append(os.path.join(tmp, name + ".gif"))
+        result = run(binary, ["--headless", "--input", FIRST_FLIGHT, "--gif", gifs[-1]], stdin=b"y")
+        check(result.returncode == 0, f"{binary}: status {result.returncode}: {result.stderr!r}")
+    with open(gifs[0], "rb") as a, open(gifs[1], "rb") as b:
+        check(a.read() == b.read(), "the programs wrote different GIFs")
+
+
+def limit_file_size():
+    resource.setrlimit(resource.RLIMIT_FSIZE, (20000, 20000))
+    signal.signal(signal.SIGXFSZ, signal.SIG_IGN)  # a failing write, not a killed program
+
+
+@case
+def gif_errors_leave_existing_files_alone(program, tmp):
+    script = write(tmp, "keys.txt", "0 x\n")
+    result = run(program, ["--headless", "--frames", "3", "--input", script, "--gif", os.path.join(tmp, "no", "a.gif")],
+                 stdin=b"y")
+    check(result.returncode == 1 and result.stdout == b"", f"unwritable folder: status {result.returncode}")
+    check(b"no/a.gif" in result.stderr, f"unwritable folder: {result.stderr!r}")
+    old = write(tmp, "old.gif", "old")
+    child = subprocess.run([program, "--headless", "--frames", "300", "--input", FIRST_FLIGHT, "--gif", old],
+                           input=b"y", capture_output=True, preexec_fn=limit_file_size, timeout=60)
+    check(child.returncode == 1, f"a full disk: status {child.returncode}")
+    check(b"error writing" in child.stderr and b"old.gif" in child.stderr, f"a full disk: {child.stderr!r}")
+    with open(old) as f:
+        check(f.read() == "old", "the old file was changed")
+    check(sorted(os.listdir(tmp)) == ["keys.txt", "old.gif"], f"left behind: {os.listdir(tmp)}")
+
+
+if __name__ == "__main__":
+    sys.exit(program_tests.main(CASES, KINDS))
