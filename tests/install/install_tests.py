@@ -180,8 +180,8 @@ def menu_entry_is_valid_and_flies_without_standard_input(setup, tmp):
     command = menu_entry_command(prefix)
     check(command == [os.path.join(prefix, "bin", "wingsim"),
                       os.path.join(prefix, "share", "wingsim", "default.air")], f"Exec is {command}")
-    # In a window (Xvfb), keys from a script; standard input is a pipe that
-    # never delivers anything, so a question there would hang the run.
+    # In a window (Xvfb), keys from a script; standard input is an empty pipe,
+    # so a start-up question would read its end and end the run with status 1.
     script = os.path.join(tmp, "keys.txt")
     with open(script, "w") as f:
         f.write("0 x\n1 s\n30 q\n")
