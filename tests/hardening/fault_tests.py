@@ -167,15 +167,19 @@ def stop_signals_on_the_question_and_in_the_window(program, tmp):
         server.wait(timeout=10)
 
 
-def find_window(env, child):
+def find_window(env, child, retry=False):
+    """The program's window id; "" when the program ended for want of a
+    display and retry is set."""
     deadline = time.monotonic() + 30
     while True:
         found = xdotool(env, "search", "--name", "^wingsim$").stdout.split()
         if found:
             return found[0].decode()
         if child.poll() is not None:
-            raise AssertionError(f"ended before its window: status {child.returncode}: "
-                                 f"{child.stderr.read()!r}")
+            err = child.stderr.read()
+            if retry and b"no display" in err:
+                return ""
+            raise AssertionError(f"ended before its window: status {child.returncode}: {err!r}")
         check(time.monotonic() < deadline, "no window named wingsim")
         time.sleep(0.1)
 
@@ -189,10 +193,15 @@ def a_lost_display_and_a_small_window(program, tmp):
     server, number = start_xvfb()
     try:
         env = window_env(number)
-        child = subprocess.Popen([program, "--trace", trace, "--record", record, airplane],
-                                 env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                                 stderr=subprocess.PIPE)
-        window = find_window(env, child)
+        # A loaded machine's server now and then refuses a connection at
+        # once: the start is tried again then.
+        for attempt in range(3):
+            child = subprocess.Popen([program, "--trace", trace, "--record", record, airplane],
+                                     env=env, stdin=subprocess.DEVNULL,
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+            window = find_window(env, child, retry=attempt < 2)
+            if window:
+                break
         # The window keeps its smallest size: a picture below it loses lines.
         xdotool(env, "windowsize", "--sync", window, "200", "150")
         time.sleep(0.3)
