@@ -202,6 +202,7 @@ def a_lost_display_and_a_small_window(program, tmp):
             window = find_window(env, child, retry=attempt < 2)
             if window:
                 break
+            time.sleep(1)
         # The window keeps its smallest size: a picture below it loses lines.
         xdotool(env, "windowsize", "--sync", window, "200", "150")
         time.sleep(0.3)
