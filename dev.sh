@@ -155,7 +155,7 @@ case "${1:-}" in
   fly) shift; setup && build && exec "$BUILD_DIR/src/wingsim" "$@" ;;
   test) setup web && build && build_asan && build_fuzz && build_web && run_tests ;;
   fuzz) shift; setup && build_fuzz && run_fuzz "$@" ;;
-  bench) setup && build && "$BUILD_DIR/bench/bench_soft" && "$BUILD_DIR/bench/bench_hard" ;;
+  bench) setup && build && "$BUILD_DIR/bench/bench_soft" && "$BUILD_DIR/bench/bench_hard" && "$BUILD_DIR/bench/bench_autopilot_link" ;;
   web) setup web && build_web && serve_web ;;
   web-build) setup web && build_web ;;
   web-bench) setup web && build && build_web && run_web_bench ;;

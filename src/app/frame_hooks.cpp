@@ -1,5 +1,6 @@
 #include "app/frame_hooks.h"
 
+#include "app/autopilot.h"
 #include "app/control_input.h"
 #include "app/error_report.h"
 #include "app/frame_capture.h"
@@ -24,17 +25,20 @@ void BeforeFrame(int32_t frame) {
     run.display->pump_events();
   }
   InputScriptQueueUpTo(frame);
+  AutopilotBeforeFrame(frame);
 }
 
 // A live device and the script both count as moves; a device moved in the
 // same frame as a key wins, being read later.
 void BeforeFlightStep(int32_t frame) {
   ApplyScriptedControls(frame);
+  AutopilotBeforeFlightStep(frame);
   Devices().read_frame(frame);
 }
 
 void AfterFrame(int32_t frame) {
   TraceWriteFrame(frame, run.frame_key);
+  AutopilotAfterFrame(frame, run.frame_key);
   RecorderEndFrame();
   CaptureFrame(frame);
   GifWriteFrame();
@@ -44,7 +48,8 @@ void AfterFrame(int32_t frame) {
 // Headless, with no --frames: a script that has nothing left to type ends
 // the run, which would otherwise fly on forever.
 bool ScriptUsedUp() {
-  if (!run.options.headless || run.options.frames > 0) return false;
+  // An autopilot keeps the flight going (and ends it) itself.
+  if (!run.options.headless || run.options.frames > 0 || AutopilotActive()) return false;
   if (!InputScriptUsedUp() || !KeyQueueEmpty()) return false;
   ReportError(
       "%s: the input ran out at frame %d while the flight goes on (end it with 'q', "
@@ -55,7 +60,7 @@ bool ScriptUsedUp() {
 }
 
 bool StopRequested() {
-  if (System().stop_signal() != 0) return true;
+  if (System().stop_signal() != 0 || AutopilotStopRequested()) return true;
   if (run.key_source == KeySource::kWindow && run.display->close_requested()) return true;
   if (run.options.frames > 0 && run.frames_done >= run.options.frames) return true;
   const int32_t end_frame = InputScriptEndFrame();

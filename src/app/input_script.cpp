@@ -8,9 +8,8 @@
 #include "app/error_report.h"
 #include "app/key_queue.h"
 #include "app/parse_context.h"
+#include "app/script_keys.h"
 #include "app/text_lines.h"
-#include "numeric/number_text.h"
-#include "numeric/text_chars.h"
 
 namespace {
 
@@ -80,26 +79,9 @@ class ScriptReader : ParseContext {
 
   bool ParseKeys(const char* c, const char* end, size_t& count) {
     count = 0;
-    while (c != end) {
-      if (*c != '\\') {
-        keys[count++] = static_cast<uint8_t>(*c++);
-        continue;
-      }
-      ++c;
-      if (c != end && *c == '\\') {
-        keys[count++] = '\\';
-        ++c;
-      } else if (c != end && *c == 'x') {
-        const int high = (end - c > 1) ? HexDigitValue(c[1]) : -1;
-        const int low = (end - c > 2) ? HexDigitValue(c[2]) : -1;
-        if (high < 0 || low < 0) return Fail("bad escape: '\\x' needs two hexadecimal digits");
-        keys[count++] = static_cast<uint8_t>(high * 16 + low);
-        c += 3;
-      } else {
-        return Fail("bad escape: use '\\\\' for a backslash or '\\xHH' for a byte");
-      }
-    }
-    return true;
+    const char* bad =
+        DecodeScriptKeys(c, end, [this, &count](uint8_t key) { keys[count++] = key; });
+    return bad == nullptr || Fail("%s", bad);
   }
 
   bool CountControl(int32_t frame) {
@@ -123,17 +105,10 @@ class ScriptReader : ParseContext {
       return Fail("expected aileron, elevator, throttle or end after the ':'");
     if (c == end) return Fail("expected one space and a value after the control");
     ++c;
-    uint64_t bits = 0;
-    switch (ReadNumberText(c, end, bits)) {
-      case NumberText::kOk:
-        break;
-      case NumberText::kInexact:
-        return Fail("the value is not exactly a double; write it as %%a does");
-      default:
-        return Fail("bad value: write a hexadecimal float such as 0x1.8p-1 or a decimal number");
-    }
+    F64 value;
+    if (!ReadValue(c, end, value)) return false;
     line.kind = LineKind::kControl;
-    line.control = {line.frame, control, F64::FromBits(bits)};
+    line.control = {line.frame, control, value};
     return CountControl(line.frame);
   }
 

@@ -7,7 +7,7 @@
 
 namespace {
 
-enum class ValueKind { kNone, kPath, kFrames, kFps };
+enum class ValueKind { kNone, kPath, kFrames, kFps, kCommand };
 
 struct OptionSpec {
   const char* name;
@@ -31,6 +31,7 @@ constexpr OptionSpec kOptions[] = {
     {"--controllers", ValueKind::kNone},
     {"--controls", ValueKind::kPath},
     {"--list-controllers", ValueKind::kNone},
+    {"--autopilot", ValueKind::kCommand},
 };
 // clang-format on
 
@@ -90,6 +91,14 @@ bool StoreValue(const OptionSpec& option, const char* value, Options& options, c
       if (std::strcmp(option.name, "--capture") == 0) options.capture_dir = value;
       if (std::strcmp(option.name, "--gif") == 0) options.gif_file = value;
       if (std::strcmp(option.name, "--controls") == 0) options.controls_file = value;
+      return true;
+    case ValueKind::kCommand:
+      if (*value == '\0') {
+        std::snprintf(error, error_size, "option '%s' needs a command, not an empty text",
+                      option.name);
+        return false;
+      }
+      options.autopilot = value;
       return true;
     case ValueKind::kNone:
       break;
@@ -178,6 +187,10 @@ void PrintUsage(const char* program) {
       "  --controls FILE     map device axes to the controls as FILE says (implies\n"
       "                      --controllers); see below\n"
       "  --list-controllers  list the devices found, their axes and mappings, and end\n"
+      "  --autopilot CMD     fly under the control of the shell command CMD: it reads\n"
+      "                      a hello line and one trace line per frame on its standard\n"
+      "                      input, and writes one command line per frame (see the\n"
+      "                      README, 'Flying from your own program')\n"
       "  --help              show this help and end\n"
       "  --version           show the version and end\n"
       "Options take their value as '--opt VALUE' or '--opt=VALUE'; '--' ends the options.\n"
@@ -206,8 +219,9 @@ void PrintUsage(const char* program) {
       "Exit status: 0 on a normal end (quit key, --frames, an end line, closing the\n"
       "window, Ctrl+C); 1 when the graphics, the display or an output file failed,\n"
       "the airplane file could not be flown (the default declined, a number too\n"
-      "large), or a headless script ran out; 2 for a bad command line, input script\n"
-      "or controls file, or two options naming the same file; 128+N when ended by\n"
+      "large), a headless script ran out, or the autopilot ended without quit or\n"
+      "stopped reading; 2 for a bad command line, input script, controls file or\n"
+      "autopilot command, or two options naming the same file; 128+N when ended by\n"
       "signal N (SIGTERM, SIGHUP).\n",
       program);
 }

@@ -18,6 +18,7 @@ struct Options {
   bool controllers = false;             // read joysticks also when headless
   const char* controls_file = nullptr;  // the device mapping file
   bool list_controllers = false;        // list the devices and end
+  const char* autopilot = nullptr;      // the autopilot's shell command
   const char* airplane_file = nullptr;  // first non-option argument
 };
 

@@ -5,6 +5,8 @@
 
 #include <cstddef>
 
+#include "numeric/number.h"
+
 struct ParseContext {
   const char* name = nullptr;  // the file's name as the user gave it
   char* error = nullptr;
@@ -14,4 +16,7 @@ struct ParseContext {
   // Writes "NAME:LINE: " and the formatted message; always false, so a
   // parser can `return Fail(...)`.
   [[gnu::format(printf, 2, 3)]] bool Fail(const char* format, ...) const;
+  // A control value, the whole of [begin, end): a hexadecimal float that is
+  // exactly a double, or a decimal.  False after Fail says what is wrong.
+  bool ReadValue(const char* begin, const char* end, F64& value) const;
 };

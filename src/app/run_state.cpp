@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/airplane_text_file.h"
+#include "app/autopilot.h"
 #include "app/console_output.h"
 #include "app/controls_file.h"
 #include "app/error_report.h"
@@ -54,6 +55,7 @@ bool SessionOpen() {
   if (!run.graphics_opened && !OpenOutputs(run.options)) run.output_failed = true;
   run.graphics_opened = true;
   run.key_source = run.options.headless ? KeySource::kHeadless : KeySource::kWindow;
+  AutopilotOpen(ProgramName(), run.options.headless ? 0 : run.options.fps);
   InputScriptQueueUpTo(0);
   return true;
 }
@@ -139,6 +141,7 @@ int RunStart(const Options& options, const DisplayPort& display) {
   if (const int status = LoadInputs(options, mapping); status != 0) return status;
   if (!CheckOutputs(options)) return 1;
   System().watch_stop_requests();
+  if (options.autopilot != nullptr && !AutopilotStart(options.autopilot)) return 1;
   // After the stop requests are heard: finding the devices can take a
   // moment.
   if (!StartDevices(options, mapping)) return 1;
@@ -164,6 +167,8 @@ int32_t RecordingEndFrame() {
 }  // namespace
 
 int RunFinish(int status) {
+  // First: the autopilot sees the end of its input at once.
+  status = AutopilotFinish(status);
   // The screenshot is taken from the pages, which outlive the window.  The
   // files are closed first: closing the window may fail with a display that
   // has gone.
@@ -182,6 +187,7 @@ int RunFinish(int status) {
 }
 
 void RunReset() {
+  AutopilotFinish(0);
   Devices().finish();
   SessionClose();
   run = RunState{};

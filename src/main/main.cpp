@@ -10,6 +10,7 @@
 #include "app/options.h"
 #include "app/run_state.h"
 #include "host/headless/headless_display.h"
+#include "host/posix/autopilot_process.h"
 #include "host/posix/posix_system.h"
 #include "host/posix/standard_streams.h"
 #include "host/sdl2/joysticks.h"
@@ -20,6 +21,7 @@ namespace {
 
 int Fly(const Options& options) {
   SetSystemPort(&kPosixSystem);
+  SetAutopilotPort(&kPosixAutopilotPort);
   SetDevicePort(&kSdlDevices);
   int status = RunStart(options, options.headless ? kHeadlessDisplay : kWindowDisplay);
   if (status == 0) status = SimulationExitStatus(RunSimulation(options.airplane_file));

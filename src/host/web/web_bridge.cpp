@@ -45,7 +45,7 @@ EM_JS(int, WebTakeKeyEvent, (char* key, int key_size, char* code, int code_size)
   stringToUTF8(event.key, key, key_size);
   stringToUTF8(event.code, code, code_size);
   return (event.keypad ? 1 : 0) | (event.numLock ? 2 : 0) | (event.alt ? 4 : 0) |
-         (event.ctrl ? 8 : 0) | (event.meta ? 16 : 0);
+         (event.ctrl ? 8 : 0) | (event.meta ? 16 : 0) | (event.repeat ? 32 : 0);
 });
 
 EM_JS(int, WebGamepadSnapshot, (), {

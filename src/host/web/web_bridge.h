@@ -54,3 +54,4 @@ constexpr int kWebKeyNumLock = 2;
 constexpr int kWebKeyAlt = 4;
 constexpr int kWebKeyCtrl = 8;
 constexpr int kWebKeyMeta = 16;
+constexpr int kWebKeyRepeat = 32;  // the browser's repeat of a held key

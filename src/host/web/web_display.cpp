@@ -38,12 +38,16 @@ void QueueKey(const WebKeyCodes& key) {
   if (key.count == 2) KeyQueuePushPair(key.codes[0], key.codes[1]);
 }
 
+// A held key repeats faster than the frames read keys: as in the desktop
+// window, a repeat is queued only when no key is waiting, so a held key
+// acts once a frame at most and stops as soon as it is let go.
 void PumpEvents() {
   char key[kKeyNameSize];
   char code[kKeyNameSize];
   for (;;) {
     const int modifiers = WebTakeKeyEvent(key, kKeyNameSize, code, kKeyNameSize);
     if (modifiers < 0) return;
+    if ((modifiers & kWebKeyRepeat) != 0 && !KeyQueueEmpty()) continue;
     WebKeyEvent event{key, code};
     event.keypad = (modifiers & kWebKeyKeypad) != 0;
     event.num_lock = (modifiers & kWebKeyNumLock) != 0;

@@ -25,6 +25,7 @@ const wingsimKeyboard = (() => {
       alt: event.altKey,
       ctrl: event.ctrlKey,
       meta: event.metaKey,
+      repeat: event.repeat,
     };
   }
 

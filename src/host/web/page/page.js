@@ -34,8 +34,11 @@
     elements.status.textContent = text;
   }
 
+  // Text written in text mode shows over the screen, as on a terminal; the
+  // last picture stays until then.
   function showText(text) {
     elements.terminal.textContent += text;
+    elements.terminal.hidden = false;
     elements.output.textContent += text;
   }
 
@@ -63,7 +66,6 @@
     showPicture: (pixels, background) => wingsimScreen.show(pixels, background),
     closeScreen() {
       elements.terminal.textContent = '';
-      elements.terminal.hidden = false;
     },
   };
 
@@ -113,7 +115,7 @@
     settings.replay = null;
     const host = wingsimHosts.live(ui);
     elements.terminal.textContent = '';
-    elements.terminal.hidden = false;
+    elements.terminal.hidden = true;
     elements.output.textContent = '';
     wingsimScreen.clear();
     const process = await wingsimPrograms.start({

@@ -1,0 +1,178 @@
+// Frames per second through the autopilot link, beside the headless frame
+// rate without a link, for both programs in one run: the minimal C++
+// autopilot (the link's own cost) and the Python example autopilot.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+constexpr int kFrames = 20000;
+const std::string kSourceDir = WINGSIM_SOURCE_DIR;
+const std::string kMinimalAutopilot = WINGSIM_MINIMAL_AUTOPILOT;
+const std::string kCircuit = "python3 " + kSourceDir + "/examples/autopilot/circuit.py";
+
+std::string TempPath(const char* name) {
+  const char* dir = std::getenv("TMPDIR");
+  return std::string(dir != nullptr ? dir : "/tmp") + "/wingsim-link-bench-" +
+         std::to_string(getpid()) + "-" + name;
+}
+
+// The built-in airplane as a file, so no run stops to ask for it.
+const std::string& AirplaneFile() {
+  static const std::string path = [] {
+    const std::string p = TempPath("default.air");
+    std::ofstream(p) << "0.005\n0.01\n0.001\n0.01\n0.2\n0.1\n256\n";
+    return p;
+  }();
+  return path;
+}
+
+const std::string& IntroKeys() {
+  static const std::string path = [] {
+    const std::string p = TempPath("intro.keys");
+    std::ofstream(p) << "0 x\n";
+    return p;
+  }();
+  return path;
+}
+
+// Runs the program to its end; its standard output and error are dropped.
+bool RunProgram(const std::vector<std::string>& args) {
+  std::vector<char*> argv;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t files;
+  posix_spawn_file_actions_init(&files);
+  posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&files, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  pid_t pid;
+  const int spawned = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&files);
+  if (spawned != 0) return false;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+int CountLines(const std::string& path) {
+  std::ifstream in(path);
+  int lines = 0;
+  for (std::string line; std::getline(in, line);) ++lines;
+  return lines;
+}
+
+void TimeRuns(benchmark::State& state, const std::vector<std::string>& args, int frames) {
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    if (!RunProgram(args)) {
+      state.SkipWithError("the program failed");
+      return;
+    }
+    state.SetIterationTime(
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+  state.counters["frames_per_second"] = benchmark::Counter(
+      static_cast<double>(frames) * state.iterations(), benchmark::Counter::kIsRate);
+  // Shown with an SI prefix: 9.1u is 9.1 microseconds.
+  state.counters["seconds_per_frame"] =
+      benchmark::Counter(static_cast<double>(frames) * state.iterations(),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void BM_Headless(benchmark::State& state, const char* program) {
+  TimeRuns(state,
+           {program, "--headless", "--frames", std::to_string(kFrames), "--input", IntroKeys(),
+            AirplaneFile()},
+           kFrames);
+}
+
+void BM_LinkMinimal(benchmark::State& state, const char* program) {
+  TimeRuns(state,
+           {program, "--headless", "--frames", std::to_string(kFrames), "--autopilot",
+            kMinimalAutopilot, AirplaneFile()},
+           kFrames);
+}
+
+void BM_LinkCircuit(benchmark::State& state, const char* program) {
+  // The example ends by itself; its frame count is that of one traced run.
+  static std::map<std::string, int> frames;
+  if (frames.count(program) == 0) {
+    const std::string trace = TempPath("circuit.jsonl");
+    RunProgram({program, "--headless", "--autopilot", kCircuit, "--trace", trace, AirplaneFile()});
+    frames[program] = CountLines(trace);
+    std::remove(trace.c_str());
+  }
+  TimeRuns(state, {program, "--headless", "--autopilot", kCircuit, AirplaneFile()},
+           frames[program]);
+}
+
+}  // namespace
+
+BENCHMARK_CAPTURE(BM_Headless, wingsim87, WINGSIM87_PROGRAM)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LinkMinimal, wingsim87, WINGSIM87_PROGRAM)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LinkCircuit, wingsim87, WINGSIM87_PROGRAM)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Headless, wingsim, WINGSIM_PROGRAM)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LinkMinimal, wingsim, WINGSIM_PROGRAM)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LinkCircuit, wingsim, WINGSIM_PROGRAM)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The console table, then the link's own cost per frame: the minimal
+// autopilot's time per frame less the plain headless time, same run.
+class LinkCostReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      const auto counter = run.counters.find("seconds_per_frame");
+      if (counter != run.counters.end()) us_per_frame[run.benchmark_name()] = 1e6 * counter->second;
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    for (const char* program : {"wingsim87", "wingsim"}) {
+      const std::string suffix = std::string("/") + program + "/manual_time";
+      const double headless = us_per_frame["BM_Headless" + suffix];
+      const double minimal = us_per_frame["BM_LinkMinimal" + suffix];
+      if (headless > 0 && minimal > 0)
+        std::printf("%-9s link cost per frame: %.2f us (headless %.2f us, linked %.2f us)\n",
+                    program, minimal - headless, headless, minimal);
+    }
+  }
+
+ private:
+  std::map<std::string, double> us_per_frame;
+};
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  LinkCostReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  std::remove(AirplaneFile().c_str());
+  std::remove(IntroKeys().c_str());
+  return 0;
+}

@@ -1,0 +1,177 @@
+#include "app/autopilot.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "app/autopilot_command.h"
+#include "app/autopilot_port.h"
+#include "app/control_input.h"
+#include "app/error_report.h"
+#include "app/key_queue.h"
+#include "app/trace_writer.h"
+#include "numeric/hexfloat.h"
+#include "sim/control/state.h"
+
+namespace {
+
+const AutopilotPort* port = nullptr;
+bool started = false;
+bool quit_sent = false;  // after quit nothing more is read, and write errors are no failure
+bool quit_queued = false;
+bool stop_requested = false;
+int failure_status = 0;  // the run's exit status once the link failed
+int line_number = 0;
+AutopilotCommand command;
+
+// The child's output, split into lines; nothing is allocated per frame.
+constexpr size_t kLineMax = 4096;
+char input[kLineMax];
+size_t input_start = 0, input_end = 0;
+
+// Reports the failure; the run ends after the frame it happened in.
+bool Fail(int status, const char* format, int32_t value) {
+  char text[256];
+  std::snprintf(text, sizeof text, format, value);
+  ReportError("%s", text);
+  if (failure_status == 0) failure_status = status;
+  return false;
+}
+
+// Moves a partial line to the front and reads more behind it.
+enum class Fill { kMore, kEnd, kStopped };
+Fill FillInput() {
+  if (input_start > 0) {
+    std::memmove(input, input + input_start, input_end - input_start);
+    input_end -= input_start;
+    input_start = 0;
+  }
+  if (input_end == kLineMax) return Fill::kMore;  // full: the caller reports the long line
+  const long count = port->read(input + input_end, kLineMax - input_end);
+  if (count == kAutopilotReadStopped) return Fill::kStopped;
+  if (count <= 0) return Fill::kEnd;
+  input_end += static_cast<size_t>(count);
+  return Fill::kMore;
+}
+
+// The next line without its line feed; false when the child ended first or
+// a stop signal came.
+bool ReadLine(int32_t frame, const char*& begin, const char*& end) {
+  size_t scanned = input_start;
+  for (;;) {
+    const void* feed = std::memchr(input + scanned, '\n', input_end - scanned);
+    if (feed != nullptr) {
+      begin = input + input_start;
+      end = static_cast<const char*>(feed);
+      input_start = static_cast<size_t>(end - input) + 1;
+      ++line_number;
+      return true;
+    }
+    if (input_start == 0 && input_end == kLineMax)
+      return Fail(2, "autopilot:%d: line too long", line_number + 1);
+    scanned = input_end - input_start;
+    const Fill fill = FillInput();
+    if (fill == Fill::kStopped) {
+      stop_requested = true;
+      return false;
+    }
+    if (fill == Fill::kEnd)
+      return Fail(1, "the autopilot ended before frame %d without 'quit'", frame);
+  }
+}
+
+void WriteHello(const char* program, int fps) {
+  static const char* const kNames[] = {"thrust",  "drag",     "lift", "gravity",
+                                       "aileron", "elevator", "zoom"};
+  const F64 values[] = {fA, fB, fC, fD, fE, fF, fG};
+  char line[1024];
+  int length = std::snprintf(line, sizeof line,
+                             "{\"wingsim\":\"%s\",\"program\":\"%s\",\"fps\":%d,\"airplane\":{",
+                             WINGSIM_VERSION, program, fps);
+  for (int k = 0; k < 7; ++k) {
+    length +=
+        std::snprintf(line + length, sizeof line - length, "%s\"%s\":\"", k ? "," : "", kNames[k]);
+    length += FormatHexDouble(values[k].ToBits(), line + length);
+    line[length++] = '"';
+  }
+  length += std::snprintf(line + length, sizeof line - length, "}}\n");
+  if (!port->write(line, static_cast<size_t>(length)))
+    Fail(1, "the autopilot does not read its input (at frame %d)", 0);
+}
+
+// Quit is the quit key, typed after the keys before it; a full queue takes
+// it a frame later.
+void QueueQuit() { quit_queued = quit_queued || KeyQueuePush('q'); }
+
+}  // namespace
+
+void SetAutopilotPort(const AutopilotPort* chosen) { port = chosen; }
+
+bool AutopilotStart(const char* command_text) {
+  started = false;
+  quit_sent = false;
+  quit_queued = false;
+  stop_requested = false;
+  failure_status = 0;
+  line_number = 0;
+  input_start = input_end = 0;
+  char error[512];
+  if (port == nullptr || !port->start(command_text, error, sizeof error)) {
+    ReportError("cannot start the autopilot: %s", port == nullptr ? "no process support" : error);
+    return false;
+  }
+  started = true;
+  return true;
+}
+
+bool AutopilotActive() { return started; }
+
+void AutopilotOpen(const char* program, int fps) {
+  if (!started) return;
+  WriteHello(program, fps);
+  KeyQueuePush(' ');
+}
+
+void AutopilotBeforeFrame(int32_t frame) {
+  command = AutopilotCommand{};
+  if (!started || failure_status != 0) return;
+  if (quit_sent) {
+    QueueQuit();
+    return;
+  }
+  const char *begin, *end;
+  if (!ReadLine(frame, begin, end)) return;
+  char error[512];
+  if (!ParseAutopilotCommand(begin, end, line_number, command, error, sizeof error)) {
+    ReportError("%s", error);
+    failure_status = 2;
+    command = AutopilotCommand{};
+    return;
+  }
+  for (int k = 0; k < command.key_count; ++k) KeyQueuePush(command.keys[k]);
+  if (command.quit) {
+    quit_sent = true;
+    QueueQuit();
+  }
+}
+
+void AutopilotBeforeFlightStep(int32_t frame) {
+  for (int k = 0; k < command.move_count; ++k)
+    MoveControl(command.moves[k].control, command.moves[k].value, frame);
+}
+
+void AutopilotAfterFrame(int32_t frame, int key) {
+  if (!started || failure_status != 0) return;
+  static char line[kTraceLineMax];
+  const int length = FormatTraceLine(frame, key, line);
+  if (!port->write(line, static_cast<size_t>(length)) && !quit_sent)
+    Fail(1, "the autopilot stopped reading its input (at frame %d)", frame);
+}
+
+bool AutopilotStopRequested() { return stop_requested || failure_status != 0; }
+
+int AutopilotFinish(int status) {
+  if (!started) return status;
+  started = false;
+  port->finish();
+  return failure_status != 0 ? failure_status : status;
+}

@@ -1,0 +1,147 @@
+#include "host/posix/autopilot_process.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+
+#include "host/posix/signals.h"
+
+extern char** environ;
+
+namespace {
+
+pid_t child = -1;
+int to_child = -1;    // the child's standard input
+int from_child = -1;  // the child's standard output
+
+// A child that leaves a full pipe unread this long has stopped reading.
+constexpr int kStalledWriteMs = 3000;
+constexpr int kPollSliceMs = 100;
+// After its input closes, the child may end by itself before it is told to.
+constexpr int kGraceMs = 500;
+
+void CloseFd(int& fd) {
+  if (fd >= 0) close(fd);
+  fd = -1;
+}
+
+bool Fail(const char* what, char* error, size_t error_size) {
+  std::snprintf(error, error_size, "%s: %s", what, std::strerror(errno));
+  return false;
+}
+
+// The child gets the default signal actions and an empty mask whatever the
+// program set, and a process group of its own: Ctrl+C at the terminal
+// reaches the program, which then ends the child (and anything it started).
+bool Spawn(const char* command, int child_input, int child_output, char* error, size_t size) {
+  posix_spawn_file_actions_t files;
+  posix_spawnattr_t attributes;
+  posix_spawn_file_actions_init(&files);
+  posix_spawnattr_init(&attributes);
+  posix_spawn_file_actions_adddup2(&files, child_input, STDIN_FILENO);
+  posix_spawn_file_actions_adddup2(&files, child_output, STDOUT_FILENO);
+  sigset_t signals;
+  sigemptyset(&signals);
+  posix_spawnattr_setsigmask(&attributes, &signals);
+  const int kDefaultActions[] = {SIGPIPE, SIGINT, SIGTERM, SIGHUP};
+  for (int s : kDefaultActions) sigaddset(&signals, s);
+  posix_spawnattr_setsigdefault(&attributes, &signals);
+  posix_spawnattr_setpgroup(&attributes, 0);
+  posix_spawnattr_setflags(&attributes,
+                           POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
+  char shell[] = "/bin/sh", dash_c[] = "-c";
+  char* argv[] = {shell, dash_c, const_cast<char*>(command), nullptr};
+  const int result = posix_spawn(&child, shell, &files, &attributes, argv, environ);
+  posix_spawn_file_actions_destroy(&files);
+  posix_spawnattr_destroy(&attributes);
+  if (result == 0) return true;
+  child = -1;
+  errno = result;
+  return Fail("/bin/sh", error, size);
+}
+
+bool Start(const char* command, char* error, size_t error_size) {
+  int input[2], output[2];
+  if (pipe2(input, O_CLOEXEC) != 0) return Fail("pipe", error, error_size);
+  if (pipe2(output, O_CLOEXEC) != 0) {
+    close(input[0]);
+    close(input[1]);
+    return Fail("pipe", error, error_size);
+  }
+  const bool spawned = Spawn(command, input[0], output[1], error, error_size);
+  close(input[0]);
+  close(output[1]);
+  to_child = input[1];
+  from_child = output[0];
+  // Non-blocking, so a child that stops reading cannot hold the program.
+  fcntl(to_child, F_SETFL, fcntl(to_child, F_GETFL) | O_NONBLOCK);
+  if (!spawned) {
+    CloseFd(to_child);
+    CloseFd(from_child);
+  }
+  return spawned;
+}
+
+long Read(char* buffer, size_t size) {
+  for (;;) {
+    const ssize_t count = read(from_child, buffer, size);
+    if (count >= 0) return static_cast<long>(count);
+    if (errno != EINTR) return -1;
+    if (StopSignal() != 0) return kAutopilotReadStopped;
+  }
+}
+
+bool Write(const char* data, size_t size) {
+  int stalled_ms = 0;
+  while (size > 0) {
+    const ssize_t count = write(to_child, data, size);
+    if (count > 0) {
+      data += count;
+      size -= static_cast<size_t>(count);
+      stalled_ms = 0;
+      continue;
+    }
+    if (count < 0 && errno != EAGAIN && errno != EINTR) return false;  // EPIPE: input closed
+    if (stalled_ms >= kStalledWriteMs) return false;
+    struct pollfd out = {to_child, POLLOUT, 0};
+    poll(&out, 1, kPollSliceMs);
+    stalled_ms += kPollSliceMs;
+  }
+  return true;
+}
+
+// Waits up to ms for the child to end; true when it has been reaped.
+bool Reaped(int ms) {
+  for (int waited = 0;; waited += 5) {
+    const pid_t result = waitpid(child, nullptr, WNOHANG);
+    if (result == child || (result < 0 && errno != EINTR)) return true;
+    if (waited >= ms) return false;
+    usleep(5000);
+  }
+}
+
+void Finish() {
+  CloseFd(to_child);
+  CloseFd(from_child);
+  if (child < 0) return;
+  if (!Reaped(kGraceMs)) {
+    kill(-child, SIGTERM);
+    if (!Reaped(kGraceMs)) {
+      kill(-child, SIGKILL);
+      while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+      }
+    }
+  }
+  child = -1;
+}
+
+}  // namespace
+
+const AutopilotPort kPosixAutopilotPort = {Start, Read, Write, Finish};

@@ -1,0 +1,299 @@
+#!/usr/bin/env python3
+"""Runs the programs with --autopilot as a user would and checks the link.
+
+Usage: autopilot_tests.py CASE PROGRAM [OTHER_PROGRAM]
+The same file is also the scripted autopilot the cases start:
+       autopilot_tests.py --autopilot RECEIVED_FILE MODE [COMMAND...]
+"""
+import json
+import os
+import random
+import shlex
+import signal
+import subprocess
+import sys
+import time
+
+REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+CIRCUIT = os.path.join(REPO, "examples", "autopilot", "circuit.py")
+sys.path.insert(0, os.path.join(REPO, "python"))
+
+import program_tests  # noqa: E402
+from program_tests import check  # noqa: E402
+
+CASES = {}
+KINDS = {}
+
+
+def case(function):
+    CASES[function.__name__] = function
+    KINDS.setdefault(function.__name__, "each")
+    return function
+
+
+def both_programs(function):
+    KINDS[function.__name__] = "both"
+    return function
+
+
+# -- the scripted autopilot ------------------------------------------------
+
+def scripted_autopilot(received_path, mode, commands):
+    """Writes every line it receives to received_path; sends the commands,
+    one per line received; then acts as mode says."""
+    with open(received_path, "wb") as received:
+        def receive():
+            line = sys.stdin.buffer.readline()
+            received.write(line)
+            received.flush()
+            return line
+
+        def send(text):
+            sys.stdout.buffer.write(text.encode() + b"\n")
+            sys.stdout.buffer.flush()
+
+        receive()  # the hello line
+        if mode == "random":
+            rng = random.Random(int(commands[0]))
+            commands = [random_command(rng) for _ in range(int(commands[1]))] + ["quit"]
+        for command in commands:
+            send(command)
+            if not receive():
+                return
+        if mode == "exit":
+            return
+        if mode == "deaf":  # closes its input and goes on sending
+            os.close(0)
+            while True:
+                send("")
+                time.sleep(0.001)
+        if mode == "mute":  # never reads again, goes on sending
+            while True:
+                send("")
+        if mode == "stubborn":  # answers until the end, ignores SIGTERM, stays
+            signal.signal(signal.SIGTERM, signal.SIG_IGN)
+            with open(received_path + ".pid", "w") as f:
+                f.write(str(os.getpid()))
+            try:
+                while True:
+                    send("")
+                    if not receive():
+                        break
+            except BrokenPipeError:
+                pass
+            time.sleep(60)
+
+
+def random_command(rng):
+    words = []
+    for control in ("aileron", "elevator", "throttle"):
+        if rng.random() < 0.3:
+            value = rng.uniform(-1.2, 1.2) if control != "throttle" else rng.uniform(0, 1)
+            words += [control, value.hex() if rng.random() < 0.5 else "%.3f" % value]
+    if rng.random() < 0.2:
+        words += ["key", rng.choice(["4", "6", "8", "2", "5", "a", "z", "s", "+", "-", "i",
+                                     "\\x00H", "\\\\", "4\\x36"])]
+    return " ".join(words)
+
+
+# -- running the programs ---------------------------------------------------
+
+def autopilot_command(received, mode, commands=()):
+    # exec: the shell gives way to the autopilot, so when it closes its input
+    # no other process holds the pipe open.
+    return "exec " + shlex.join([sys.executable, os.path.abspath(__file__), "--autopilot", received, mode]
+                      + list(commands))
+
+
+def run(program, args, timeout=120):
+    return subprocess.run([program, "--headless"] + args, input=b"y", capture_output=True,
+                          timeout=timeout)
+
+
+def received_lines(path):
+    with open(path, "rb") as f:
+        return f.read().splitlines(keepends=True)
+
+
+def trace_of(line):
+    return json.loads(line)
+
+
+# -- the protocol, case by case ---------------------------------------------
+
+HELLO_KEYS = ["thrust", "drag", "lift", "gravity", "aileron", "elevator", "zoom"]
+
+
+def check_hello(lines):
+    hello = json.loads(lines[0])
+    check(set(hello) == {"wingsim", "program", "fps", "airplane"}, f"hello: {hello}")
+    check(hello["fps"] == 0, f"headless runs are unpaced: {hello}")
+    airplane = hello["airplane"]
+    check(list(airplane) == HELLO_KEYS, f"airplane values: {airplane}")
+    check([float.fromhex(airplane[k]) for k in HELLO_KEYS] == [0.005, 0.01, 0.001, 0.01, 0.2, 0.1,
+                                                                 256.0], f"values: {airplane}")
+    check(airplane["thrust"] == "0x1.47ae147ae147bp-8", f"hex notation: {airplane['thrust']}")
+    check(json.loads(lines[1])["frame"] == 0, "the first trace line is frame 0")
+
+
+def check_controls(lines):
+    frame0 = trace_of(lines[1])
+    check((frame0["fStickXPos"], frame0["fStickYPos"], frame0["fEnginePower"]) ==
+          ("0x1.8p-1", "-0x1p-2", "0x1p+0"), f"frame 0: {frame0}")
+    check(trace_of(lines[2])["fEnginePower"] == "0x1p-1", "frame 1's throttle")
+    check(trace_of(lines[3])["fEnginePower"] == "0x1p-1", "an empty line changes nothing")
+
+
+def check_keys(lines):
+    keys = [trace_of(line)["key"] for line in lines[1:]]
+    check(keys == [52, 54, None, 92, 52, 52, 113], f"keys read: {keys}")
+    sticks = [trace_of(line)["fStickXPos"] for line in lines[1:4]]
+    check(sticks == ["0x1.999999999999ap-4", "0x0p+0", "0x0p+0"], f"aileron: {sticks}")
+
+
+def check_quit(lines):
+    last = trace_of(lines[-1])
+    check(last["bQuit"] == 1 and last["frame"] == 1, f"the quit frame is run and sent: {last}")
+
+
+# name, commands, mode, status, message on standard error, check of the lines received
+PROTOCOL = [
+    ("hello line", ["quit"], "exit", 0, None, check_hello),
+    ("controls, hex and decimal", ["aileron 0x1.8p-1 elevator -0.25 throttle 1", "throttle 0.5",
+                                   "", "quit"], "exit", 0, None, check_controls),
+    ("keys, escapes, one per frame", ["key 4", "key \\x36", "", "key \\\\", "key 44", "", "quit"],
+     "exit", 0, None, check_keys),
+    ("quit after a frame", ["", "quit"], "exit", 0, None, check_quit),
+    ("unknown word", ["bogus"], "exit", 2, "autopilot:1: unknown command", None),
+    ("value missing", ["", "aileron"], "exit", 2, "autopilot:2: expected a value", None),
+    ("value not a number", ["throttle fast"], "exit", 2, "autopilot:1: bad value", None),
+    ("value too large", ["throttle 1e999"], "exit", 2, "autopilot:1: bad value", None),
+    ("value inexact", ["aileron 0x1.00000000000001p+0"], "exit", 2, "not exactly a double", None),
+    ("bad escape", ["key \\q"], "exit", 2, "autopilot:1: bad escape", None),
+    ("words after quit", ["quit now"], "exit", 2, "autopilot:1: nothing may follow 'quit'", None),
+    ("autopilot ends early", ["", ""], "exit", 1, "ended before frame 2 without 'quit'", None),
+    ("autopilot closes its input", [""], "deaf", 1, "stopped reading its input", None),
+    ("autopilot stops reading", [""], "mute", 1, "stopped reading its input", None),
+]
+
+
+@case
+def protocol_cases(program, tmp):
+    for name, commands, mode, status, message, check_lines in PROTOCOL:
+        received = os.path.join(tmp, "received")
+        result = run(program, ["--autopilot", autopilot_command(received, mode, commands)])
+        err = result.stderr.decode()
+        check(result.returncode == status, f"{name}: status {result.returncode}, {err!r}")
+        if message is not None:
+            check(message in err, f"{name}: {err!r}")
+        else:
+            check(err == "", f"{name}: {err!r}")
+        if check_lines is not None:
+            check_lines(received_lines(received))
+
+
+@case
+def the_program_ends_a_stubborn_autopilot(program, tmp):
+    received = os.path.join(tmp, "received")
+    started = time.monotonic()
+    result = run(program, ["--frames", "3", "--autopilot",
+                           autopilot_command(received, "stubborn", ["", ""])])
+    check(result.returncode == 0, f"status {result.returncode}: {result.stderr!r}")
+    check(time.monotonic() - started < 10, "the program waited too long for its autopilot")
+    check(len(received_lines(received)) == 4, "hello and three frames")
+    with open(received + ".pid") as f:
+        pid = int(f.read())
+    try:
+        os.kill(pid, 0)
+        alive = True
+    except ProcessLookupError:
+        alive = False
+    check(not alive, "the autopilot outlived the program")
+
+
+@case
+def link_lines_trace_and_replay_agree(program, tmp):
+    """The lines the autopilot receives are the --trace file, and the
+    recording replays the same flight without the autopilot."""
+    received = os.path.join(tmp, "received")
+    trace, replay = os.path.join(tmp, "trace.jsonl"), os.path.join(tmp, "replay.jsonl")
+    record = os.path.join(tmp, "flight.keys")
+    result = run(program, ["--autopilot", autopilot_command(received, "random", ["16", "3000"]),
+                           "--trace", trace, "--record", record])
+    check(result.returncode == 0, f"status {result.returncode}: {result.stderr!r}")
+    with open(trace, "rb") as f:
+        traced = f.read()
+    check(b"".join(received_lines(received)[1:]) == traced, "received lines differ from the trace")
+    check(traced.count(b"\n") == 3001, "every frame traced")
+    result = run(program, ["--input", record, "--trace", replay])
+    check(result.returncode == 0, f"replay: status {result.returncode}: {result.stderr!r}")
+    with open(replay, "rb") as f:
+        check(f.read() == traced, "the replay flew another flight")
+
+
+def fly_circuit(program, tmp, airplane):
+    trace = os.path.join(tmp, os.path.basename(program) + ".jsonl")
+    args = ["--autopilot", shlex.join([sys.executable, CIRCUIT]), "--trace", trace]
+    result = run(program, args + ([airplane] if airplane else []))
+    check(result.returncode == 0, f"{program}: status {result.returncode}: {result.stderr!r}")
+    with open(trace, "rb") as f:
+        return f.read()
+
+
+def check_circuit(trace, name):
+    from wingsim import parse_trace_line
+    frames = [parse_trace_line(line) for line in trace.splitlines()]
+    check(not any(f.crashed for f in frames), f"{name}: crashed")
+    highest = max(f.height for f in frames)
+    check(highest > 5.0, f"{name}: only {highest:.2f} m high")
+    airborne = [f.frame for f in frames if not f.on_ground]
+    check(airborne, f"{name}: never left the ground")
+    check(frames[airborne[-1] + 1].on_ground, f"{name}: not landed")
+    last = frames[-1]
+    check(last.quit and last.on_ground and last.airspeed < 0.002, f"{name}: not at rest")
+    x, y, _ = last.position
+    check(abs(x) < 15 and abs(y) < 40, f"{name}: came to rest at {x:.1f}, {y:.1f}")
+
+
+@case
+@both_programs
+def example_autopilot_flies_a_circuit_and_lands(program, tmp, other):
+    for airplane in (None, os.path.join(REPO, "examples", "glider.air")):
+        name = os.path.basename(airplane or "the built-in airplane")
+        first, second = fly_circuit(program, tmp, airplane), fly_circuit(other, tmp, airplane)
+        check(first == second, f"{name}: the two programs flew different flights")
+        check_circuit(first, name)
+
+
+@case
+def python_link_and_environment(program, tmp):
+    from wingsim import FlightEnv, Link
+    trace = os.path.join(tmp, "trace.jsonl")
+    with Link.start(program, args=("--trace", trace)) as link:
+        check(link.hello.program == os.path.basename(program), f"hello: {link.hello.program}")
+        lines = [link.step(throttle=1.0).line for _ in range(50)]
+        link.send(quit=True)
+        lines.append(link.receive().line)
+    with open(trace, "rb") as f:
+        check(f.read() == b"".join(lines), "the link's lines differ from the trace")
+    env = FlightEnv(program, max_steps=100)
+    try:
+        first, _ = env.reset()
+        steps = [env.step((0.0, -0.3, 1.0)) for _ in range(100)]
+        check(steps[-1][3] and not steps[-1][2], "truncated after max_steps")
+        again, _ = env.reset()
+        check(again == first, "reset gives the same start")
+        check(env.step((0.0, -0.3, 1.0))[0] == steps[0][0], "the same action, the same step")
+    finally:
+        env.close()
+
+
+def main():
+    if len(sys.argv) >= 4 and sys.argv[1] == "--autopilot":
+        scripted_autopilot(sys.argv[2], sys.argv[3], sys.argv[4:])
+        return 0
+    return program_tests.main(CASES, KINDS)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
