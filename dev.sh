@@ -6,6 +6,8 @@
 #        UndefinedBehaviorSanitizer, and a short run of every fuzz program
 #        and the page's browser tests
 #   ./dev.sh fuzz [SECONDS]                  only the fuzz programs (default 20 s each)
+#   ./dev.sh package                         set up, build, make the Debian package
+#        build/wingsim_VERSION_amd64.deb
 #   ./dev.sh web                             set up, build the page into build/web/site
 #        and serve it at http://127.0.0.1:8000/ (port: WINGSIM_WEB_PORT)
 #   ./dev.sh web-build                       only build the page
@@ -23,6 +25,7 @@ PACKAGES=(
   libmpfr-dev libfast-float-dev
   clang-14 libclang-rt-14-dev
   xvfb xdotool imagemagick x11-apps python3 python3-matplotlib
+  dpkg-dev file lintian desktop-file-utils man-db groff-base
 )
 # The page: WebAssembly from Debian's emscripten, and the browser and
 # Node.js its tests drive it with.
@@ -72,6 +75,11 @@ build_fuzz() {
     -DWINGSIM_TESTS=OFF -DWINGSIM_BENCH=OFF \
     -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 >/dev/null
   cmake --build "$FUZZ_DIR" -j "$JOBS" --target fuzzers
+}
+
+# The Debian package, from the release build's install rules.
+package() {
+  cpack --config "$BUILD_DIR/CPackConfig.cmake" -B "$BUILD_ROOT"
 }
 
 # Each fuzz program for a bounded time, from its seed inputs.  New inputs it
@@ -155,9 +163,10 @@ case "${1:-}" in
   fly) shift; setup && build && exec "$BUILD_DIR/src/wingsim" "$@" ;;
   test) setup web && build && build_asan && build_fuzz && build_web && run_tests ;;
   fuzz) shift; setup && build_fuzz && run_fuzz "$@" ;;
+  package) setup && build && package ;;
   bench) setup && build && "$BUILD_DIR/bench/bench_soft" && "$BUILD_DIR/bench/bench_hard" && "$BUILD_DIR/bench/bench_autopilot_link" ;;
   web) setup web && build_web && serve_web ;;
   web-build) setup web && build_web ;;
   web-bench) setup web && build && build_web && run_web_bench ;;
-  *) echo "usage: ./dev.sh fly [OPTIONS] [AIRPLANE_FILE] | test | fuzz [SECONDS] | build | bench | setup | web | web-build | web-bench" >&2; exit 2 ;;
+  *) echo "usage: ./dev.sh fly [OPTIONS] [AIRPLANE_FILE] | test | fuzz [SECONDS] | build | package | bench | setup | web | web-build | web-bench" >&2; exit 2 ;;
 esac

@@ -13,9 +13,32 @@
 #include "sim/display/device/graphics.h"
 #include "sim/display/update_screen.h"
 #include "sim/flight/move_airplane.h"
+#include "sim/flight/project_scene.h"
 #include "support/test_support.h"
 
+#if WINGSIM_SOFT_FLOAT
+#include "numeric/softfloat/soft_op_counts.h"
+#endif
+
 namespace {
+
+// In a counting build, each tally of the software arithmetic per iteration.
+class OperationCounts {
+ public:
+  OperationCounts() {
+#if WINGSIM_SOFT_FLOAT && WINGSIM_COUNT_SOFT_OPS
+    for (uint64_t& count : g_soft_op_counts) count = 0;
+#endif
+  }
+  void Report([[maybe_unused]] benchmark::State& state) const {
+#if WINGSIM_SOFT_FLOAT && WINGSIM_COUNT_SOFT_OPS
+    for (int k = 0; k < static_cast<int>(SoftOp::kCount); ++k) {
+      state.counters[SoftOpName(static_cast<SoftOp>(k))] = benchmark::Counter(
+          static_cast<double>(g_soft_op_counts[k]), benchmark::Counter::kAvgIterations);
+    }
+#endif
+  }
+};
 
 // A fresh flight with the default airplane, at full throttle and with the
 // stick pulled back, so the airplane climbs and turns rather than resting.
@@ -29,13 +52,24 @@ void StartClimbingFlight() {
 void BM_MoveAirplane(benchmark::State& state) {
   StartClimbingFlight();
   int frames = 0;
+  OperationCounts counts;
   for (auto _ : state) {
     MoveAirplane();
     // Keep the flight in the air and in sight: start over now and then.
     if (++frames % 600 == 0) StartClimbingFlight();
   }
+  counts.Report(state);
 }
 BENCHMARK(BM_MoveAirplane);
+
+// The scene projection alone (the airplane placed in the world, the view,
+// every point projected), over the states of a climbing flight.
+void BM_ProjectScene(benchmark::State& state) {
+  StartClimbingFlight();
+  for (int k = 0; k < 200; ++k) MoveAirplane();
+  for (auto _ : state) ProjectScene();
+}
+BENCHMARK(BM_ProjectScene);
 
 // A frame as flown: the airplane a few tens of units out.
 void BM_UpdateScreenTypical(benchmark::State& state) {

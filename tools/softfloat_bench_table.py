@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Runs bench_softfloat and prints one row per operation: nanoseconds per
-call for this library (its out-of-line operation and, where there is one, its
-inline entry point), for the compiler runtime's soft-float routine and for
+call for this library (its out-of-line operation and, where there are such,
+its inline entry point, the operation on unpacked operands and the division
+by a prepared divisor), for the compiler runtime's soft-float routine and for
 the FPU.
 
     tools/softfloat_bench_table.py BUILD_DIR/bench/bench_softfloat [benchmark args...]
@@ -39,11 +40,12 @@ def main():
     def cell(value):
         return f"{value:9.2f}" if value is not None else f"{'-':>9}"
 
-    print(f"{'operation':<12} {'ours ns':>9} {'inline ns':>9} {'crt ns':>9} {'hard ns':>9}")
+    variants = ("ours", "inline", "unpacked", "by_recip", "crt", "hard")
+    print(f"{'operation':<14} " + " ".join(f"{v:>9}" for v in variants) + "   (ns per call)")
     for operation in order:
         t = times[operation]
-        cells = " ".join(cell(t.get(v)) for v in ("ours", "inline", "crt", "hard"))
-        print(f"{operation:<12} {cells}")
+        cells = " ".join(cell(t.get(v)) for v in variants)
+        print(f"{operation:<14} {cells}")
     return 0
 
 

@@ -119,8 +119,49 @@ void BM_LinkCircuit(benchmark::State& state, const char* program) {
            frames[program]);
 }
 
+// The floor under the link: the same minimal autopilot answering a line of
+// a trace line's length, driven directly over two pipes, with no program
+// around it.  Time per round trip.
+void BM_PipeRoundTrip(benchmark::State& state) {
+  int to_child[2], from_child[2];
+  if (pipe(to_child) != 0 || pipe(from_child) != 0) {
+    state.SkipWithError("pipe");
+    return;
+  }
+  posix_spawn_file_actions_t files;
+  posix_spawn_file_actions_init(&files);
+  posix_spawn_file_actions_adddup2(&files, to_child[0], STDIN_FILENO);
+  posix_spawn_file_actions_adddup2(&files, from_child[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&files, to_child[1]);
+  posix_spawn_file_actions_addclose(&files, from_child[0]);
+  char* argv[] = {const_cast<char*>(kMinimalAutopilot.c_str()), nullptr};
+  pid_t pid;
+  const int spawned = posix_spawn(&pid, argv[0], &files, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&files);
+  close(to_child[0]);
+  close(from_child[1]);
+  if (spawned != 0) {
+    state.SkipWithError("spawn");
+    return;
+  }
+  std::string line(800, 'x');
+  line.back() = '\n';
+  char reply[4096];
+  for (auto _ : state) {
+    if (write(to_child[1], line.data(), line.size()) != static_cast<ssize_t>(line.size()) ||
+        read(from_child[0], reply, sizeof reply) <= 0) {
+      state.SkipWithError("the autopilot did not answer");
+      break;
+    }
+  }
+  close(to_child[1]);
+  close(from_child[0]);
+  waitpid(pid, nullptr, 0);
+}
+
 }  // namespace
 
+BENCHMARK(BM_PipeRoundTrip)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Headless, wingsim87, WINGSIM87_PROGRAM)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
@@ -141,13 +182,16 @@ BENCHMARK_CAPTURE(BM_LinkCircuit, wingsim, WINGSIM_PROGRAM)
     ->Unit(benchmark::kMillisecond);
 
 // The console table, then the link's own cost per frame: the minimal
-// autopilot's time per frame less the plain headless time, same run.
+// autopilot's time per frame less the plain headless time, same run, beside
+// the bare pipe round trip.
 class LinkCostReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
       const auto counter = run.counters.find("seconds_per_frame");
       if (counter != run.counters.end()) us_per_frame[run.benchmark_name()] = 1e6 * counter->second;
+      if (run.benchmark_name() == "BM_PipeRoundTrip")
+        round_trip_us = run.GetAdjustedRealTime();  // in the benchmark's unit, microseconds
     }
     ConsoleReporter::ReportRuns(runs);
   }
@@ -158,13 +202,16 @@ class LinkCostReporter : public benchmark::ConsoleReporter {
       const double headless = us_per_frame["BM_Headless" + suffix];
       const double minimal = us_per_frame["BM_LinkMinimal" + suffix];
       if (headless > 0 && minimal > 0)
-        std::printf("%-9s link cost per frame: %.2f us (headless %.2f us, linked %.2f us)\n",
-                    program, minimal - headless, headless, minimal);
+        std::printf(
+            "%-9s link cost per frame: %.2f us (headless %.2f us, linked %.2f us; the bare pipe "
+            "round trip %.2f us)\n",
+            program, minimal - headless, headless, minimal, round_trip_us);
     }
   }
 
  private:
   std::map<std::string, double> us_per_frame;
+  double round_trip_us = 0;
 };
 
 int main(int argc, char** argv) {

@@ -1,8 +1,10 @@
 // Each operation of the software IEEE library beside the FPU and beside the
 // compiler runtime's soft-float routines, on the same normal operands.
-// Names are "<operation>/<ours|inline|crt|hard>" ("inline" is the entry point
-// of softfloat_inline.h, where there is one); tools/softfloat_bench_table.py
-// turns a JSON run into a table.
+// Names are "<operation>/<ours|inline|unpacked|by_recip|crt|hard>" ("inline"
+// is the entry point of softfloat_inline.h, where there is one; "unpacked"
+// the operation of softfloat_unpacked.h on operands unpacked beforehand, its
+// result left unpacked; "by_recip" a division by a divisor prepared
+// beforehand); tools/softfloat_bench_table.py turns a JSON run into a table.
 #include <benchmark/benchmark.h>
 
 #include <bit>
@@ -12,6 +14,7 @@
 
 #include "numeric/softfloat/softfloat.h"
 #include "numeric/softfloat/softfloat_inline.h"
+#include "numeric/softfloat/softfloat_unpacked.h"
 
 extern "C" {
 double __adddf3(double, double);
@@ -96,6 +99,63 @@ void Run(benchmark::State& state, int format, Op op) {
   }
 }
 
+// The same operands unpacked, and as prepared divisors.
+struct PreparedSet {
+  std::vector<Unpacked64> a, b;
+  std::vector<Reciprocal64> divisor;
+  std::vector<uint32_t> a32;
+};
+
+const PreparedSet& Prepared() {
+  static const PreparedSet set = [] {
+    PreparedSet p;
+    const OperandSet& f64 = Operands(64);
+    const OperandSet& f32 = Operands(32);
+    for (size_t i = 0; i < kCount; ++i) {
+      p.a.push_back(f64_unpack(f64.a[i]));
+      p.b.push_back(f64_unpack(f64.b[i]));
+      p.divisor.push_back(f64_reciprocal(f64.b[i]));
+      p.a32.push_back(static_cast<uint32_t>(f32.a[i]));
+    }
+    return p;
+  }();
+  return set;
+}
+
+template <typename Op>
+void RunPrepared(benchmark::State& state, Op op) {
+  const PreparedSet& set = Prepared();
+  size_t i = 0;
+  for (auto _ : state) {
+    auto r = op(set, i);
+    benchmark::DoNotOptimize(r);
+    i = (i + 1) & (kCount - 1);
+  }
+}
+
+void RegisterPrepared() {
+  using P = const PreparedSet&;
+  benchmark::RegisterBenchmark("f64_add/unpacked", RunPrepared<Unpacked64 (*)(P, size_t)>,
+                               [](P p, size_t i) { return f64u_add(p.a[i], p.b[i]); });
+  benchmark::RegisterBenchmark("f64_sub/unpacked", RunPrepared<Unpacked64 (*)(P, size_t)>,
+                               [](P p, size_t i) { return f64u_sub(p.a[i], p.b[i]); });
+  benchmark::RegisterBenchmark("f64_mul/unpacked", RunPrepared<Unpacked64 (*)(P, size_t)>,
+                               [](P p, size_t i) { return f64u_mul(p.a[i], p.b[i]); });
+  benchmark::RegisterBenchmark("f64_div/unpacked", RunPrepared<Unpacked64 (*)(P, size_t)>,
+                               [](P p, size_t i) { return f64u_div_by(p.a[i], p.divisor[i]); });
+  benchmark::RegisterBenchmark(
+      "f64_div/by_recip", RunPrepared<uint64_t (*)(P, size_t)>,
+      [](P p, size_t i) { return f64_div_by(f64_pack(p.a[i]), p.divisor[i]); });
+  benchmark::RegisterBenchmark("f64_reciprocal/inline", RunPrepared<Reciprocal64 (*)(P, size_t)>,
+                               [](P p, size_t i) { return f64u_reciprocal(p.b[i]); });
+  benchmark::RegisterBenchmark("f32_to_f64/unpacked", RunPrepared<Unpacked64 (*)(P, size_t)>,
+                               [](P p, size_t i) { return f32_unpack_to_f64(p.a32[i]); });
+  benchmark::RegisterBenchmark("f64_to_f32/unpacked", RunPrepared<uint32_t (*)(P, size_t)>,
+                               [](P p, size_t i) { return f64u_to_f32(p.a[i]); });
+  benchmark::RegisterBenchmark("f64_to_i16/unpacked", RunPrepared<int16_t (*)(P, size_t)>,
+                               [](P p, size_t i) { return f64u_to_i16(p.a[i]); });
+}
+
 struct Row {
   const char* name;
   int format;
@@ -168,7 +228,7 @@ const Row kRows[] = {
    [](uint64_t a, uint64_t) { return Bits(static_cast<double>(static_cast<int32_t>(a))); }},
   // The runtime's nearest routine truncates to int32_t without saturating.
   {"f64_to_i16", 64, [](uint64_t a, uint64_t) -> uint64_t { return static_cast<uint16_t>(f64_to_i16(a)); },
-   nullptr,
+   [](uint64_t a, uint64_t) -> uint64_t { return static_cast<uint16_t>(f64_to_i16_inline(a)); },
    [](uint64_t a, uint64_t) -> uint64_t { return static_cast<uint16_t>(__fixdfsi(D(a))); },
    [](uint64_t a, uint64_t) -> uint64_t {
      double d = D(a);
@@ -189,6 +249,7 @@ const bool kRegistered = [] {
       benchmark::RegisterBenchmark(name.c_str(), Run, row.format, op);
     }
   }
+  RegisterPrepared();
   return true;
 }();
 

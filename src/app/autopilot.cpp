@@ -1,5 +1,6 @@
 #include "app/autopilot.h"
 
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
@@ -25,16 +26,36 @@ AutopilotCommand command;
 
 // The child's output, split into lines; nothing is allocated per frame.
 constexpr size_t kLineMax = 4096;
+// How long a child whose output ended may take to end, for its status.
+constexpr int kEndWaitMs = 200;
 char input[kLineMax];
 size_t input_start = 0, input_end = 0;
 
 // Reports the failure; the run ends after the frame it happened in.
-bool Fail(int status, const char* format, int32_t value) {
+[[gnu::format(printf, 2, 3)]] bool Fail(int status, const char* format, ...) {
   char text[256];
-  std::snprintf(text, sizeof text, format, value);
+  va_list arguments;
+  va_start(arguments, format);
+  std::vsnprintf(text, sizeof text, format, arguments);
+  va_end(arguments);
   ReportError("%s", text);
   if (failure_status == 0) failure_status = status;
   return false;
+}
+
+// The child's output ended: it ended, or closed its output.
+bool FailEnded(int32_t frame) {
+  const int status = port->end_status(kEndWaitMs);
+  if (status < 0)
+    return Fail(1, "the autopilot closed its output before frame %d without 'quit'", frame);
+  return Fail(1, "the autopilot ended (status %d) before frame %d without 'quit'", status, frame);
+}
+
+// A write to the child failed: it ended, or no longer reads.
+bool FailUnread(int32_t frame) {
+  const int status = port->end_status(0);
+  if (status < 0) return Fail(1, "the autopilot stopped reading its input (at frame %d)", frame);
+  return Fail(1, "the autopilot ended (status %d) at frame %d without 'quit'", status, frame);
 }
 
 // Moves a partial line to the front and reads more behind it.
@@ -74,8 +95,7 @@ bool ReadLine(int32_t frame, const char*& begin, const char*& end) {
       stop_requested = true;
       return false;
     }
-    if (fill == Fill::kEnd)
-      return Fail(1, "the autopilot ended before frame %d without 'quit'", frame);
+    if (fill == Fill::kEnd) return FailEnded(frame);
   }
 }
 
@@ -94,8 +114,7 @@ void WriteHello(const char* program, int fps) {
     line[length++] = '"';
   }
   length += std::snprintf(line + length, sizeof line - length, "}}\n");
-  if (!port->write(line, static_cast<size_t>(length)))
-    Fail(1, "the autopilot does not read its input (at frame %d)", 0);
+  if (!port->write(line, static_cast<size_t>(length))) FailUnread(0);
 }
 
 // Quit is the quit key, typed after the keys before it; a full queue takes
@@ -138,7 +157,7 @@ void AutopilotBeforeFrame(int32_t frame) {
     QueueQuit();
     return;
   }
-  const char *begin, *end;
+  const char *begin = nullptr, *end = nullptr;
   if (!ReadLine(frame, begin, end)) return;
   char error[512];
   if (!ParseAutopilotCommand(begin, end, line_number, command, error, sizeof error)) {
@@ -163,8 +182,7 @@ void AutopilotAfterFrame(int32_t frame, int key) {
   if (!started || failure_status != 0) return;
   static char line[kTraceLineMax];
   const int length = FormatTraceLine(frame, key, line);
-  if (!port->write(line, static_cast<size_t>(length)) && !quit_sent)
-    Fail(1, "the autopilot stopped reading its input (at frame %d)", frame);
+  if (!port->write(line, static_cast<size_t>(length)) && !quit_sent) FailUnread(frame);
 }
 
 bool AutopilotStopRequested() { return stop_requested || failure_status != 0; }

@@ -17,6 +17,9 @@ struct AutopilotPort {
   // longer reads it: its input was closed, or nothing was taken from a full
   // pipe for a long while.
   bool (*write)(const char* data, size_t size);
+  // The child's exit status once it has ended (128 + N when signal N ended
+  // it), waiting up to wait_ms for it; -1 while it runs.
+  int (*end_status)(int wait_ms);
   // Closes both pipes and ends the child: a moment to end by itself, then
   // SIGTERM, then (if it still runs) SIGKILL; always waited for.
   void (*finish)();

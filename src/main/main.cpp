@@ -19,6 +19,10 @@
 
 namespace {
 
+// What --version says besides the name and version.
+constexpr const char* kProgramKind =
+    WINGSIM_SOFT_FLOAT ? "software floating point" : "hardware floating point";
+
 int Fly(const Options& options) {
   SetSystemPort(&kPosixSystem);
   SetAutopilotPort(&kPosixAutopilotPort);
@@ -56,7 +60,7 @@ int main(int argc, char** argv) {
       PrintUsage(WINGSIM_PROGRAM);
       return FinishStandardOutput(output_closed);
     case ParseOutcome::kVersion:
-      std::printf("%s %s\n", WINGSIM_PROGRAM, WINGSIM_VERSION);
+      std::printf("%s %s (%s)\n", WINGSIM_PROGRAM, WINGSIM_VERSION, kProgramKind);
       return FinishStandardOutput(output_closed);
     case ParseOutcome::kError:
       ReportError("%s", error);

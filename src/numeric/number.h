@@ -12,6 +12,11 @@
 //   F64::FromBits / ToBits, F32::FromBits / ToBits: raw IEEE bit patterns.
 //   F64FromInt(int32_t), TruncToI16(F64) (toward zero, saturating, NaN ->
 //   -32768), Sqrt(F64).  Sin, Cos, Atan live in numeric/trig.h.
+//   F64Unpacked: an F64 for chains of + - * inside one expression, from
+//   Unpack(F64) or Unpack(F32) (widening), back through Pack(), ToF32() or
+//   TruncToI16(); the same bits as the chain written with F64.
+//   F64Divisor(d): a divisor prepared once for many divisions, F64 / F64Divisor
+//   and F64Unpacked / F64Divisor; the same bits as dividing by d.
 #pragma once
 
 #ifndef WINGSIM_SOFT_FLOAT

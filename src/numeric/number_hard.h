@@ -50,3 +50,17 @@ inline int16_t TruncToI16(F64 a) {
   if (a.v >= 32767.0) return INT16_MAX;
   return static_cast<int16_t>(static_cast<int32_t>(a.v));
 }
+
+// Unpacked operands and shared divisors (see number_soft.h) are the plain
+// operations here: the same instructions in the same order.
+using F64Unpacked = F64;
+inline F64 Unpack(F64 a) { return a; }
+inline F64 Unpack(F32 a) { return F64(a); }
+inline F64 Pack(F64 a) { return a; }
+
+struct F64Divisor {
+  F64 d;
+  F64Divisor() = default;
+  explicit F64Divisor(F64 divisor) : d(divisor) {}
+};
+inline F64 operator/(F64 a, const F64Divisor& d) { return a / d.d; }

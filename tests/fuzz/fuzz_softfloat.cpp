@@ -2,13 +2,16 @@
 // The input is a run of records: one byte choosing the operation, then
 // sixteen bytes of operands.  Results must match bit for bit, except that
 // any NaN matches any NaN (the payload and sign of a NaN result are not
-// fixed by IEEE).
+// fixed by IEEE).  The inline entry points, the operations on unpacked
+// operands and the divisions by a prepared divisor are checked the same way.
 #include <bit>
 #include <cmath>
 #include <cstdint>
 
 #include "fuzz_check.h"
 #include "numeric/softfloat/softfloat.h"
+#include "numeric/softfloat/softfloat_inline.h"
+#include "numeric/softfloat/softfloat_unpacked.h"
 
 namespace {
 
@@ -45,10 +48,57 @@ int16_t HardToI16(double value) {
   return static_cast<int16_t>(static_cast<int32_t>(value));
 }
 
+uint64_t UnpackedAdd(uint64_t a, uint64_t b) {
+  return f64_pack(f64u_add(f64_unpack(a), f64_unpack(b)));
+}
+uint64_t UnpackedSub(uint64_t a, uint64_t b) {
+  return f64_pack(f64u_sub(f64_unpack(a), f64_unpack(b)));
+}
+uint64_t UnpackedMul(uint64_t a, uint64_t b) {
+  return f64_pack(f64u_mul(f64_unpack(a), f64_unpack(b)));
+}
+uint64_t UnpackedDivBy(uint64_t a, uint64_t b) {
+  return f64_pack(f64u_div_by(f64_unpack(a), f64u_reciprocal(f64_unpack(b))));
+}
+
+void CheckInlineAndUnpacked(int op, uint64_t a, uint64_t b) {
+  const auto a32 = static_cast<uint32_t>(a);
+  switch (op) {
+    case 0:
+      return Same64("f64_add_inline", a, b, f64_add_inline(a, b), B(D(a) + D(b)));
+    case 1:
+      return Same64("f64_mul_inline", a, b, f64_mul_inline(a, b), B(D(a) * D(b)));
+    case 2:
+      return Same64("f64_div_by", a, b, f64_div_by(a, f64_reciprocal(b)), B(D(a) / D(b)));
+    case 3:
+      return Same64("f64u_add", a, b, UnpackedAdd(a, b), B(D(a) + D(b)));
+    case 4:
+      return Same64("f64u_sub", a, b, UnpackedSub(a, b), B(D(a) - D(b)));
+    case 5:
+      return Same64("f64u_mul", a, b, UnpackedMul(a, b), B(D(a) * D(b)));
+    case 6:
+      return Same64("f64u_div_by", a, b, UnpackedDivBy(a, b), B(D(a) / D(b)));
+    case 7:
+      return Same64("f32_unpack_to_f64", a32, 0, f64_pack(f32_unpack_to_f64(a32)),
+                    B(static_cast<double>(F(a32))));
+    case 8:
+      return Same32("f64u_to_f32", a, 0, f64u_to_f32(f64_unpack(a)), B(static_cast<float>(D(a))));
+    case 9: {
+      const int16_t inline_value = f64_to_i16_inline(a);
+      const int16_t unpacked = f64u_to_i16(f64_unpack(a));
+      const int16_t hard = HardToI16(D(a));
+      FUZZ_CHECK(inline_value == hard && unpacked == hard,
+                 "f64_to_i16_inline(%016llx): %d, unpacked %d, expected %d",
+                 static_cast<unsigned long long>(a), inline_value, unpacked, hard);
+      return;
+    }
+  }
+}
+
 void CheckOne(uint8_t op, uint64_t a, uint64_t b) {
   const auto a32 = static_cast<uint32_t>(a);
   const auto b32 = static_cast<uint32_t>(b);
-  switch (op % 18) {
+  switch (op % 28) {
     case 0:
       return Same32("f32_add", a32, b32, f32_add(a32, b32), B(F(a32) + F(b32)));
     case 1:
@@ -97,6 +147,8 @@ void CheckOne(uint8_t op, uint64_t a, uint64_t b) {
                  static_cast<unsigned long long>(a), soft, hard);
       return;
     }
+    default:
+      return CheckInlineAndUnpacked(op % 28 - 18, a, b);
   }
 }
 

@@ -125,8 +125,7 @@ def start_in_window(program, args, env, trace):
 def stop_signals_on_the_question_and_in_the_window(program, tmp):
     airplane = write(tmp, "airplane.txt", "0.005\n0.01\n0.001\n0.01\n0.2\n0.1\n256\n")
     # The question on a terminal: SIGHUP (the terminal going away) too.
-    pid, master = spawn_on_pty(program, ["--headless", "--frames", "2"])
-    before = termios.tcgetattr(master)
+    pid, master, before = spawn_on_pty(program, ["--headless", "--frames", "2"])
     wait_for(master, b"(y/n): ")
     time.sleep(0.2)
     os.kill(pid, signal.SIGHUP)

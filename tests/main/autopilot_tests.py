@@ -9,6 +9,7 @@ import json
 import os
 import random
 import shlex
+import shutil
 import signal
 import subprocess
 import sys
@@ -19,7 +20,8 @@ CIRCUIT = os.path.join(REPO, "examples", "autopilot", "circuit.py")
 sys.path.insert(0, os.path.join(REPO, "python"))
 
 import program_tests  # noqa: E402
-from program_tests import check  # noqa: E402
+from program_tests import (SKIP, check, open_window, read_lines, start_xvfb, window_env,  # noqa: E402
+                           xdotool)
 
 CASES = {}
 KINDS = {}
@@ -33,6 +35,11 @@ def case(function):
 
 def both_programs(function):
     KINDS[function.__name__] = "both"
+    return function
+
+
+def alone(function):
+    KINDS[function.__name__] = "each-alone"
     return function
 
 
@@ -56,11 +63,18 @@ def scripted_autopilot(received_path, mode, commands):
         if mode == "random":
             rng = random.Random(int(commands[0]))
             commands = [random_command(rng) for _ in range(int(commands[1]))] + ["quit"]
+        if mode == "half-throttle":
+            commands = ["throttle 0.5"] + [""] * (int(commands[0]) - 1) + ["quit"]
         for command in commands:
             send(command)
             if not receive():
                 return
         if mode == "exit":
+            return
+        if mode == "close-output":  # and waits for the end of its input
+            os.close(1)
+            while receive():
+                pass
             return
         if mode == "deaf":  # closes its input and goes on sending
             os.close(0)
@@ -171,7 +185,10 @@ PROTOCOL = [
     ("value inexact", ["aileron 0x1.00000000000001p+0"], "exit", 2, "not exactly a double", None),
     ("bad escape", ["key \\q"], "exit", 2, "autopilot:1: bad escape", None),
     ("words after quit", ["quit now"], "exit", 2, "autopilot:1: nothing may follow 'quit'", None),
-    ("autopilot ends early", ["", ""], "exit", 1, "ended before frame 2 without 'quit'", None),
+    ("autopilot ends early", ["", ""], "exit", 1, "ended (status 0) before frame 2 without 'quit'",
+     None),
+    ("autopilot closes its output", ["", ""], "close-output", 1,
+     "closed its output before frame 2 without 'quit'", None),
     ("autopilot closes its input", [""], "deaf", 1, "stopped reading its input", None),
     ("autopilot stops reading", [""], "mute", 1, "stopped reading its input", None),
 ]
@@ -229,6 +246,43 @@ def link_lines_trace_and_replay_agree(program, tmp):
     check(result.returncode == 0, f"replay: status {result.returncode}: {result.stderr!r}")
     with open(replay, "rb") as f:
         check(f.read() == traced, "the replay flew another flight")
+
+
+@case
+@alone
+def in_the_window_the_flight_keeps_its_pace_and_live_keys_work(program, tmp):
+    if shutil.which("Xvfb") is None or shutil.which("xdotool") is None:
+        return SKIP
+    received, trace = os.path.join(tmp, "received"), os.path.join(tmp, "trace.jsonl")
+    record, again = os.path.join(tmp, "flight.keys"), os.path.join(tmp, "again.jsonl")
+    frames = 120
+    server, number = start_xvfb()
+    try:
+        env = window_env(number)
+        started = time.monotonic()
+        child, window = open_window(program, env, [
+            "--autopilot", autopilot_command(received, "half-throttle", [str(frames)]),
+            "--trace", trace, "--record", record])
+        xdotool(env, "windowfocus", "--sync", window)
+        time.sleep(0.5)
+        xdotool(env, "key", "a")
+        check(child.wait(timeout=60) == 0, f"status {child.returncode}")
+        elapsed = time.monotonic() - started
+    finally:
+        server.terminate()
+        server.wait(timeout=10)
+    check(json.loads(received_lines(received)[0])["fps"] == 30, "the hello names the pace")
+    # Paced at 30 frames a second, the run cannot be faster than that.
+    check(elapsed >= frames / 30, f"{frames} frames in {elapsed:.2f} s: not paced")
+    lines = [trace_of(line) for line in read_lines(trace)]
+    pressed = [line["frame"] for line in lines if line["key"] == 97]
+    check(len(pressed) == 1, f"the live key: {pressed}")
+    check(lines[pressed[0]]["fEnginePower"] == "0x1.3333333333333p-1", "a after throttle 0.5")
+    check(lines[-1]["bQuit"] == 1 and lines[-1]["frame"] == frames, "quit by the autopilot")
+    result = run(program, ["--input", record, "--trace", again])
+    check(result.returncode == 0, f"replay: status {result.returncode}: {result.stderr!r}")
+    with open(trace, "rb") as a, open(again, "rb") as b:
+        check(a.read() == b.read(), "the replay flew another flight")
 
 
 def fly_circuit(program, tmp, airplane):

@@ -148,10 +148,20 @@ def wait_for(fd, needle, timeout=10):
 
 
 def spawn_on_pty(program, args):
+    """Starts the program on a new pseudo-terminal.  Returns its pid, the
+    terminal's master side and the terminal's mode as it was before the
+    program could change it (the child waits for the parent to read it)."""
+    hold_read, hold_write = os.pipe()
     pid, master = pty.fork()
     if pid == 0:
+        os.close(hold_write)
+        os.read(hold_read, 1)
         os.execv(program, [program] + args)
-    return pid, master
+    os.close(hold_read)
+    mode = termios.tcgetattr(master)
+    os.write(hold_write, b"g")
+    os.close(hold_write)
+    return pid, master, mode
 
 
 def exit_status(pid):
@@ -166,8 +176,7 @@ def start_up_question_on_a_terminal(program, tmp):
     script = write(tmp, "keys.txt", "0 x\n")
     args = ["--headless", "--frames", "2", "--input", script]
     for answer, status in [(b"y", 0), (b"n", 1)]:
-        pid, master = spawn_on_pty(program, args)
-        before = termios.tcgetattr(master)
+        pid, master, before = spawn_on_pty(program, args)
         wait_for(master, b"(y/n): ")
         time.sleep(0.2)
         during = termios.tcgetattr(master)
@@ -180,8 +189,7 @@ def start_up_question_on_a_terminal(program, tmp):
         check(after[3] == before[3], "the terminal's mode was not restored")
         os.close(master)
     for signal_number, status in [(signal.SIGINT, 0), (signal.SIGTERM, 128 + signal.SIGTERM)]:
-        pid, master = spawn_on_pty(program, args)
-        before = termios.tcgetattr(master)
+        pid, master, before = spawn_on_pty(program, args)
         wait_for(master, b"(y/n): ")
         time.sleep(0.2)
         os.kill(pid, signal_number)

@@ -1,7 +1,9 @@
 // Every operation of the software IEEE library against the FPU, bit for bit;
 // any NaN matches any NaN.  The inline entry points are checked the same way,
 // on operands of every class, so both their fast paths and their hand-offs
-// to the full operations are covered.
+// to the full operations are covered; so are the operations on unpacked
+// operands (unpacked from and packed to bits around each one) and the
+// divisions by a prepared divisor.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -12,6 +14,7 @@
 
 #include "numeric/softfloat/softfloat.h"
 #include "numeric/softfloat/softfloat_inline.h"
+#include "numeric/softfloat/softfloat_unpacked.h"
 #include "softfloat_operands.h"
 
 namespace {
@@ -74,6 +77,26 @@ const Operation kOperations[] = {
    [](uint64_t a, uint64_t b) -> uint64_t { return f64_lt_inline(a, b); }, [](uint64_t a, uint64_t b) -> uint64_t { return D(a) < D(b); }},
   {"f64_le_inline", Operands::kF64Pair, Result::kExact,
    [](uint64_t a, uint64_t b) -> uint64_t { return f64_le_inline(a, b); }, [](uint64_t a, uint64_t b) -> uint64_t { return D(a) <= D(b); }},
+  {"f64_div_by", Operands::kF64Pair, Result::kF64,
+   [](uint64_t a, uint64_t b) { return f64_div_by(a, f64_reciprocal(b)); }, [](uint64_t a, uint64_t b) { return Bits(D(a) / D(b)); }},
+  {"f64_unpack", Operands::kF64, Result::kExact,
+   [](uint64_t a, uint64_t) { return f64_pack(f64_unpack(a)); }, [](uint64_t a, uint64_t) { return a; }},
+  {"f64u_add", Operands::kF64Pair, Result::kF64,
+   [](uint64_t a, uint64_t b) { return f64_pack(f64u_add(f64_unpack(a), f64_unpack(b))); }, [](uint64_t a, uint64_t b) { return Bits(D(a) + D(b)); }},
+  {"f64u_sub", Operands::kF64Pair, Result::kF64,
+   [](uint64_t a, uint64_t b) { return f64_pack(f64u_sub(f64_unpack(a), f64_unpack(b))); }, [](uint64_t a, uint64_t b) { return Bits(D(a) - D(b)); }},
+  {"f64u_mul", Operands::kF64Pair, Result::kF64,
+   [](uint64_t a, uint64_t b) { return f64_pack(f64u_mul(f64_unpack(a), f64_unpack(b))); }, [](uint64_t a, uint64_t b) { return Bits(D(a) * D(b)); }},
+  {"f64u_div_by", Operands::kF64Pair, Result::kF64,
+   [](uint64_t a, uint64_t b) { return f64_pack(f64u_div_by(f64_unpack(a), f64u_reciprocal(f64_unpack(b)))); }, [](uint64_t a, uint64_t b) { return Bits(D(a) / D(b)); }},
+  {"f64u_to_f32", Operands::kF64, Result::kF32,
+   [](uint64_t a, uint64_t) -> uint64_t { return f64u_to_f32(f64_unpack(a)); }, [](uint64_t a, uint64_t) { return Bits(static_cast<float>(D(a))); }},
+  {"f64u_to_i16", Operands::kF64, Result::kExact,
+   [](uint64_t a, uint64_t) -> uint64_t { return static_cast<uint16_t>(f64u_to_i16(f64_unpack(a))); },
+   [](uint64_t a, uint64_t) -> uint64_t { return static_cast<uint16_t>(HardTruncToI16(D(a))); }},
+  {"f64_to_i16_inline", Operands::kF64, Result::kExact,
+   [](uint64_t a, uint64_t) -> uint64_t { return static_cast<uint16_t>(f64_to_i16_inline(a)); },
+   [](uint64_t a, uint64_t) -> uint64_t { return static_cast<uint16_t>(HardTruncToI16(D(a))); }},
   {"f32_add", Operands::kF32Pair, Result::kF32,
    [](uint64_t a, uint64_t b) -> uint64_t { return f32_add(a, b); }, [](uint64_t a, uint64_t b) { return Bits(F(a) + F(b)); }},
   {"f32_sub", Operands::kF32Pair, Result::kF32,
@@ -92,6 +115,8 @@ const Operation kOperations[] = {
    [](uint64_t a, uint64_t) { return f32_to_f64_inline(a); }, [](uint64_t a, uint64_t) { return Bits(static_cast<double>(F(a))); }},
   {"f64_to_f32_inline", Operands::kF64, Result::kF32,
    [](uint64_t a, uint64_t) -> uint64_t { return f64_to_f32_inline(a); }, [](uint64_t a, uint64_t) { return Bits(static_cast<float>(D(a))); }},
+  {"f32_unpack_to_f64", Operands::kF32, Result::kF64,
+   [](uint64_t a, uint64_t) { return f64_pack(f32_unpack_to_f64(static_cast<uint32_t>(a))); }, [](uint64_t a, uint64_t) { return Bits(static_cast<double>(F(a))); }},
   {"i32_to_f64", Operands::kInt32, Result::kExact,
    [](uint64_t a, uint64_t) { return i32_to_f64(static_cast<int32_t>(a)); },
    [](uint64_t a, uint64_t) { return Bits(static_cast<double>(static_cast<int32_t>(a))); }},

@@ -17,7 +17,9 @@ extern char** environ;
 
 namespace {
 
-pid_t child = -1;
+pid_t child = -1;  // the shell, leader of the child's process group
+bool reaped = false;
+int end_status = -1;
 int to_child = -1;    // the child's standard input
 int from_child = -1;  // the child's standard output
 
@@ -119,29 +121,42 @@ bool Write(const char* data, size_t size) {
 
 // Waits up to ms for the child to end; true when it has been reaped.
 bool Reaped(int ms) {
-  for (int waited = 0;; waited += 5) {
-    const pid_t result = waitpid(child, nullptr, WNOHANG);
-    if (result == child || (result < 0 && errno != EINTR)) return true;
-    if (waited >= ms) return false;
-    usleep(5000);
+  for (int waited = 0; !reaped; waited += 5) {
+    int status = 0;
+    const pid_t result = waitpid(child, &status, WNOHANG);
+    if (result == child) {
+      end_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      reaped = true;
+    } else if (result < 0 && errno != EINTR) {
+      reaped = true;
+    } else if (waited >= ms) {
+      return false;
+    } else {
+      usleep(5000);
+    }
   }
+  return true;
 }
+
+int EndStatus(int wait_ms) { return child >= 0 && Reaped(wait_ms) ? end_status : -1; }
 
 void Finish() {
   CloseFd(to_child);
   CloseFd(from_child);
   if (child < 0) return;
-  if (!Reaped(kGraceMs)) {
-    kill(-child, SIGTERM);
-    if (!Reaped(kGraceMs)) {
-      kill(-child, SIGKILL);
-      while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
-      }
+  const bool ended = Reaped(kGraceMs);
+  // Also whatever the child started and left behind in its group.
+  kill(-child, SIGTERM);
+  if (!ended && !Reaped(kGraceMs)) {
+    kill(-child, SIGKILL);
+    while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
     }
   }
   child = -1;
+  reaped = false;
+  end_status = -1;
 }
 
 }  // namespace
 
-const AutopilotPort kPosixAutopilotPort = {Start, Read, Write, Finish};
+const AutopilotPort kPosixAutopilotPort = {Start, Read, Write, EndStatus, Finish};

@@ -2,11 +2,12 @@
 //
 // In a simulation frame nearly every operand is a normal number and nearly
 // every result is normal too.  Each *_inline function below handles exactly
-// that case in a few integer instructions, inlined at the call site, and
-// hands every other case to one out-of-line copy that settles zero operands
-// and passes the rest (subnormals, infinities, NaNs, results that overflow
-// or underflow) to the full operation of softfloat.h.  Both entry points
-// give the same bits for every operand.
+// that case in a few integer instructions, inlined at the call site, then
+// settles zero operands (the commonest operands after normal ones, such as
+// the zero component of a basis vector) there too, and passes the rest
+// (subnormals, infinities, NaNs, results that overflow or underflow) to the
+// full operation of softfloat.h.  Both entry points give the same bits for
+// every operand.
 //
 // The fast paths keep the full operations' significand layout (leading bit
 // at 62 after normalising, ten rounding bits, a sticky bit at 0), so they
@@ -15,6 +16,7 @@
 
 #include <cstdint>
 
+#include "numeric/softfloat/soft_op_counts.h"
 #include "numeric/softfloat/softfloat.h"
 #include "numeric/softfloat/softfloat_internal.h"
 
@@ -50,8 +52,11 @@ inline bool AddNormalsF64(uint64_t a, uint64_t b, uint64_t* z) {
   // The operand of larger magnitude gives the sign and the exponent.
   uint64_t mag_a = a & ~kF64SignBit;
   uint64_t mag_b = b & ~kF64SignBit;
-  uint64_t big = mag_a >= mag_b ? a : b;
-  uint64_t small = mag_a >= mag_b ? b : a;
+  // Which one that is changes from call to call: picked with a mask, not a
+  // branch.
+  uint64_t swap = (a ^ b) & -static_cast<uint64_t>(mag_a < mag_b);
+  uint64_t big = a ^ swap;
+  uint64_t small = b ^ swap;
   int exp_big = F64Exp(big);
   // Leading bits at 61: a carry of the sum stays inside 63 bits.
   uint64_t sig_big = (F64Frac(big) | kF64HiddenBit) << 9;
@@ -126,31 +131,13 @@ inline bool MultiplyZeroF64(uint64_t a, uint64_t b, uint64_t* z) {
 
 }  // namespace softfloat_detail
 
-namespace softfloat_detail {
-
-// The rest of each operation, one out-of-line copy per program: zero
-// operands, then the full operation.  Keeping it out of the caller keeps the
-// inline part small enough to be inlined everywhere.
-[[gnu::noinline]] inline uint64_t F64AddRare(uint64_t a, uint64_t b) {
-  uint64_t z;
-  return AddZeroF64(a, b, &z) ? z : f64_add(a, b);
-}
-[[gnu::noinline]] inline uint64_t F64SubRare(uint64_t a, uint64_t b) {
-  uint64_t z;
-  return AddZeroF64(a, b ^ kF64SignBit, &z) ? z : f64_sub(a, b);  // a NaN b keeps its sign
-}
-[[gnu::noinline]] inline uint64_t F64MulRare(uint64_t a, uint64_t b) {
-  uint64_t z;
-  return MultiplyZeroF64(a, b, &z) ? z : f64_mul(a, b);
-}
-
-}  // namespace softfloat_detail
-
 [[gnu::always_inline]] inline uint64_t f64_add_inline(uint64_t a, uint64_t b) {
   using namespace softfloat_detail;
   uint64_t z;
   if (__builtin_expect(IsNormalF64(a) && IsNormalF64(b) && AddNormalsF64(a, b, &z), 1)) return z;
-  return F64AddRare(a, b);
+  if (AddZeroF64(a, b, &z)) return z;
+  SOFT_COUNT(kOutOfLine);
+  return f64_add(a, b);
 }
 
 [[gnu::always_inline]] inline uint64_t f64_sub_inline(uint64_t a, uint64_t b) {
@@ -159,7 +146,9 @@ namespace softfloat_detail {
   if (__builtin_expect(IsNormalF64(a) && IsNormalF64(b) && AddNormalsF64(a, b ^ kF64SignBit, &z),
                        1))
     return z;
-  return F64SubRare(a, b);
+  if (AddZeroF64(a, b ^ kF64SignBit, &z)) return z;
+  SOFT_COUNT(kOutOfLine);
+  return f64_sub(a, b);  // a NaN b keeps its sign
 }
 
 [[gnu::always_inline]] inline uint64_t f64_mul_inline(uint64_t a, uint64_t b) {
@@ -167,13 +156,17 @@ namespace softfloat_detail {
   uint64_t z;
   if (__builtin_expect(IsNormalF64(a) && IsNormalF64(b) && MultiplyNormalsF64(a, b, &z), 1))
     return z;
-  return F64MulRare(a, b);
+  if (MultiplyZeroF64(a, b, &z)) return z;
+  SOFT_COUNT(kOutOfLine);
+  return f64_mul(a, b);
 }
 
 [[gnu::always_inline]] inline uint64_t f64_div_inline(uint64_t a, uint64_t b) {
   using namespace softfloat_detail;
   uint64_t z;
   if (__builtin_expect(IsNormalF64(a) && IsNormalF64(b) && DivideNormalsF64(a, b, &z), 1)) return z;
+  if (IsZeroF64(a) && IsNormalF64(b)) return (a ^ b) & kF64SignBit;
+  SOFT_COUNT(kOutOfLine);
   return f64_div(a, b);
 }
 
@@ -199,6 +192,7 @@ namespace softfloat_detail {
   uint64_t mag = a & ~kF32SignBit;
   if (IsNormalF32(a)) return sign | ((mag << 29) + (uint64_t{0x380} << 52));
   if (mag == 0) return sign;
+  SOFT_COUNT(kOutOfLine);
   return f32_to_f64(a);
 }
 
@@ -215,5 +209,14 @@ namespace softfloat_detail {
     return sign | static_cast<uint32_t>((rounded >> 29) - (uint64_t{0x380} << 23));
   }
   if (mag == 0) return sign;
+  SOFT_COUNT(kOutOfLine);
   return f64_to_f32(a);
+}
+
+// Truncation toward zero, saturating to [-32768, 32767], NaN to -32768, as
+// f64_to_i16 but inline.
+[[gnu::always_inline]] inline int16_t f64_to_i16_inline(uint64_t a) {
+  using namespace softfloat_detail;
+  if (F64IsNaN(a)) return INT16_MIN;
+  return TruncateSaturateI16(F64Sign(a), F64Exp(a), F64Frac(a) | kF64HiddenBit);
 }

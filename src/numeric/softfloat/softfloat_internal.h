@@ -172,6 +172,24 @@ inline uint32_t NormRoundPackToF32(bool sign, int exp, uint32_t sig) {
   return RoundPackToF32(sign, exp, sig << shift);
 }
 
+// ---- conversion to a 16-bit integer ----
+
+// sign * sig * 2^(exp - 0x433) truncated toward zero and saturated to
+// [-32768, 32767], for a significand with its leading bit at 52 or, with
+// exp 0, a zero or subnormal one (which truncates to 0).  Written without
+// branches on the magnitude: screen coordinates near the ends of the range,
+// fractions and saturating values come mixed together.
+inline int16_t TruncateSaturateI16(bool sign, int exp, uint64_t sig) {
+  int shift = 0x433 - exp;          // to drop the fraction bits
+  shift = shift < 0 ? 0 : shift;    // huge: saturates below
+  shift = shift > 63 ? 63 : shift;  // |value| < 1: nothing is left
+  uint64_t mag = sig >> shift;
+  uint64_t limit = sign ? 32768 : 32767;
+  mag = mag < limit ? mag : limit;
+  int32_t value = static_cast<int32_t>(mag);
+  return static_cast<int16_t>(sign ? -value : value);
+}
+
 // ---- wide integer helpers ----
 
 struct QuotientRemainder {

@@ -94,15 +94,19 @@ void DrawSmallScene() {
 
 }  // namespace
 
+void DrawIntroScreen() {
+  DrawPanelsAndTitle();
+  DrawCreditAndFlag();
+  DrawSmallScene();
+}
+
 bool ShowIntroScreen() {
   // Built on page 0 while page 1 is shown, so it appears whole.
   setactivepage(0);
   setvisualpage(1);
   setbkcolor(BLACK);
   cleardevice();
-  DrawPanelsAndTitle();
-  DrawCreditAndFlag();
-  DrawSmallScene();
+  DrawIntroScreen();
   setvisualpage(0);
   // Any key; it has no other effect.
   if (getch() < 0) return false;

@@ -4,3 +4,7 @@
 // active and shown and a light grey background.  False when the input
 // ended before a key came (the screen is left as it is).
 bool ShowIntroScreen();
+
+// The intro picture drawn on the active page, nothing presented: what
+// ShowIntroScreen shows, and what the program's icon is made from.
+void DrawIntroScreen();

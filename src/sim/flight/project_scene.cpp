@@ -9,6 +9,7 @@ namespace {
 
 Vector3 aView[3];    // right, up, forward: the view aimed at the airplane
 TwistFactors twist;  // aView prepared for TwistPrepared
+F64Divisor zoom;     // fG prepared for the projections of a frame
 
 constexpr int kFirstShadowPoint = 5;
 constexpr int16_t kLowestHorizonRow = 480;
@@ -17,19 +18,21 @@ constexpr F32 kHorizonFarF32 = F32::FromBits(0x44fa0000u);  // 2000.0
 
 // One world coordinate of a body point: the three axis terms and the
 // position, added in that order, rounded once.
-F32 PlaceComponent(const F64 (&body)[3], F64 right, F64 forward, F64 up, F32 position) {
-  return ToF32(body[0] * right + body[1] * forward + body[2] * up + position);
+F32 PlaceComponent(const F64Unpacked (&body)[3], F64Unpacked right, F64Unpacked forward,
+                   F64Unpacked up, F32 position) {
+  return ToF32(body[0] * right + body[1] * forward + body[2] * up + Unpack(position));
 }
 
 void PlaceModelInWorld() {
   const Vector3 &forward = aFlyer[0], &right = aFlyer[1], &up = aFlyer[2];
   // Widened once here rather than for every point: widening is exact.
-  const F64 rx = right.x, ry = right.y, rz = right.z;
-  const F64 fx = forward.x, fy = forward.y, fz = forward.z;
-  const F64 ux = up.x, uy = up.y, uz = up.z;
+  const F64Unpacked rx = Unpack(right.x), ry = Unpack(right.y), rz = Unpack(right.z);
+  const F64Unpacked fx = Unpack(forward.x), fy = Unpack(forward.y), fz = Unpack(forward.z);
+  const F64Unpacked ux = Unpack(up.x), uy = Unpack(up.y), uz = Unpack(up.z);
   const Vector3& at = pAirplanePosition;
   for (int k = 0; k < kAirplanePoints; ++k) {
-    const F64 body[3] = {pAirplane[k].x, pAirplane[k].y, pAirplane[k].z};
+    const F64Unpacked body[3] = {Unpack(pAirplane[k].x), Unpack(pAirplane[k].y),
+                                 Unpack(pAirplane[k].z)};
     pAirplaneInWorld[k] =
         Vector3{PlaceComponent(body, rx, fx, ux, at.x), PlaceComponent(body, ry, fy, uy, at.y),
                 PlaceComponent(body, rz, fz, uz, at.z)};
@@ -56,7 +59,7 @@ void ProjectScenery() {
     if (F64(v.z) < kZero) {
       xBox[k].x = -1;
     } else {
-      ProjectToPixel(v, xBox[k]);
+      ProjectToPixel(v, zoom, xBox[k]);
     }
   }
 }
@@ -73,7 +76,7 @@ void ProjectHorizon() {
   Vector3 v;
   ScreenPoint h;
   TwistPrepared(far_point, twist, v);
-  ProjectToPixel(v, h);
+  ProjectToPixel(v, zoom, h);
   iHorizon = (h.y >= 0 && h.y <= kLowestHorizonRow) ? h.y : 0;
 }
 
@@ -81,7 +84,7 @@ void ProjectPolygonPoints(const Vector3* world, ScreenPoint* screen, int count) 
   Vector3 v;
   for (int k = 0; k < count; ++k) {
     TwistPrepared(world[k], twist, v);
-    ProjectToPoints(v, screen[k]);
+    ProjectToPoints(v, zoom, screen[k]);
   }
 }
 
@@ -92,6 +95,7 @@ void ProjectScene() {
   DecideVisibleSides();
   CalcViewVectors(pAirplanePosition, aView);
   PrepareTwist(aView, twist);
+  zoom = F64Divisor(fG);
   ProjectScenery();
   ProjectHorizon();
   ProjectPolygonPoints(pAirplaneInWorld, iAirplane, kAirplanePoints);

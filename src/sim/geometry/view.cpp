@@ -30,30 +30,29 @@ void CalcViewVectors(const Vector3& target, Vector3 view[3]) {
 void PrepareTwist(const Vector3 view[3], TwistFactors& f) {
   const Vector3* rows = view;
   for (int r = 0; r < 3; ++r) {
-    f.m[3 * r] = rows[r].x;
-    f.m[3 * r + 1] = rows[r].y;
-    f.m[3 * r + 2] = rows[r].z;
+    f.m[3 * r] = Unpack(rows[r].x);
+    f.m[3 * r + 1] = Unpack(rows[r].y);
+    f.m[3 * r + 2] = Unpack(rows[r].z);
   }
-  const F64* m = f.m;
+  const F64Unpacked* m = f.m;
   f.a = m[4] * m[8] - m[7] * m[5];
   f.b = m[1] * m[8] - m[7] * m[2];
   f.c = m[1] * m[5] - m[4] * m[2];
-  f.det = m[0] * f.a - m[3] * f.b + m[6] * f.c;
+  f.det = F64Divisor(m[0] * f.a - m[3] * f.b + m[6] * f.c);
 }
 
 // Cramer's rule for p = out.x * right + out.y * up + out.z * forward; it
 // makes no assumption that the basis is orthonormal.
 void TwistPrepared(const Vector3& p, const TwistFactors& f, Vector3& out) {
-  const F64 m0 = f.m[0], m1 = f.m[1], m2 = f.m[2], m3 = f.m[3], m4 = f.m[4], m5 = f.m[5];
-  const F64 m6 = f.m[6], m7 = f.m[7], m8 = f.m[8];
-  const F64 px = p.x, py = p.y, pz = p.z;
+  const F64Unpacked* m = f.m;
+  const F64Unpacked px = Unpack(p.x), py = Unpack(p.y), pz = Unpack(p.z);
   // Each product is formed once; a repeated product has the same bits.
-  const F64 py_m5 = py * m5, m4_pz = m4 * pz;
-  const F64 p1 = py * m8 - m7 * pz;
-  const F64 p3 = m1 * pz - py * m2;
-  const F64 x = f.a * px - p1 * m3 + (py_m5 - m4_pz) * m6;
-  const F64 y = p1 * m0 - f.b * px + p3 * m6;
-  const F64 z = (m4_pz - py_m5) * m0 - p3 * m3 + f.c * px;
+  const F64Unpacked py_m5 = py * m[5], m4_pz = m[4] * pz;
+  const F64Unpacked p1 = py * m[8] - m[7] * pz;
+  const F64Unpacked p3 = m[1] * pz - py * m[2];
+  const F64Unpacked x = f.a * px - p1 * m[3] + (py_m5 - m4_pz) * m[6];
+  const F64Unpacked y = p1 * m[0] - f.b * px + p3 * m[6];
+  const F64Unpacked z = (m4_pz - py_m5) * m[0] - p3 * m[3] + f.c * px;
   out.x = ToF32(x / f.det);
   out.y = ToF32(y / f.det);
   out.z = ToF32(z / f.det);
@@ -68,10 +67,16 @@ void TwistPoint(const Vector3& p, const Vector3 view[3], Vector3& out) {
 // The depth is divided by the zoom first, then each coordinate by that
 // quotient.  A depth of zero gives infinities or NaN, which the saturating
 // conversion puts far off the screen.
-void ProjectToPixel(const Vector3& q, ScreenPoint& s) {
-  const F64 d = F64(q.z) / fG;
-  s.x = TruncToI16(F64(q.x) / d + kCentreColumn);
-  s.y = TruncToI16(F64(q.y) / d * kRowFactor + kCentreRow);
+void ProjectToPixel(const Vector3& q, const F64Divisor& zoom, ScreenPoint& s) {
+  const F64Divisor depth(Unpack(q.z) / zoom);
+  s.x = TruncToI16(Unpack(q.x) / depth + Unpack(kCentreColumn));
+  s.y = TruncToI16(Unpack(q.y) / depth * Unpack(kRowFactor) + Unpack(kCentreRow));
 }
+
+void ProjectToPoints(const Vector3& q, const F64Divisor& zoom, ScreenPoint& s) {
+  ProjectToPixel(q, zoom, s);
+}
+
+void ProjectToPixel(const Vector3& q, ScreenPoint& s) { ProjectToPixel(q, F64Divisor(fG), s); }
 
 void ProjectToPoints(const Vector3& q, ScreenPoint& s) { ProjectToPixel(q, s); }

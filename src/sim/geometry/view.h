@@ -10,13 +10,18 @@ void TwistPoint(const Vector3& p, const Vector3 view[3], Vector3& out);
 // TwistPoint for many points of one view: the products that depend on the
 // view alone (and the determinant) are formed once.  Gives the same bits as
 // TwistPoint, which forms them at every call.
+// The factors are kept unpacked and the determinant prepared as a divisor.
 struct TwistFactors {
-  F64 m[9];     // the basis, right, up, forward
-  F64 a, b, c;  // m4 m8 - m7 m5, m1 m8 - m7 m2, m1 m5 - m4 m2
-  F64 det;
+  F64Unpacked m[9];     // the basis, right, up, forward
+  F64Unpacked a, b, c;  // m4 m8 - m7 m5, m1 m8 - m7 m2, m1 m5 - m4 m2
+  F64Divisor det;       // m0 a - m3 b + m6 c
 };
 void PrepareTwist(const Vector3 view[3], TwistFactors& f);
 void TwistPrepared(const Vector3& p, const TwistFactors& f, Vector3& out);
 // The pixel of view point q under the zoom fG.
 void ProjectToPixel(const Vector3& q, ScreenPoint& s);
 void ProjectToPoints(const Vector3& q, ScreenPoint& s);
+// The same for many points of one frame, with the zoom prepared once as
+// F64Divisor(fG).
+void ProjectToPixel(const Vector3& q, const F64Divisor& zoom, ScreenPoint& s);
+void ProjectToPoints(const Vector3& q, const F64Divisor& zoom, ScreenPoint& s);

@@ -1,0 +1,255 @@
+#!/usr/bin/env python3
+"""Installs the build as a user would and checks the installed programs.
+
+Usage: install_tests.py CASE BUILD_DIR CMAKE CPACK VERSION
+Exit status 0 when the case passes, 77 when a tool it needs is missing here.
+"""
+import os
+import re
+import select
+import shlex
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+
+SKIP = 77
+CASES = {}
+GAMES = ("wingsim", "wingsim87")
+KIND = {"wingsim": "software floating point", "wingsim87": "hardware floating point"}
+ICON_SIZES = (32, 64, 128, 256)
+
+
+def case(function):
+    CASES[function.__name__] = function
+    return function
+
+
+def check(condition, message):
+    if not condition:
+        raise AssertionError(message)
+
+
+def run(args, stdin=b"", env=None, cwd=None, timeout=120):
+    return subprocess.run(args, input=stdin, capture_output=True, env=env, cwd=cwd,
+                          timeout=timeout)
+
+
+def headless_env():
+    env = dict(os.environ)
+    for name in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"):
+        env.pop(name, None)
+    return env
+
+
+def install(setup, tmp):
+    """Installs into a prefix with a space in it, as a home folder may have."""
+    prefix = os.path.join(tmp, "my prefix")
+    result = run([setup["cmake"], "--install", setup["build"], "--prefix", prefix])
+    check(result.returncode == 0, f"cmake --install: {result.stderr.decode()}")
+    return prefix
+
+
+def png_size(path):
+    with open(path, "rb") as f:
+        header = f.read(24)
+    check(header[:8] == b"\x89PNG\r\n\x1a\n", f"{path} is not a PNG file")
+    return struct.unpack(">II", header[16:24])
+
+
+def flight_trace(program, args, cwd, stdin=b""):
+    """Flies the installed first-flight example headless; returns its trace."""
+    examples = os.path.join(os.path.dirname(os.path.dirname(program)), "share", "wingsim", "examples")
+    trace = os.path.join(cwd, "trace.jsonl")
+    result = run([program, "--headless", "--input", os.path.join(examples, "first-flight.txt"),
+                  "--trace", trace] + args, stdin=stdin, env=headless_env(), cwd=cwd)
+    check(result.returncode == 0, f"{program} {args}: status {result.returncode}: {result.stderr!r}")
+    with open(trace, "rb") as f:
+        return f.read(), result
+
+
+@case
+def installed_programs_run_from_their_prefix(setup, tmp):
+    prefix = install(setup, tmp)
+    share = os.path.join(prefix, "share")
+    for path in ["bin/wingsim", "bin/wingsim87", "bin/wingsim-fpcalc", "bin/wingsim-plot",
+                 "share/man/man6/wingsim.6", "share/man/man6/wingsim87.6",
+                 "share/man/man1/wingsim-fpcalc.1", "share/man/man1/wingsim-plot.1",
+                 "share/applications/wingsim.desktop", "share/wingsim/default.air",
+                 "share/wingsim/examples/glider.air", "share/doc/wingsim/README.md"]:
+        check(os.path.exists(os.path.join(prefix, path)), f"{path} is not installed")
+    for size in ICON_SIZES:
+        icon = os.path.join(share, "icons", "hicolor", f"{size}x{size}", "apps", "wingsim.png")
+        check(png_size(icon) == (size, size), f"the {size} pixel icon is {png_size(icon)}")
+    # Run from elsewhere, so nothing can come from the source or build tree.
+    elsewhere = os.path.join(tmp, "elsewhere")
+    os.mkdir(elsewhere)
+    for game in GAMES:
+        program = os.path.join(prefix, "bin", game)
+        result = run([program, "--version"], cwd=elsewhere)
+        expected = f"{game} {setup['version']} ({KIND[game]})\n".encode()
+        check(result.returncode == 0 and result.stdout == expected, f"--version: {result.stdout!r}")
+    # The installed default airplane is the built-in one, bit for bit: its
+    # flight equals the one flown after answering the start-up question.
+    default_air = os.path.join(share, "wingsim", "default.air")
+    for game in GAMES:
+        program = os.path.join(prefix, "bin", game)
+        from_file, _ = flight_trace(program, [default_air], elsewhere)
+        built_in, _ = flight_trace(program, [], elsewhere, stdin=b"y")
+        check(from_file == built_in, f"{game}: default.air flies unlike the built-in airplane")
+    # The example autopilot flies with the installed Python module.
+    circuit = os.path.join(share, "wingsim", "examples", "autopilot", "circuit.py")
+    result = run([os.path.join(prefix, "bin", "wingsim87"), "--headless", "--autopilot",
+                  f"exec python3 {shlex.quote(circuit)}", "--trace", "circuit.jsonl", default_air],
+                 env=headless_env(), cwd=elsewhere)
+    check(result.returncode == 0, f"the example autopilot: status {result.returncode} {result.stderr!r}")
+    result = run([os.path.join(prefix, "bin", "wingsim-fpcalc")], stdin=b"f64_from_decimal 0.1\n",
+                 cwd=elsewhere)
+    check(result.stdout == b"3fb999999999999a\n", f"wingsim-fpcalc: {result.stdout!r}")
+    result = run([os.path.join(prefix, "bin", "wingsim-plot"), "--json",
+                  os.path.join(elsewhere, "trace.jsonl")], cwd=elsewhere)
+    check(result.returncode == 0 and b'"crashes": 1' in result.stdout,
+          f"wingsim-plot: {result.stdout!r} {result.stderr!r}")
+
+
+def help_options(program):
+    text = run([program, "--help"]).stdout.decode()
+    return sorted(set(re.findall(r"(?<![\w-])--[a-z][a-z-]*", text)))
+
+
+@case
+def manual_pages_render_and_name_every_option(setup, tmp):
+    if shutil.which("man") is None:
+        return SKIP
+    prefix = install(setup, tmp)
+    man = os.path.join(prefix, "share", "man")
+    env = dict(os.environ, MANWIDTH="80", LC_ALL="C.UTF-8")
+    pages = {}
+    for page in ["man6/wingsim.6", "man6/wingsim87.6", "man1/wingsim-fpcalc.1", "man1/wingsim-plot.1"]:
+        result = run(["man", "--warnings", "-l", os.path.join(man, page)], env=env)
+        check(result.returncode == 0, f"{page}: status {result.returncode}")
+        check(result.stderr == b"", f"{page}: {result.stderr.decode()}")
+        # Rendered text joins a word broken at a line end with a hyphen.
+        pages[page] = result.stdout.decode().replace("\u2010", "-")
+    check(pages["man6/wingsim87.6"] == pages["man6/wingsim.6"], "wingsim87.6 is not wingsim.6")
+    for option in help_options(os.path.join(prefix, "bin", "wingsim")):
+        check(re.search(rf"(?<![\w-]){option}(?![\w-])", pages["man6/wingsim.6"]),
+              f"the manual page does not describe {option}")
+    for section in ["SYNOPSIS", "OPTIONS", "KEYS", "AIRPLANE FILE", "INPUT SCRIPTS AND RECORDINGS",
+                    "TRACES", "CONTROLLERS AND MAPPING FILES", "EXIT STATUS", "FILES", "EXAMPLES"]:
+        check(f"\n{section}\n" in pages["man6/wingsim.6"], f"wingsim.6 has no {section} section")
+
+
+def menu_entry_command(prefix):
+    """The menu entry's command line, split as the entry format says."""
+    with open(os.path.join(prefix, "share", "applications", "wingsim.desktop")) as f:
+        entry = dict(line.rstrip("\n").split("=", 1) for line in f if "=" in line)
+    check(entry.get("Terminal") == "false", "the menu entry asks for a terminal")
+    check(entry.get("Categories") == "Game;Simulation;", f"categories {entry.get('Categories')}")
+    # Field codes aside (it has none), the quoting rules are the shell's
+    # double quotes, after the format's own \\ escape.
+    return shlex.split(entry["Exec"].replace("\\\\", "\\"))
+
+
+def start_xvfb():
+    """Xvfb on a display number it picks itself; (process, number) or None."""
+    if shutil.which("Xvfb") is None:
+        return None
+    read_end, write_end = os.pipe()
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
+                               "-nolisten", "tcp", "-noreset"], pass_fds=(write_end,),
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    ready, _, _ = select.select([read_end], [], [], 20)
+    number = os.read(read_end, 32).decode().strip() if ready else ""
+    os.close(read_end)
+    check(number != "", "Xvfb did not start")
+    return server, number
+
+
+@case
+def menu_entry_is_valid_and_flies_without_standard_input(setup, tmp):
+    if shutil.which("desktop-file-validate") is None:
+        return SKIP
+    prefix = install(setup, tmp)
+    entry = os.path.join(prefix, "share", "applications", "wingsim.desktop")
+    result = run(["desktop-file-validate", entry])
+    check(result.returncode == 0 and result.stdout == b"", f"desktop-file-validate: {result.stdout!r}")
+    command = menu_entry_command(prefix)
+    check(command == [os.path.join(prefix, "bin", "wingsim"),
+                      os.path.join(prefix, "share", "wingsim", "default.air")], f"Exec is {command}")
+    # In a window (Xvfb), keys from a script; standard input is a pipe that
+    # never delivers anything, so a question there would hang the run.
+    script = os.path.join(tmp, "keys.txt")
+    with open(script, "w") as f:
+        f.write("0 x\n1 s\n30 q\n")
+    xvfb = start_xvfb()
+    env = headless_env()
+    if xvfb is not None:
+        env["DISPLAY"] = f":{xvfb[1]}"
+    else:
+        command.append("--headless")
+    try:
+        child = subprocess.Popen(command + ["--input", script, "--fps", "0"], env=env, cwd=tmp,
+                                 stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                 stderr=subprocess.PIPE)
+        out, err = child.communicate(timeout=60)
+        check(child.returncode == 0, f"status {child.returncode}: {err!r}")
+        check(b"default airplane" not in out + err, f"it asked: {out!r}")
+    finally:
+        if xvfb is not None:
+            xvfb[0].terminate()
+            xvfb[0].wait(timeout=10)
+
+
+@case
+def package_builds_and_passes_lintian(setup, tmp):
+    if any(shutil.which(tool) is None for tool in ("dpkg-deb", "dpkg-shlibdeps", "lintian")):
+        return SKIP
+    result = run([setup["cpack"], "--config", os.path.join(setup["build"], "CPackConfig.cmake"),
+                  "-B", tmp], timeout=300)
+    check(result.returncode == 0, f"cpack: {result.stdout.decode()} {result.stderr.decode()}")
+    deb = os.path.join(tmp, f"wingsim_{setup['version']}_amd64.deb")
+    check(os.path.exists(deb), f"no {deb}")
+    info = run(["dpkg-deb", "--info", deb]).stdout.decode()
+    depends = re.search(r"^ Depends: (.*)$", info, re.M)
+    check(depends and "libsdl2" in depends[1] and "libpng" in depends[1] and "libc6" in depends[1],
+          f"dependencies: {depends[1] if depends else info}")
+    files = run(["dpkg-deb", "--contents", deb]).stdout.decode()
+    for path in ["./usr/games/wingsim", "./usr/games/wingsim87", "./usr/bin/wingsim-fpcalc",
+                 "./usr/share/man/man6/wingsim.6.gz", "./usr/share/man/man6/wingsim87.6.gz",
+                 "./usr/share/applications/wingsim.desktop", "./usr/share/doc/wingsim/copyright",
+                 "./usr/share/icons/hicolor/256x256/apps/wingsim.png"]:
+        check(f" {path}" in files, f"the package has no {path}")
+    lintian = run(["lintian", "--no-tag-display-limit", deb], timeout=300)
+    report = lintian.stdout.decode()
+    print(report, end="")
+    errors = [line for line in report.splitlines() if line.startswith("E:")]
+    check(lintian.returncode == 0 and not errors, f"lintian: {errors or lintian.stderr.decode()}")
+    # The unpacked programs run (the menu entry names /usr, so only there).
+    root = os.path.join(tmp, "root")
+    check(run(["dpkg-deb", "--extract", deb, root]).returncode == 0, "dpkg-deb --extract")
+    for game in GAMES:
+        result = run([os.path.join(root, "usr", "games", game), "--version"])
+        check(KIND[game].encode() in result.stdout, f"unpacked {game}: {result.stdout!r}")
+
+
+def main():
+    name, build, cmake, cpack, version = sys.argv[1:6]
+    setup = {"build": build, "cmake": cmake, "cpack": cpack, "version": version}
+    with tempfile.TemporaryDirectory() as tmp:
+        try:
+            outcome = CASES[name](setup, tmp)
+        except AssertionError as error:
+            print(f"FAILED {name}: {error}")
+            return 1
+    if outcome == SKIP:
+        print(f"SKIPPED {name}")
+        return SKIP
+    print(f"passed {name}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,75 @@
+#!/usr/bin/env python3
+"""Long random headless flights of several builds of the programs, over every
+airplane of the soak test: the traces must be byte-identical.  For checking
+that a change moved no bit, e.g. the reference build against a new one:
+
+    tools/compare_flights.py FRAMES SEED PROGRAM...
+
+Every program flies the same keys and control moves (random, from SEED)
+with the same airplane; each trace is compared with the first program's
+byte for byte.  Prints one line per airplane and ends with status 1 at the
+first difference.
+"""
+import filecmp
+import os
+import random
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests", "hardening"))
+from soak_programs import AIRPLANES, key_script  # noqa: E402
+
+
+def script_with_controls(frames, seed):
+    """The soak test's keys, and on some frames a device setting a control
+    to a random value."""
+    rng = random.Random(seed)
+    lines = key_script(frames, seed).splitlines()
+    moves = []
+    for frame in range(5, frames, 97):
+        control = rng.choice(["aileron", "elevator", "throttle"])
+        moves.append((frame, f"{frame}:{control} {rng.uniform(-1, 1):.6f}"))
+    keyed = [(int(line.split()[0]), line) for line in lines]
+    merged = sorted(keyed + moves, key=lambda pair: pair[0])
+    return "\n".join(line for _, line in merged) + "\n"
+
+
+def main():
+    if len(sys.argv) < 4 or sys.argv[1] in ("-h", "--help"):
+        print(__doc__.strip())
+        return 0 if len(sys.argv) >= 2 and sys.argv[1] in ("-h", "--help") else 2
+    frames, seed, programs = int(sys.argv[1]), int(sys.argv[2]), sys.argv[3:]
+    with tempfile.TemporaryDirectory(prefix="wingsim-compare-") as tmp:
+        for index, (name, values) in enumerate(AIRPLANES.items()):
+            airplane = os.path.join(tmp, name + ".txt")
+            with open(airplane, "w") as f:
+                f.write("\n".join(values.split()) + "\n")
+            script = os.path.join(tmp, "keys.txt")
+            with open(script, "w") as f:
+                f.write(script_with_controls(frames, seed * 1000 + index))
+            traces = []
+            for number, program in enumerate(programs):
+                trace = os.path.join(tmp, f"trace{number}.json")
+                result = subprocess.run([program, "--headless", "--frames", str(frames), "--input",
+                                         script, "--trace", trace, airplane],
+                                        stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.PIPE)
+                if result.returncode != 0:
+                    print(f"FAILED: {program} {name}: status {result.returncode}: "
+                          f"{result.stderr[-500:]!r}")
+                    return 1
+                traces.append(trace)
+            size = os.path.getsize(traces[0])
+            for program, trace in zip(programs[1:], traces[1:]):
+                if not filecmp.cmp(traces[0], trace, shallow=False):
+                    print(f"FAILED: {name}: {program} differs from {programs[0]}")
+                    return 1
+            for trace in traces:
+                os.unlink(trace)
+            print(f"{name}: {frames} frames, {len(programs)} traces of {size} bytes identical")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
