@@ -189,19 +189,26 @@ def a_lost_display_and_a_small_window(program, tmp):
         return SKIP
     airplane = write(tmp, "airplane.txt", "0.005\n0.01\n0.001\n0.01\n0.2\n0.1\n256\n")
     trace, record = os.path.join(tmp, "trace.json"), os.path.join(tmp, "record.txt")
-    server, number = start_xvfb()
-    try:
+    # On a loaded machine shared with other test runs, a fresh server now
+    # and then cannot be reached at all: the flight is tried on another.
+    for attempt in range(3):
+        server, number = start_xvfb()
         env = window_env(number)
-        # A loaded machine's server now and then refuses a connection at
-        # once: the start is tried again then.
-        for attempt in range(3):
-            child = subprocess.Popen([program, "--trace", trace, "--record", record, airplane],
-                                     env=env, stdin=subprocess.DEVNULL,
-                                     stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        child = subprocess.Popen([program, "--trace", trace, "--record", record, airplane],
+                                 env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                 stderr=subprocess.PIPE)
+        try:
             window = find_window(env, child, retry=attempt < 2)
-            if window:
-                break
-            time.sleep(1)
+        except AssertionError as error:
+            window, failure = None, str(error)
+        if window:
+            break
+        child.kill()
+        child.wait()
+        server.terminate()
+        server.wait(timeout=10)
+        check(window is not None, failure if window is None else "")
+    try:
         # The window keeps its smallest size: a picture below it loses lines.
         xdotool(env, "windowsize", "--sync", window, "200", "150")
         time.sleep(0.3)
