@@ -32,6 +32,27 @@ void BM_TraceLine(benchmark::State& state) {
 }
 BENCHMARK(BM_TraceLine);
 
+// Headless frames as the program runs them, without and with the trace
+// (written to /dev/null through the trace's own stream): what --trace adds.
+void RunHeadlessFrames(benchmark::State& state, bool traced) {
+  StartFlight();
+  if (traced) TraceOpen("/dev/null");
+  int32_t frame = 0;
+  for (auto _ : state) {
+    MoveAirplane();
+    UpdateScreen();
+    TraceWriteFrame(frame, -1);
+    if (++frame % 600 == 0) StartFlight();
+  }
+  if (traced) TraceClose();
+}
+
+void BM_HeadlessFrameUntraced(benchmark::State& state) { RunHeadlessFrames(state, false); }
+BENCHMARK(BM_HeadlessFrameUntraced);
+
+void BM_HeadlessFrameTraced(benchmark::State& state) { RunHeadlessFrames(state, true); }
+BENCHMARK(BM_HeadlessFrameTraced);
+
 void RunKeyedFrames(benchmark::State& state) {
   const char keys[] = "a4z6";
   int k = 0;

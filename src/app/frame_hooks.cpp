@@ -9,23 +9,28 @@
 #include "app/input_script.h"
 #include "app/key_queue.h"
 #include "app/recorder.h"
+#include "app/replay.h"
 #include "app/run_state.h"
 #include "app/trace_writer.h"
 
 namespace {
 
 // Waits first and reads the window's events afterwards, so a key pressed
-// during the wait is read by this frame and shown at its present.
-void BeforeFrame(int32_t frame) {
+// during the wait is read by this frame and shown at its present.  A replay
+// may go back to frame 0.
+int32_t BeforeFrame(int32_t frame) {
   run.loop_started = true;
-  run.frame = frame;
-  run.frame_key = -1;
-  if (run.key_source == KeySource::kWindow) {
+  if (ReplayActive()) {
+    frame = ReplayBeforeFrame(frame);
+  } else if (run.key_source == KeySource::kWindow) {
     PacerWait(run.pacer);
     run.display->pump_events();
   }
+  run.frame = frame;
+  run.frame_key = -1;
   InputScriptQueueUpTo(frame);
   AutopilotBeforeFrame(frame);
+  return frame;
 }
 
 // A live device and the script both count as moves; a device moved in the
@@ -36,13 +41,18 @@ void BeforeFlightStep(int32_t frame) {
   Devices().read_frame(frame);
 }
 
+// A frame flown again (a replay jumped back) is written no second time.
 void AfterFrame(int32_t frame) {
-  TraceWriteFrame(frame, run.frame_key);
-  AutopilotAfterFrame(frame, run.frame_key);
-  RecorderEndFrame();
-  CaptureFrame(frame);
-  GifWriteFrame();
+  if (frame >= run.frames_recorded) {
+    TraceWriteFrame(frame, run.frame_key);
+    AutopilotAfterFrame(frame, run.frame_key);
+    RecorderEndFrame();
+    CaptureFrame(frame);
+    GifWriteFrame();
+    run.frames_recorded = frame + 1;
+  }
   run.frames_done = frame + 1;
+  if (ReplayActive()) ReplayAfterFrame(frame);
 }
 
 // Headless, with no --frames: a script that has nothing left to type ends
@@ -60,7 +70,7 @@ bool ScriptUsedUp() {
 }
 
 bool StopRequested() {
-  if (System().stop_signal() != 0 || AutopilotStopRequested()) return true;
+  if (System().stop_signal() != 0 || AutopilotStopRequested() || ReplayQuitRequested()) return true;
   if (run.key_source == KeySource::kWindow && run.display->close_requested()) return true;
   if (run.options.frames > 0 && run.frames_done >= run.options.frames) return true;
   const int32_t end_frame = InputScriptEndFrame();

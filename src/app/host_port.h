@@ -41,6 +41,8 @@ struct DisplayPort {
   // Waits up to timeout_ms for an event, then handles all waiting ones.
   void (*wait_events)(int timeout_ms);
   bool (*close_requested)();
+  // Names the window (UTF-8); nullptr where there is none.
+  void (*set_title)(const char* title);
 };
 
 // Joysticks and game controllers, read once a frame.

@@ -135,13 +135,17 @@ class ScriptReader : ParseContext {
 };
 
 // Reads the whole script once, to find its faults before the run.
-bool CheckWhole(ScriptReader& reader, bool& intro_key, char* error, size_t error_size) {
+// length: the last line's frame + 1.
+bool CheckWhole(ScriptReader& reader, bool& intro_key, int32_t& length, char* error,
+                size_t error_size) {
   ScriptLine line;
   intro_key = false;
+  length = 0;
   for (;;) {
     const TextLine got = reader.Next(line, error, error_size);
     if (got != TextLine::kLine) return got == TextLine::kEnd;
     if (line.kind == LineKind::kKeys && line.frame == 0 && line.key_count > 0) intro_key = true;
+    length = line.frame + 1;
   }
 }
 
@@ -149,6 +153,7 @@ bool CheckWhole(ScriptReader& reader, bool& intro_key, char* error, size_t error
 struct RunningScript {
   std::unique_ptr<ScriptReader> reader;
   bool intro_key = true;
+  int32_t length = -1;
   ScriptLine next;
   bool has_next = false;
   bool all_read = false;
@@ -162,14 +167,20 @@ struct RunningScript {
 
 RunningScript script;
 
-void Install(std::unique_ptr<ScriptReader> reader, bool intro_key) {
-  script.reader = std::move(reader);
-  script.intro_key = intro_key;
+// Nothing taken yet.
+void StartOver() {
   script.has_next = false;
   script.all_read = false;
   script.failed = false;
   script.end_frame = -1;
   script.control_head = script.control_count = 0;
+}
+
+void Install(std::unique_ptr<ScriptReader> reader, bool intro_key, int32_t length) {
+  script.reader = std::move(reader);
+  script.intro_key = intro_key;
+  script.length = length;
+  StartOver();
 }
 
 // Reads the line after the last one taken, unless it is read already.
@@ -213,8 +224,10 @@ bool InputScriptParse(const char* name, const char* text, size_t length, char* e
   auto reader = std::make_unique<ScriptReader>();
   if (!reader->lines.OpenText(name, "input file", text, length, error, error_size)) return false;
   bool intro_key = false;
-  if (!CheckWhole(*reader, intro_key, error, error_size) || !reader->Restart()) return false;
-  Install(std::move(reader), intro_key);
+  int32_t frames = 0;
+  if (!CheckWhole(*reader, intro_key, frames, error, error_size) || !reader->Restart())
+    return false;
+  Install(std::move(reader), intro_key, frames);
   return true;
 }
 
@@ -222,19 +235,20 @@ bool InputScriptLoad(const char* path, char* error, size_t error_size) {
   auto reader = std::make_unique<ScriptReader>();
   if (!reader->lines.Open(path, "input file", error, error_size)) return false;
   bool intro_key = true;
+  int32_t length = -1;
   // A pipe cannot be read twice: it is checked as the run reads it.
   if (reader->Restart()) {
-    if (!CheckWhole(*reader, intro_key, error, error_size)) return false;
+    if (!CheckWhole(*reader, intro_key, length, error, error_size)) return false;
     if (!reader->Restart()) {
       std::snprintf(error, error_size, "%s: cannot read input file again", path);
       return false;
     }
   }
-  Install(std::move(reader), intro_key);
+  Install(std::move(reader), intro_key, length);
   return true;
 }
 
-void InputScriptClear() { Install(nullptr, true); }
+void InputScriptClear() { Install(nullptr, true, -1); }
 
 bool InputScriptIsOpen() { return script.reader != nullptr; }
 
@@ -280,3 +294,11 @@ bool InputScriptUsedUp() {
 }
 
 bool InputScriptFailed() { return script.failed; }
+
+int32_t InputScriptLength() { return script.length; }
+
+bool InputScriptRewind() {
+  if (!script.reader || !script.reader->Restart()) return false;
+  StartOver();
+  return true;
+}

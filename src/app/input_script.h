@@ -43,6 +43,12 @@ bool InputScriptHasIntroKey();
 void InputScriptQueueUpTo(int32_t frame);
 // True while some line has not been taken.
 bool InputScriptHasPending();
+// The frames the script spans, known once it was checked whole: its last
+// line's frame + 1 (0 without lines); -1 for a pipe, read only as it comes.
+int32_t InputScriptLength();
+// Back to the first line, nothing taken yet (a replay flying the flight
+// again); false when the file cannot be read again.
+bool InputScriptRewind();
 // Hands out, in file order, the next control line of a frame up to and
 // including frame; false when there is none (yet).
 bool InputScriptNextControl(int32_t frame, ScriptControl& control);

@@ -32,3 +32,15 @@ uint8_t KeyQueuePop() {
 }
 
 void KeyQueueClear() { head = count = 0; }
+
+KeyQueueContents KeyQueueSave() {
+  KeyQueueContents contents{};
+  contents.count = count;
+  for (int k = 0; k < count; ++k) contents.keys[k] = keys[(head + k) % kKeyQueueCapacity];
+  return contents;
+}
+
+void KeyQueueRestore(const KeyQueueContents& contents) {
+  KeyQueueClear();
+  for (int k = 0; k < contents.count; ++k) KeyQueuePush(contents.keys[k]);
+}

@@ -14,3 +14,12 @@ bool KeyQueuePushPair(uint8_t first, uint8_t second);
 bool KeyQueueEmpty();
 uint8_t KeyQueuePop();  // only when not empty
 void KeyQueueClear();
+
+// The waiting keys, kept to put them back (a replay that flies the flight
+// again from its start).
+struct KeyQueueContents {
+  uint8_t keys[kKeyQueueCapacity];
+  int count;
+};
+KeyQueueContents KeyQueueSave();
+void KeyQueueRestore(const KeyQueueContents& contents);

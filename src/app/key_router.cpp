@@ -5,6 +5,7 @@
 #include "app/host_port.h"
 #include "app/input_script.h"
 #include "app/key_queue.h"
+#include "app/replay.h"
 #include "app/run_state.h"
 
 namespace {
@@ -57,8 +58,10 @@ int ReadKey() {
     CaptureIntro();
     run.intro_captured = true;
   }
-  const bool got_key =
-      run.key_source == KeySource::kWindow ? WaitForWindowKey() : WaitForScriptedKey();
+  // A replay's keys come only from its file; the window's steer the replay.
+  const bool got_key = run.key_source == KeySource::kWindow && !ReplayActive()
+                           ? WaitForWindowKey()
+                           : WaitForScriptedKey();
   if (!got_key) return -1;
   const uint8_t key = KeyQueuePop();
   RunKeyRead(key);
@@ -68,3 +71,20 @@ int ReadKey() {
 }  // namespace
 
 const KeyInput kRoutedKeys = {KeyWaiting, ReadKey};
+
+void RouteLiveKey(uint8_t key) {
+  if (ReplayActive()) {
+    ReplayLiveKey(key);
+  } else {
+    KeyQueuePush(key);
+  }
+}
+
+void RouteLiveKeyPair(uint8_t first, uint8_t second) {
+  if (ReplayActive()) {
+    ReplayLiveKey(first);
+    ReplayLiveKey(second);
+  } else {
+    KeyQueuePushPair(first, second);
+  }
+}

@@ -3,6 +3,14 @@
 // keys when headless.
 #pragma once
 
+#include <cstdint>
+
 #include "sim/control/key_input.h"
 
 extern const KeyInput kRoutedKeys;
+
+// A key typed live (in the window): into the key queue, or, during a
+// replay, to the replay's controls.
+void RouteLiveKey(uint8_t key);
+// A key that arrives as two codes (0 and a scan code).
+void RouteLiveKeyPair(uint8_t first, uint8_t second);

@@ -21,6 +21,7 @@ constexpr OptionSpec kOptions[] = {
     {"--frames", ValueKind::kFrames},
     {"--fps", ValueKind::kFps},
     {"--input", ValueKind::kPath},
+    {"--replay", ValueKind::kPath},
     {"--record", ValueKind::kPath},
     {"--trace", ValueKind::kPath},
     {"--screenshot", ValueKind::kPath},
@@ -85,6 +86,7 @@ bool StoreValue(const OptionSpec& option, const char* value, Options& options, c
         return false;
       }
       if (std::strcmp(option.name, "--input") == 0) options.input_file = value;
+      if (std::strcmp(option.name, "--replay") == 0) options.replay_file = value;
       if (std::strcmp(option.name, "--record") == 0) options.record_file = value;
       if (std::strcmp(option.name, "--trace") == 0) options.trace_file = value;
       if (std::strcmp(option.name, "--screenshot") == 0) options.screenshot_file = value;
@@ -104,6 +106,20 @@ bool StoreValue(const OptionSpec& option, const char* value, Options& options, c
       break;
   }
   return true;
+}
+
+// A replay flies its file's keys in the window while the live keys steer
+// it: it has no other keys to take, nor any to record.
+bool CheckReplay(const Options& options, char* error, size_t error_size) {
+  if (options.replay_file == nullptr) return true;
+  const char* other = options.headless                 ? "--headless"
+                      : options.input_file != nullptr  ? "--input"
+                      : options.record_file != nullptr ? "--record"
+                      : options.autopilot != nullptr   ? "--autopilot"
+                                                       : nullptr;
+  if (other == nullptr) return true;
+  std::snprintf(error, error_size, "option '--replay' cannot be used with '%s'", other);
+  return false;
 }
 
 }  // namespace
@@ -157,7 +173,7 @@ ParseOutcome ParseOptions(int argc, char** argv, Options& options, char* error, 
     }
     if (!StoreValue(*option, value, options, error, error_size)) return ParseOutcome::kError;
   }
-  return ParseOutcome::kRun;
+  return CheckReplay(options, error, error_size) ? ParseOutcome::kRun : ParseOutcome::kError;
 }
 
 void PrintUsage(const char* program) {
@@ -173,6 +189,9 @@ void PrintUsage(const char* program) {
       "  --fps N             window frame rate, frames per second (default 30;\n"
       "                      0: as fast as possible; headless runs are never paced)\n"
       "  --input FILE        keys to type, as lines 'FRAME KEYS' (see below)\n"
+      "  --replay FILE       play FILE (a recording or an input file) in the window;\n"
+      "                      the keys then steer the replay: Space pause, '.' one\n"
+      "                      frame, '[' ']' speed, Left Right 5 s, Home start over\n"
       "  --record FILE       write every key read and every device move, in the\n"
       "                      --input format\n"
       "  --trace FILE        write the simulation state after every frame, one JSON\n"

@@ -10,6 +10,7 @@ struct Options {
   int32_t frames = 0;  // end after this many frames; 0: no limit
   int fps = 30;        // window frame rate; 0: unpaced
   const char* input_file = nullptr;
+  const char* replay_file = nullptr;  // replayed in the window, steered live
   const char* record_file = nullptr;
   const char* trace_file = nullptr;
   const char* screenshot_file = nullptr;

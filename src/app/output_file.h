@@ -5,13 +5,17 @@
 #include <cstddef>
 #include <cstdio>
 
+// The stream's buffer: large enough that a frame's trace line or
+// recording never takes more than one write, and most frames none.
+constexpr size_t kOutputBufferBytes = 64 * 1024;
+
 struct OutputFile {
   FILE* file = nullptr;
   const char* name = nullptr;
   int error_number = 0;  // first errno seen; 0 while all went well
   // The stream's buffer, given at open: the C library would otherwise
   // allocate one at the first write, in the middle of the frame loop.
-  char buffer[BUFSIZ];
+  char buffer[kOutputBufferBytes];
 };
 
 // Opens (truncates) name for writing; reports and returns false on failure.

@@ -15,6 +15,7 @@
 #include "app/key_router.h"
 #include "app/output_paths.h"
 #include "app/recorder.h"
+#include "app/replay.h"
 #include "app/trace_writer.h"
 #include "sim/control/frame_hooks.h"
 #include "sim/control/key_input.h"
@@ -31,7 +32,7 @@ void NoEventsToWait(int) {}
 bool NeverClosed() { return false; }
 
 // Before RunStart: the pictures stay in memory.
-const DisplayPort kNoDisplay = {nullptr, false, NoEvents, NoEventsToWait, NeverClosed};
+const DisplayPort kNoDisplay = {nullptr, false, NoEvents, NoEventsToWait, NeverClosed, nullptr};
 
 bool screen_open = false;
 
@@ -62,7 +63,8 @@ bool SessionOpen() {
 
 void SessionShow(const Page& page, int background_colour) {
   const Presenter* screen = run.display->presenter;
-  if (screen_open && screen != nullptr) screen->show(page, background_colour);
+  if (screen_open && screen != nullptr && ReplayShowsFrames())
+    screen->show(page, background_colour);
 }
 
 void SessionClose() {
@@ -86,10 +88,12 @@ bool CheckOutputs(const Options& options) {
 // error was reported.
 int LoadInputs(const Options& options, DeviceMapping& mapping) {
   char error[512];
-  if (options.input_file != nullptr && !InputScriptLoad(options.input_file, error, sizeof error)) {
+  const char* script = options.replay_file != nullptr ? options.replay_file : options.input_file;
+  if (script != nullptr && !InputScriptLoad(script, error, sizeof error)) {
     ReportError("%s", error);
     return 2;
   }
+  if (options.replay_file != nullptr && !ReplayBegin(options.fps)) return 2;
   if (options.headless && options.input_file != nullptr && !InputScriptHasIntroKey()) {
     ReportError("%s: no key on frame 0 for the intro screen", options.input_file);
     return 2;
@@ -106,6 +110,8 @@ int LoadInputs(const Options& options, DeviceMapping& mapping) {
 // scripted run never depends on what is plugged into the machine.  A
 // failure is an error only when they were asked for.
 bool StartDevices(const Options& options, const DeviceMapping& mapping) {
+  // In a replay only its file moves the controls.
+  if (options.replay_file != nullptr) return true;
   const bool asked = options.controllers || options.controls_file != nullptr;
   if (!asked && options.headless) return true;
   char error[512];
@@ -192,6 +198,7 @@ void RunReset() {
   SessionClose();
   run = RunState{};
   run.display = &kNoDisplay;
+  ReplayEnd();
   InputScriptClear();
   KeyQueueClear();
   SetPresenter(nullptr);

@@ -23,6 +23,9 @@ struct RunState {
   bool loop_started = false;     // the first frame has begun
   int32_t frame = 0;             // the frame being run (0 on the intro)
   int32_t frames_done = 0;
+  // Frames written to the trace and the pictures: a replay flies some
+  // frames again, and each is written once.
+  int32_t frames_recorded = 0;
   int frame_key = -1;  // the key this frame's keyboard read took, or -1
   bool intro_captured = false;
   bool output_failed = false;  // --trace or --record could not be opened

@@ -3,10 +3,13 @@
 #include <cstring>
 
 #include "app/output_file.h"
+#include "numeric/decimal_int.h"
 #include "numeric/hexfloat.h"
 #include "sim/control/state.h"
 
 namespace {
+
+static_assert(kTraceLineMax <= kOutputBufferBytes, "a frame's line must take one write at most");
 
 OutputFile out;
 
@@ -20,22 +23,7 @@ struct LineBuilder {
     std::memcpy(text + length, s, n);
     length += n;
   }
-  // Decimal digits by hand: a general formatter costs more than the rest
-  // of the line put together in some C libraries (the page's).
-  void Int(int32_t value) {
-    uint32_t magnitude = static_cast<uint32_t>(value);
-    if (value < 0) {
-      text[length++] = '-';
-      magnitude = 0u - magnitude;
-    }
-    char digits[10];
-    int count = 0;
-    do {
-      digits[count++] = static_cast<char>('0' + magnitude % 10);
-      magnitude /= 10;
-    } while (magnitude != 0);
-    while (count > 0) text[length++] = digits[--count];
-  }
+  void Int(int32_t value) { length += FormatDecimalInt(value, text + length); }
   void Hex(F64 value) {
     text[length++] = '"';
     length += FormatHexDouble(value.ToBits(), text + length);

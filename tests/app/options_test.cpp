@@ -58,6 +58,11 @@ TEST(OptionParser, BadCommandLinesNameTheOption) {
       {{"--fps", "+5"}, "option '--fps' needs a whole number from 0 to 1000, not '+5'"},
       {{"--headless=yes"}, "option '--headless' takes no value"},
       {{"--input="}, "option '--input' needs a file name, not an empty text"},
+      // A replay's keys come from its file alone, in the window.
+      {{"--replay", "a", "--headless"}, "option '--replay' cannot be used with '--headless'"},
+      {{"--input", "a", "--replay", "b"}, "option '--replay' cannot be used with '--input'"},
+      {{"--replay=a", "--record", "b"}, "option '--replay' cannot be used with '--record'"},
+      {{"--replay=a", "--autopilot", "b"}, "option '--replay' cannot be used with '--autopilot'"},
   };
   for (const auto& c : cases) {
     const Parsed parsed = Parse(c.argv);

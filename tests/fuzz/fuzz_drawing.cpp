@@ -64,6 +64,18 @@ FUZZ_NO_COVERAGE void CheckChanges(const Footprint& allowed) {
   }
 }
 
+// A clear clears only what was drawn since the last one: anything an
+// operation drew without recording it would be left behind.
+FUZZ_NO_COVERAGE void CheckActivePageIsBlank() {
+  const Page& page = GetPage(GetActivePage());
+  for (int y = 0; y < kScreenHeight; ++y) {
+    for (int x = 0; x < kScreenWidth; ++x) {
+      FUZZ_CHECK(page.pixel[y][x] == 0, "cleardevice left pixel (%d, %d) at colour %d", x, y,
+                 page.pixel[y][x]);
+    }
+  }
+}
+
 // Coordinates: the whole 16-bit range, or (when the flag byte says so) a
 // range around the screen where the edges and corners are.
 struct Arguments {
@@ -132,6 +144,7 @@ Footprint DrawOne(FuzzInput& input) {
       return Footprint{};
     case 5:
       cleardevice();
+      CheckActivePageIsBlank();
       return Footprint{0, 0, kScreenWidth - 1, kScreenHeight - 1, 0, 0, "cleardevice"};
     case 6: {
       const int x1 = arguments.Coordinate(), y1 = arguments.Coordinate();

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Runs the programs as a user would to look at a flight: the animated GIF
 (--gif) against the captured PNGs, and the replay in the window (--replay)
-under Xvfb, steered with xdotool.
+under Xvfb, steered with xdotool and read from the window's title.
 
 Usage: look_at_a_flight_tests.py CASE PROGRAM [OTHER_PROGRAM]
 Exit status 0 when the case passes, 77 when it cannot run here.
@@ -104,6 +104,105 @@ def gif_errors_leave_existing_files_alone(program, tmp):
     with open(old) as f:
         check(f.read() == "old", "the old file was changed")
     check(sorted(os.listdir(tmp)) == ["keys.txt", "old.gif"], f"left behind: {os.listdir(tmp)}")
+
+
+def window_title(env, window):
+    return xdotool(env, "getwindowname", window).stdout.decode("utf-8", "replace").strip()
+
+
+def wait_for_title(env, window, predicate, what, timeout=20):
+    deadline = time.monotonic() + timeout
+    title = ""
+    while time.monotonic() < deadline:
+        title = window_title(env, window)
+        if predicate(title):
+            return title
+        time.sleep(0.05)
+    raise AssertionError(f"{what}: the title stays {title!r}")
+
+
+def replay_clock(title):
+    """The time shown, in tenths of a second: 'wingsim — replay 0:12.4 / ...'."""
+    minutes, seconds = title.split("replay ")[1].split(" ")[0].split(":")
+    return int(minutes) * 600 + round(float(seconds) * 10)
+
+
+def open_replay(program, env, args, tries=5):
+    """Starts the replay window; a start the display refused (a loaded
+    machine) is tried again.  Returns (process, window id)."""
+    child = subprocess.Popen([program, *args], env=env, stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
+                             stderr=subprocess.PIPE)
+    child.stdin.write(b"y")
+    child.stdin.close()
+    deadline = time.monotonic() + 20
+    window = b""
+    while not window:
+        if child.poll() is not None:
+            error = child.stderr.read()
+            if b"no display" in error and tries > 1:
+                time.sleep(1.0)
+                return open_replay(program, env, args, tries - 1)
+            raise AssertionError(f"no replay window: status {child.returncode}: {error!r}")
+        check(time.monotonic() < deadline, "no replay window")
+        # By class: xdotool does not match a name outside Latin-1.
+        window = xdotool(env, "search", "--class", f"^{os.path.basename(program)}$").stdout.split(b"\n")[0]
+        time.sleep(0.1)
+    return child, window
+
+
+@case
+@alone
+def replay_keys_land_on_the_right_frames(program, tmp):
+    if shutil.which("Xvfb") is None or shutil.which("xdotool") is None:
+        return SKIP
+    result = run(program, ["--replay", write(tmp, "empty.txt", "# no keys\n")], stdin=b"y")
+    check(result.returncode == 2 and b"holds no frame to replay" in result.stderr, f"empty: {result.stderr!r}")
+    expected = os.path.join(tmp, "expected.jsonl")
+    result = run(program, ["--headless", "--input", FIRST_FLIGHT, "--trace", expected], stdin=b"y")
+    check(result.returncode == 0, f"headless run: status {result.returncode}")
+    server, number = start_xvfb()
+    try:
+        env = window_env(number)
+        trace = os.path.join(tmp, "trace.jsonl")
+        child, window = open_replay(program, env, ["--replay", FIRST_FLIGHT, "--trace", trace])
+        xdotool(env, "windowfocus", "--sync", window)
+        wait_for_title(env, window, lambda t: "replay" in t and replay_clock(t) >= 5, "playing")
+
+        def press(key, what, predicate):
+            xdotool(env, "key", key)
+            return wait_for_title(env, window, predicate, what)
+
+        paused = press("space", "pause", lambda t: t.endswith(" paused"))
+        time.sleep(0.3)
+        now = replay_clock(window_title(env, window))
+        check(replay_clock(paused) == now, "the clock runs on while paused")
+        for _ in range(3):  # three frames are a tenth of a second
+            xdotool(env, "key", "period")
+        wait_for_title(env, window, lambda t: replay_clock(t) == now + 1, "three steps")
+        xdotool(env, "key", "Home")
+        home = wait_for_title(env, window, lambda t: replay_clock(t) == 0, "home")
+        check(home.endswith("\u00d71 paused"), f"home: {home!r}")
+        press("Right", "forward", lambda t: replay_clock(t) == 50)
+        press("Right", "forward again", lambda t: replay_clock(t) == 100)
+        press("Left", "back", lambda t: replay_clock(t) == 50)
+        for key, speed in (("bracketright", "\u00d72"), ("bracketright", "\u00d74"), ("bracketleft", "\u00d72")):
+            press(key, speed, lambda t, s=speed: f" {s} " in t)
+        for _ in range(3):
+            xdotool(env, "key", "period")
+        wait_for_title(env, window, lambda t: replay_clock(t) == 51, "steps after the jumps")
+        press("Right", "forward after the steps", lambda t: replay_clock(t) == 101)
+        # Forward to the end: the replay stops before its last frame (the quit key).
+        for _ in range(4):
+            xdotool(env, "key", "Right")
+        end = wait_for_title(env, window, lambda t: replay_clock(t) == 253, "the end")
+        check(end.endswith("paused") and "/ 0:25.4" in end, f"the end: {end!r}")
+        check(child.poll() is None, "the replay ended before its last frame")
+        xdotool(env, "key", "space")
+        check(child.wait(timeout=20) == 0, f"status {child.returncode}: {child.stderr.read()!r}")
+        check(read_lines(trace) == read_lines(expected), "the replay's trace differs from the flight's")
+    finally:
+        server.terminate()
+        server.wait(timeout=10)
 
 
 if __name__ == "__main__":

@@ -18,6 +18,7 @@ void WindowPumpEvents();
 // Waits up to timeout_ms for an event, then handles all waiting ones.
 void WindowWaitEvents(int timeout_ms);
 bool WindowCloseRequested();
+void WindowSetTitle(const char* title);
 
 // For the event handling: shows the last picture again, switches full
 // screen.

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "app/key_queue.h"
+#include "app/key_router.h"
 #include "host/sdl2/window.h"
 
 namespace {
@@ -119,8 +120,8 @@ void HandleKeyDown(const SDL_KeyboardEvent& event) {
     return;
   }
   if (DropRepeat(event.repeat != 0)) return;
-  if (press.count == 1) KeyQueuePush(press.codes[0]);
-  if (press.count == 2) KeyQueuePushPair(press.codes[0], press.codes[1]);
+  if (press.count == 1) RouteLiveKey(press.codes[0]);
+  if (press.count == 2) RouteLiveKeyPair(press.codes[0], press.codes[1]);
 }
 
 void HandleText(const SDL_TextInputEvent& event) {
@@ -129,7 +130,7 @@ void HandleText(const SDL_TextInputEvent& event) {
   if (DropRepeat(repeat)) return;
   uint8_t codes[SDL_TEXTINPUTEVENT_TEXT_SIZE];
   const int count = TranslateText(event.text, codes, SDL_TEXTINPUTEVENT_TEXT_SIZE);
-  for (int k = 0; k < count; ++k) KeyQueuePush(codes[k]);
+  for (int k = 0; k < count; ++k) RouteLiveKey(codes[k]);
 }
 
 void HandleEvent(const SDL_Event& event) {

@@ -1,4 +1,5 @@
 // The SDL2 window that shows the visual page.
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 
@@ -126,4 +127,17 @@ void WindowToggleFullscreen() {
   if (window == nullptr) return;
   const bool fullscreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
   SDL_SetWindowFullscreen(window, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+// Under X11, SDL names the window in UTF-8 (the name window managers show)
+// only when the character locale can hold the text; the program otherwise
+// keeps the C locale, so a UTF-8 one is taken for the call.
+void WindowSetTitle(const char* title) {
+  if (window == nullptr) return;
+  char kept[64] = "C";
+  const char* current = std::setlocale(LC_CTYPE, nullptr);
+  if (current != nullptr) std::snprintf(kept, sizeof kept, "%s", current);
+  std::setlocale(LC_CTYPE, "C.UTF-8");
+  SDL_SetWindowTitle(window, title);
+  std::setlocale(LC_CTYPE, kept);
 }

@@ -2,10 +2,11 @@
 
 namespace {
 
+int32_t SameFrame(int32_t frame) { return frame; }
 void NoFrameStep(int32_t) {}
 bool NeverStop() { return false; }
 
-const FrameHooks kBareLoop = {NoFrameStep, NoFrameStep, NoFrameStep, NeverStop};
+const FrameHooks kBareLoop = {SameFrame, NoFrameStep, NoFrameStep, NeverStop};
 const FrameHooks* hooks = &kBareLoop;
 
 }  // namespace

@@ -8,8 +8,10 @@
 struct FrameHooks {
   // At the start of every frame, before the keyboard is read: waits for the
   // frame's deadline when paced, gathers window events and queues the
-  // script's keys for this frame.
-  void (*before_frame)(int32_t frame);
+  // script's keys for this frame.  Returns the frame to run: frame, or an
+  // earlier one when the run layer put the state back to fly the flight
+  // again from there (a replay jumping back).
+  int32_t (*before_frame)(int32_t frame);
   // Between the keyboard read and the flight step: joysticks and scripted
   // control lines move the controls, so their values take effect in the
   // same frame.

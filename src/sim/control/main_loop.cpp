@@ -27,7 +27,7 @@ SimulationResult RunSimulation(const char* airplane_file) {
   // comes last, so the frame that read the quit key is still moved and drawn.
   int32_t frame = 0;
   do {
-    hooks.before_frame(frame);
+    frame = hooks.before_frame(frame);
     ReadKeyboardControls();
     hooks.before_flight_step(frame);
     MoveAirplane();

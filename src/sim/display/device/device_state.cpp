@@ -25,6 +25,7 @@ void PresentVisualPage() {
 
 // Power-on state; ResetGraphics returns to it.
 DeviceState the_device = {.pages = {},
+                          .drawn = {NothingDrawn(), NothingDrawn()},
                           .active_page = 0,
                           .visual_page = 0,
                           .background_colour = BLACK,
@@ -34,6 +35,7 @@ DeviceState the_device = {.pages = {},
 
 void ResetGraphics() {
   std::memset(the_device.pages, 0, sizeof the_device.pages);
+  for (DrawnSpans& spans : the_device.drawn) spans = NothingDrawn();
   the_device.active_page = 0;
   the_device.visual_page = 0;
   the_device.background_colour = BLACK;
@@ -50,8 +52,6 @@ void initgraph(int*, int*, const char*) {
 int graphresult() { return the_device.graph_result; }
 
 void restorecrtmode() { GetPresenter()->close(); }
-
-void cleardevice() { std::memset(&ActivePage(), 0, sizeof(Page)); }
 
 void setbkcolor(int colour) {
   the_device.background_colour = ColourNumber(colour);

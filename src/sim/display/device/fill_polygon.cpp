@@ -77,23 +77,34 @@ void InsertSorted(T* values, int count, T value) {
   values[k] = value;
 }
 
-// Pixels from the crossing at left up to the one before right, of the page
-// row that starts at row.
-inline void FillBetween(uint8_t* row, int64_t left, int64_t right, uint8_t colour) {
+// A page row being filled: where it starts, and its drawn span.
+struct Row {
+  uint8_t* pixels;
+  DrawnSpans& spans;
+  int y;
+  void Next() {
+    pixels += kScreenWidth;
+    ++y;
+  }
+};
+
+Row FirstRow(int y) { return Row{&ActivePage().pixel[y][0], ActiveDrawnSpans(), y}; }
+
+// Pixels from the crossing at left up to the one before right.
+inline void FillBetween(const Row& row, int64_t left, int64_t right, uint8_t colour) {
   left = std::max<int64_t>(left, 0);
   right = std::min<int64_t>(right, kScreenWidth);
-  if (left < right) raster_detail::FillBytes(row + left, static_cast<int>(right - left), colour);
+  if (left >= right) return;
+  MarkDrawn(row.spans, row.y, static_cast<int>(left), static_cast<int>(right - 1));
+  raster_detail::FillBytes(row.pixels + left, static_cast<int>(right - left), colour);
 }
-
-uint8_t* PageRow(int y) { return &ActivePage().pixel[y][0]; }
 
 // Rows y_top..y_bottom crossed by exactly the two edges a and b: no sorting
 // needed beyond telling which one is on the left.  The edges are stepped in
 // local copies, which the compiler can keep in registers.
 void FillTwoEdgeBand(Edge& a_edge, Edge& b_edge, int y_top, int y_bottom, uint8_t colour) {
   Edge a = a_edge, b = b_edge;
-  uint8_t* row = PageRow(y_top);
-  for (int y = y_top; y <= y_bottom; ++y, row += kScreenWidth) {
+  for (Row row = FirstRow(y_top); row.y <= y_bottom; row.Next()) {
     const int64_t xa = FirstPixelRightOf(a), xb = FirstPixelRightOf(b);
     FillBetween(row, std::min(xa, xb), std::max(xa, xb), colour);
     StepRow(a);
@@ -108,8 +119,7 @@ void FillTwoEdgeBand(Edge& a_edge, Edge& b_edge, int y_top, int y_bottom, uint8_
 // and fourth, and so on.
 void FillBand(Edge* edges, const int* active, int count, int y_top, int y_bottom, uint8_t colour) {
   int64_t crossings[kMaxVertices];
-  uint8_t* row = PageRow(y_top);
-  for (int y = y_top; y <= y_bottom; ++y, row += kScreenWidth) {
+  for (Row row = FirstRow(y_top); row.y <= y_bottom; row.Next()) {
     for (int k = 0; k < count; ++k) {
       Edge& e = edges[active[k]];
       InsertSorted(crossings, k, FirstPixelRightOf(e));

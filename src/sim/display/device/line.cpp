@@ -67,6 +67,49 @@ StepRange StepsOnPage(const Walk& w, int64_t major_limit, int64_t minor_limit) {
   return {static_cast<int64_t>(first), static_cast<int64_t>(last)};
 }
 
+// A shallow walk's rows hold runs of columns: the walk is stepped again
+// and each run marked when it ends, so one mark a row.
+void MarkShallowWalk(DrawnSpans& spans, const Walk& w, const StepRange& steps, int y,
+                     int64_t excess) {
+  const int64_t period = 2 * w.length, rise2 = 2 * w.rise;
+  const int64_t last_x = w.major0 + steps.last;
+  int64_t run_left = w.major0 + steps.first;
+  for (int64_t x = run_left; x <= last_x; ++x) {
+    excess += rise2;
+    if (excess < 0) continue;
+    MarkDrawn(spans, y, static_cast<int>(run_left), static_cast<int>(x));
+    excess -= period;
+    y += w.minor_sign;
+    run_left = x + 1;
+  }
+  if (run_left <= last_x) MarkDrawn(spans, y, static_cast<int>(run_left), static_cast<int>(last_x));
+}
+
+// A steep walk's rows hold one pixel each: the walk is stepped again, row
+// by row, without branches (its carries follow no pattern a predictor
+// learns, and runs of one or two rows would mispredict every time).
+void MarkSteepWalk(DrawnSpans& spans, const Walk& w, const StepRange& steps, int x,
+                   int64_t excess) {
+  const int64_t period = 2 * w.length, rise2 = 2 * w.rise;
+  for (int64_t y = w.major0 + steps.first; y <= w.major0 + steps.last; ++y) {
+    MarkDrawn(spans, static_cast<int>(y), x, x);
+    excess += rise2;
+    const bool carry = excess >= 0;
+    x += carry ? w.minor_sign : 0;
+    excess -= carry ? period : 0;
+  }
+}
+
+// Widens the drawn spans by the pixels of the given steps of w, which start
+// at minor coordinate minor with the walk's excess there.
+void MarkWalk(const Walk& w, bool x_major, const StepRange& steps, int minor, int64_t excess) {
+  if (x_major) {
+    MarkShallowWalk(ActiveDrawnSpans(), w, steps, minor, excess);
+  } else {
+    MarkSteepWalk(ActiveDrawnSpans(), w, steps, minor, excess);
+  }
+}
+
 // Draws the steps of w that are on the page; x_major tells which axis is
 // which.
 void DrawWalk(const Walk& w, bool x_major, uint8_t colour) {
@@ -86,6 +129,7 @@ void DrawWalk(const Walk& w, bool x_major, uint8_t colour) {
   int64_t excess = remainder - period;
   const int64_t major = w.major0 + steps.first;
   const int64_t minor = w.minor0 + w.minor_sign * offset;
+  MarkWalk(w, x_major, steps, static_cast<int>(minor), excess);
   // Walk a pointer: one major step each pixel, one minor step on each carry.
   const ptrdiff_t row = kScreenWidth;
   const ptrdiff_t major_step = x_major ? 1 : row;

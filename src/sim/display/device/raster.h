@@ -44,6 +44,7 @@ inline void FillSpan(int y, int x_left, int x_right, int colour) {
   const int left = std::max(x_left, 0);
   const int right = std::min(x_right, kScreenWidth - 1);
   if (left > right) return;
+  MarkDrawn(y, left, right);
   raster_detail::FillBytes(&ActivePage().pixel[y][left], right - left + 1,
                            static_cast<uint8_t>(colour));
 }

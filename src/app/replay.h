@@ -1,0 +1,24 @@
+// A recording replayed in the window (--replay FILE): the file's keys fly
+// the airplane while the live keys steer the replay (replay_control.h).
+// Jumping back puts the flight back to its start, as it was before frame 0,
+// and flies it again, unpaced and unshown, to the frame aimed at.
+#pragma once
+
+#include <cstdint>
+
+// Starts the replay of the loaded input script at the run's rate; false
+// (reported) when the script holds no frame to replay.
+bool ReplayBegin(int frames_per_second);
+bool ReplayActive();
+// Before frame runs: waits (paced, or paused), takes the live keys, and
+// returns the frame to run, 0 after a jump back.
+int32_t ReplayBeforeFrame(int32_t frame);
+// After frame is drawn: shows the frame a jump aimed at, updates the title.
+void ReplayAfterFrame(int32_t frame);
+// False while frames fly toward a jump's frame: they are not presented.
+bool ReplayShowsFrames();
+bool ReplayQuitRequested();
+// A key typed live in the window: it steers the replay.
+void ReplayLiveKey(uint8_t code);
+// For tests: no replay.
+void ReplayEnd();

@@ -1,0 +1,95 @@
+// Clearing the active page: only the spans drawn since its last clear are
+// cleared, in runs that take in whole aligned blocks.  The pixels outside
+// the spans are colour 0 already, so clearing more than a span, anywhere on
+// the page, changes nothing; that freedom keeps the clears few and cheap.
+#include <cstddef>
+#include <cstring>
+
+#include "sim/display/device/device_state.h"
+
+namespace {
+
+// Runs start and end on whole aligned blocks, so that short spans all clear
+// the same fixed block and the clearing's branches stay predictable.
+constexpr ptrdiff_t kClearBlock = 32;
+// Runs up to this long are cleared by a few plain stores of this many
+// bytes; longer ones by memset.
+constexpr ptrdiff_t kShortClear = 64;
+// The spans of neighbouring rows are cleared as one run when fewer zeros
+// than this lie between them (about what starting a clear costs), so a page
+// drawn all over is cleared in one go.
+constexpr ptrdiff_t kJoinGap = 64;
+constexpr ptrdiff_t kPageBytes = sizeof(Page);
+
+// A run of page bytes [begin, end) to clear.
+struct ClearRun {
+  ptrdiff_t begin = 0, end = 0;
+};
+
+void ClearRunOf(Page& page, const ClearRun& run) {
+  uint8_t* start = &page.pixel[0][0] + run.begin;
+  if (run.end - run.begin <= kShortClear && run.begin + kShortClear <= kPageBytes) {
+    std::memset(start, 0, kShortClear);  // a fixed size: inline stores
+  } else if (run.end > run.begin) {
+    std::memset(start, 0, static_cast<size_t>(run.end - run.begin));
+  }
+}
+
+// Four rows' spans at a time are checked for being all empty: most rows of
+// a frame are.
+constexpr int kRowsPerCheck = 4;
+
+bool AllEmpty(const DrawnSpan* spans, int count) {
+  for (int k = 0; k < count; ++k) {
+    if (spans[k].left <= spans[k].right) return false;
+  }
+  return true;
+}
+
+// Clears the drawn spans and empties them in the same pass.
+void ClearDrawnSpans(Page& page, DrawnSpans& spans) {
+  ClearRun run;
+  for (int y = 0; y < kScreenHeight; ++y) {
+    if (y % kRowsPerCheck == 0 && y + kRowsPerCheck <= kScreenHeight &&
+        AllEmpty(&spans.row[y], kRowsPerCheck)) {
+      y += kRowsPerCheck - 1;
+      continue;
+    }
+    DrawnSpan& span = spans.row[y];
+    if (span.left > span.right) continue;
+    const ptrdiff_t row = ptrdiff_t{y} * kScreenWidth;
+    const ptrdiff_t begin = row + span.left / kClearBlock * kClearBlock;
+    const ptrdiff_t end = row + (span.right / kClearBlock + 1) * kClearBlock;
+    span = {kScreenWidth, -1};
+    if (run.end > run.begin && begin - run.end <= kJoinGap) {
+      run.end = end;
+      continue;
+    }
+    ClearRunOf(page, run);
+    run = {begin, end};
+  }
+  ClearRunOf(page, run);
+}
+
+// Checks, in builds made for finding faults, that a clear left the page
+// blank: a drawing operation that did not widen its spans would leave
+// pixels behind.  A trap rather than a report: the device has no output.
+void CheckPageIsBlank(const Page& page) {
+#if !defined(NDEBUG) || defined(WINGSIM_CHECK_CLEARS)
+  for (const auto& row : page.pixel) {
+    for (uint8_t pixel : row) {
+      if (pixel != 0) __builtin_trap();
+    }
+  }
+#else
+  (void)page;
+#endif
+}
+
+}  // namespace
+
+void cleardevice() {
+  Page& page = ActivePage();
+  ClearDrawnSpans(page, ActiveDrawnSpans());
+  CheckPageIsBlank(page);
+}
