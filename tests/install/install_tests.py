@@ -13,6 +13,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+import time
 
 SKIP = 77
 CASES = {}
@@ -179,8 +180,8 @@ def menu_entry_is_valid_and_flies_without_standard_input(setup, tmp):
     command = menu_entry_command(prefix)
     check(command == [os.path.join(prefix, "bin", "wingsim"),
                       os.path.join(prefix, "share", "wingsim", "default.air")], f"Exec is {command}")
-    # In a window (Xvfb), keys from a script; standard input is a pipe that
-    # never delivers anything, so a question there would hang the run.
+    # In a window (Xvfb), keys from a script; standard input is an empty pipe,
+    # so a start-up question would read its end and end the run with status 1.
     script = os.path.join(tmp, "keys.txt")
     with open(script, "w") as f:
         f.write("0 x\n1 s\n30 q\n")
@@ -191,10 +192,15 @@ def menu_entry_is_valid_and_flies_without_standard_input(setup, tmp):
     else:
         command.append("--headless")
     try:
-        child = subprocess.Popen(command + ["--input", script, "--fps", "0"], env=env, cwd=tmp,
-                                 stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                 stderr=subprocess.PIPE)
-        out, err = child.communicate(timeout=60)
+        # A start the display refused (a loaded machine) is tried again.
+        for tries_left in reversed(range(5)):
+            child = subprocess.Popen(command + ["--input", script, "--fps", "0"], env=env, cwd=tmp,
+                                     stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                     stderr=subprocess.PIPE)
+            out, err = child.communicate(timeout=60)
+            if child.returncode != 1 or b"no display" not in err or tries_left == 0:
+                break
+            time.sleep(1.0)
         check(child.returncode == 0, f"status {child.returncode}: {err!r}")
         check(b"default airplane" not in out + err, f"it asked: {out!r}")
     finally:

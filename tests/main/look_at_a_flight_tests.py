@@ -127,7 +127,11 @@ def replay_clock(title):
     return int(minutes) * 600 + round(float(seconds) * 10)
 
 
-def open_replay(program, env, args, tries=5):
+class DisplayRefused(Exception):
+    pass
+
+
+def open_replay(program, env, args, tries=3):
     """Starts the replay window; a start the display refused (a loaded
     machine) is tried again.  Returns (process, window id)."""
     child = subprocess.Popen([program, *args], env=env, stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
@@ -139,15 +143,32 @@ def open_replay(program, env, args, tries=5):
     while not window:
         if child.poll() is not None:
             error = child.stderr.read()
-            if b"no display" in error and tries > 1:
-                time.sleep(1.0)
-                return open_replay(program, env, args, tries - 1)
-            raise AssertionError(f"no replay window: status {child.returncode}: {error!r}")
+            if b"no display" not in error:
+                raise AssertionError(f"no replay window: status {child.returncode}: {error!r}")
+            if tries == 1:
+                raise DisplayRefused(error)
+            time.sleep(1.0)
+            return open_replay(program, env, args, tries - 1)
         check(time.monotonic() < deadline, "no replay window")
         # By class: xdotool does not match a name outside Latin-1.
         window = xdotool(env, "search", "--class", f"^{os.path.basename(program)}$").stdout.split(b"\n")[0]
         time.sleep(0.1)
     return child, window
+
+
+def replay_on_a_fresh_display(program, trace, servers=3):
+    """Xvfb and the replay window in it; a display that keeps refusing is
+    replaced.  Returns (server, env, child, window)."""
+    server, number = start_xvfb()
+    env = window_env(number)
+    try:
+        return (server, env, *open_replay(program, env, ["--replay", FIRST_FLIGHT, "--trace", trace]))
+    except DisplayRefused as refused:
+        server.terminate()
+        server.wait(timeout=10)
+        if servers == 1:
+            raise AssertionError(f"no replay window: {refused}") from None
+        return replay_on_a_fresh_display(program, trace, servers - 1)
 
 
 @case
@@ -160,11 +181,9 @@ def replay_keys_land_on_the_right_frames(program, tmp):
     expected = os.path.join(tmp, "expected.jsonl")
     result = run(program, ["--headless", "--input", FIRST_FLIGHT, "--trace", expected], stdin=b"y")
     check(result.returncode == 0, f"headless run: status {result.returncode}")
-    server, number = start_xvfb()
+    trace = os.path.join(tmp, "trace.jsonl")
+    server, env, child, window = replay_on_a_fresh_display(program, trace)
     try:
-        env = window_env(number)
-        trace = os.path.join(tmp, "trace.jsonl")
-        child, window = open_replay(program, env, ["--replay", FIRST_FLIGHT, "--trace", trace])
         xdotool(env, "windowfocus", "--sync", window)
         wait_for_title(env, window, lambda t: "replay" in t and replay_clock(t) >= 5, "playing")
 

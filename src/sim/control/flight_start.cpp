@@ -27,48 +27,66 @@ struct SimulationState {
 SimulationState saved;
 DeviceState saved_device;
 
+template <typename T>
+void Copy(T& to, const T& from) {
+  to = from;
+}
+
 template <typename T, int N>
-void CopyArray(T (&to)[N], const T (&from)[N]) {
+void Copy(T (&to)[N], const T (&from)[N]) {
   for (int k = 0; k < N; ++k) to[k] = from[k];
 }
 
-// One list of every global for both directions, so none can be copied one
-// way and forgotten the other.
-template <typename State>
-void Transfer(State& s, bool save) {
-  auto move = [save](auto& kept, auto& global) {
-    save ? (void)(kept = global) : (void)(global = kept);
-  };
-  auto move_array = [save](auto& kept, auto& global) {
-    save ? CopyArray(kept, global) : CopyArray(global, kept);
-  };
-  move(s.fA, fA), move(s.fB, fB), move(s.fC, fC), move(s.fD, fD), move(s.fE, fE), move(s.fF, fF);
-  move(s.fG, fG), move(s.fBBackup, fBBackup), move(s.fGBackup, fGBackup);
-  move(s.fStickXPos, fStickXPos), move(s.fStickYPos, fStickYPos),
-      move(s.fEnginePower, fEnginePower);
-  move(s.bQuit, bQuit), move(s.bCrash, bCrash);
-  move(s.pAirplanePosition, pAirplanePosition), move(s.vOldSpeedVector, vOldSpeedVector);
-  move(s.vSpeedVector, vSpeedVector), move_array(s.aFlyer, aFlyer);
-  move(s.vEngineVector, vEngineVector), move(s.vLiftVector, vLiftVector),
-      move(s.vDragVector, vDragVector);
-  move(s.vElevatorVector, vElevatorVector), move(s.vGravityVector, vGravityVector);
-  move_array(s.pAirplane, pAirplane), move_array(s.pAirplaneInWorld, pAirplaneInWorld);
-  move_array(s.pShadowInWorld, pShadowInWorld), move_array(s.pBox, pBox),
-      move_array(s.fBoxWidth, fBoxWidth);
-  move_array(s.iAirplane, iAirplane), move_array(s.iShadow, iShadow), move_array(s.xBox, xBox);
-  move(s.iHorizon, iHorizon), move(s.bAftVisible, bAftVisible),
-      move(s.bBottomVisible, bBottomVisible);
-  move(s.iGraphPage, iGraphPage);
+// Calls visit(kept, global) for every global: one list for both
+// directions, so none can be kept and then forgotten on the way back.
+template <typename Visit>
+void EachGlobal(Visit visit) {
+  SimulationState& s = saved;
+  visit(s.fA, fA);
+  visit(s.fB, fB);
+  visit(s.fC, fC);
+  visit(s.fD, fD);
+  visit(s.fE, fE);
+  visit(s.fF, fF);
+  visit(s.fG, fG);
+  visit(s.fBBackup, fBBackup);
+  visit(s.fGBackup, fGBackup);
+  visit(s.fStickXPos, fStickXPos);
+  visit(s.fStickYPos, fStickYPos);
+  visit(s.fEnginePower, fEnginePower);
+  visit(s.bQuit, bQuit);
+  visit(s.bCrash, bCrash);
+  visit(s.pAirplanePosition, pAirplanePosition);
+  visit(s.vOldSpeedVector, vOldSpeedVector);
+  visit(s.vSpeedVector, vSpeedVector);
+  visit(s.aFlyer, aFlyer);
+  visit(s.vEngineVector, vEngineVector);
+  visit(s.vLiftVector, vLiftVector);
+  visit(s.vDragVector, vDragVector);
+  visit(s.vElevatorVector, vElevatorVector);
+  visit(s.vGravityVector, vGravityVector);
+  visit(s.pAirplane, pAirplane);
+  visit(s.pAirplaneInWorld, pAirplaneInWorld);
+  visit(s.pShadowInWorld, pShadowInWorld);
+  visit(s.pBox, pBox);
+  visit(s.fBoxWidth, fBoxWidth);
+  visit(s.iAirplane, iAirplane);
+  visit(s.iShadow, iShadow);
+  visit(s.xBox, xBox);
+  visit(s.iHorizon, iHorizon);
+  visit(s.bAftVisible, bAftVisible);
+  visit(s.bBottomVisible, bBottomVisible);
+  visit(s.iGraphPage, iGraphPage);
 }
 
 }  // namespace
 
 void SaveFlightStart() {
-  Transfer(saved, true);
+  EachGlobal([](auto& kept, auto& global) { Copy(kept, global); });
   saved_device = Device();
 }
 
 void RestoreFlightStart() {
-  Transfer(saved, false);
+  EachGlobal([](auto& kept, auto& global) { Copy(global, kept); });
   Device() = saved_device;
 }
