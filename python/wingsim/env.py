@@ -28,7 +28,7 @@ with the reset key, in the same process; the simulation is deterministic, so
 the same actions always give the same observations (seed is accepted for
 the interface's sake and changes nothing).
 """
-from .link import Link, LinkClosed
+from .link import Link
 
 ACTION_LOW = (-1.0, -1.0, 0.0)
 ACTION_HIGH = (1.0, 1.0, 1.0)
@@ -84,9 +84,5 @@ class FlightEnv:
     def close(self):
         """Quits the flight and ends the program."""
         if self.link is not None:
-            try:
-                self.link.step(quit=True)
-            except LinkClosed:
-                pass
             self.link.close()
             self.link = None

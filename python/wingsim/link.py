@@ -116,8 +116,14 @@ class Link:
         return self.receive()
 
     def close(self):
-        """Ends the link.  Returns the program's exit status when this link
-        started it, else None."""
+        """Ends the link.  A program this link started is sent quit first (so
+        it ends normally) and waited for: its exit status is returned, else
+        None."""
+        if self._process is not None and not self.quit_sent:
+            try:
+                self.step(quit=True)
+            except (LinkClosed, ProtocolError, ValueError):
+                pass
         for stream in (self._writer, self._reader):
             try:
                 stream.close()

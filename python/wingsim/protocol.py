@@ -71,7 +71,14 @@ class Frame:
     """
 
     __slots__ = ("frame", "key", "aileron", "elevator", "throttle", "drag", "zoom", "crashed",
-                 "quit", "position", "speed", "forward", "right", "up", "fields", "line")
+                 "quit", "position", "speed", "forward", "right", "up", "line", "_fields")
+
+    @property
+    def fields(self):
+        """The whole line decoded, the screen results included."""
+        if self._fields is None:
+            self._fields = json.loads(self.line)
+        return self._fields
 
     @property
     def height(self):
@@ -87,10 +94,19 @@ class Frame:
         return self.position[2] == GROUND_Z
 
 
+def _head(line):
+    """The line's fields up to the screen results, which come last and take
+    most of the decoding time (the whole line is decoded when asked for)."""
+    cut = line.find(b',"iHorizon"' if isinstance(line, bytes) else ',"iHorizon"')
+    if cut < 0:
+        return json.loads(line)
+    return json.loads(line[:cut] + (b"}" if isinstance(line, bytes) else "}"))
+
+
 def parse_trace_line(line):
     """A Frame from one trace line (bytes or str, with or without its line feed)."""
     try:
-        data = json.loads(line)
+        data = _head(line)
         frame = Frame()
         frame.frame = data["frame"]
         frame.key = data["key"]
@@ -107,8 +123,8 @@ def parse_trace_line(line):
         frame.forward = _vector(forward)
         frame.right = _vector(right)
         frame.up = _vector(up)
-        frame.fields = data
         frame.line = line
+        frame._fields = None
         return frame
     except (ValueError, KeyError, TypeError, IndexError) as error:
         raise ProtocolError("not a trace line: %r (%s)" % (line[:200], error)) from None

@@ -9,6 +9,7 @@
 #include "app/control_input.h"
 #include "app/error_report.h"
 #include "app/key_queue.h"
+#include "app/run_state.h"
 #include "app/trace_writer.h"
 #include "numeric/hexfloat.h"
 #include "sim/control/state.h"
@@ -26,6 +27,8 @@ AutopilotCommand command;
 
 // The child's output, split into lines; nothing is allocated per frame.
 constexpr size_t kLineMax = 4096;
+// The window's events are handled this often while the child thinks.
+constexpr int kWindowSliceMs = 20;
 // How long a child whose output ended may take to end, for its status.
 constexpr int kEndWaitMs = 200;
 char input[kLineMax];
@@ -67,7 +70,16 @@ Fill FillInput() {
     input_start = 0;
   }
   if (input_end == kLineMax) return Fill::kMore;  // full: the caller reports the long line
-  const long count = port->read(input + input_end, kLineMax - input_end);
+  // Headless the wait is the child's alone; the window keeps handling its
+  // events meanwhile, so it can be closed while the autopilot thinks.
+  const bool window = run.key_source == KeySource::kWindow;
+  long count = kAutopilotReadTimedOut;
+  while (count == kAutopilotReadTimedOut) {
+    count = port->read(input + input_end, kLineMax - input_end, window ? kWindowSliceMs : -1);
+    if (count != kAutopilotReadTimedOut) break;
+    run.display->pump_events();
+    if (run.display->close_requested()) return Fill::kStopped;
+  }
   if (count == kAutopilotReadStopped) return Fill::kStopped;
   if (count <= 0) return Fill::kEnd;
   input_end += static_cast<size_t>(count);

@@ -9,10 +9,11 @@ struct AutopilotPort {
   // Starts "/bin/sh -c command".  False, with error filled, when it could
   // not be started.
   bool (*start)(const char* command, char* error, size_t error_size);
-  // Reads what the child wrote, waiting for at least one byte.  Returns the
-  // count, 0 at the end of its output, kAutopilotReadStopped when a stop
-  // signal came while waiting, or -1 on an error.
-  long (*read)(char* buffer, size_t size);
+  // Reads what the child wrote, waiting up to timeout_ms (-1: as long as it
+  // takes) for at least one byte.  Returns the count, 0 at the end of its output,
+  // kAutopilotReadTimedOut, kAutopilotReadStopped when a stop signal came
+  // while waiting, or -1 on an error.
+  long (*read)(char* buffer, size_t size, int timeout_ms);
   // Writes all of data to the child's input.  False when the child no
   // longer reads it: its input was closed, or nothing was taken from a full
   // pipe for a long while.
@@ -26,5 +27,6 @@ struct AutopilotPort {
 };
 
 constexpr long kAutopilotReadStopped = -2;
+constexpr long kAutopilotReadTimedOut = -3;
 
 void SetAutopilotPort(const AutopilotPort* port);

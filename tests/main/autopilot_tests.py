@@ -60,6 +60,10 @@ def scripted_autopilot(received_path, mode, commands):
             sys.stdout.buffer.flush()
 
         receive()  # the hello line
+        if mode == "silent":  # never answers
+            with open(received_path + ".pid", "w") as f:
+                f.write(str(os.getpid()))
+            time.sleep(60)
         if mode == "random":
             rng = random.Random(int(commands[0]))
             commands = [random_command(rng) for _ in range(int(commands[1]))] + ["quit"]
@@ -219,13 +223,39 @@ def the_program_ends_a_stubborn_autopilot(program, tmp):
     check(time.monotonic() - started < 10, "the program waited too long for its autopilot")
     check(len(received_lines(received)) == 4, "hello and three frames")
     with open(received + ".pid") as f:
-        pid = int(f.read())
+        check(not alive(int(f.read())), "the autopilot outlived the program")
+
+
+def alive(pid):
     try:
         os.kill(pid, 0)
-        alive = True
+        return True
     except ProcessLookupError:
-        alive = False
-    check(not alive, "the autopilot outlived the program")
+        return False
+
+
+@case
+def a_stop_signal_ends_the_wait_for_a_command(program, tmp):
+    received = os.path.join(tmp, "received")
+    for number, status in ((signal.SIGINT, 0), (signal.SIGTERM, 128 + signal.SIGTERM)):
+        child = subprocess.Popen([program, "--headless", "--autopilot",
+                                  autopilot_command(received, "silent")],
+                                 stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
+                                 stderr=subprocess.PIPE)
+        child.stdin.write(b"y")
+        child.stdin.close()
+        deadline = time.monotonic() + 20
+        while not os.path.exists(received + ".pid"):
+            check(time.monotonic() < deadline, "the autopilot did not start")
+            time.sleep(0.05)
+        with open(received + ".pid") as f:
+            pid = int(f.read())
+        os.remove(received + ".pid")
+        child.send_signal(number)
+        child.wait(timeout=20)
+        err = child.stderr.read()
+        check(child.returncode == status, f"{number}: status {child.returncode}: {err!r}")
+        check(not alive(pid), f"{number}: the autopilot outlived the program")
 
 
 @case
@@ -236,7 +266,7 @@ def link_lines_trace_and_replay_agree(program, tmp):
     trace, replay = os.path.join(tmp, "trace.jsonl"), os.path.join(tmp, "replay.jsonl")
     record = os.path.join(tmp, "flight.keys")
     result = run(program, ["--autopilot", autopilot_command(received, "random", ["16", "3000"]),
-                           "--trace", trace, "--record", record])
+                           "--trace", trace, "--record", record], timeout=60)
     check(result.returncode == 0, f"status {result.returncode}: {result.stderr!r}")
     with open(trace, "rb") as f:
         traced = f.read()
@@ -262,7 +292,7 @@ def in_the_window_the_flight_keeps_its_pace_and_live_keys_work(program, tmp):
         started = time.monotonic()
         child, window = open_window(program, env, [
             "--autopilot", autopilot_command(received, "half-throttle", [str(frames)]),
-            "--trace", trace, "--record", record])
+            "--trace", trace, "--record", record], timeout=60)
         xdotool(env, "windowfocus", "--sync", window)
         time.sleep(0.5)
         xdotool(env, "key", "a")

@@ -91,10 +91,16 @@ bool Start(const char* command, char* error, size_t error_size) {
   return spawned;
 }
 
-long Read(char* buffer, size_t size) {
+// Without a timeout a plain blocking read: one system call a frame.
+long Read(char* buffer, size_t size, int timeout_ms) {
   for (;;) {
-    const ssize_t count = read(from_child, buffer, size);
-    if (count >= 0) return static_cast<long>(count);
+    struct pollfd in = {from_child, POLLIN, 0};
+    const int ready = timeout_ms < 0 ? 1 : poll(&in, 1, timeout_ms);
+    if (ready == 0) return kAutopilotReadTimedOut;
+    if (ready > 0) {
+      const ssize_t count = read(from_child, buffer, size);
+      if (count >= 0) return static_cast<long>(count);
+    }
     if (errno != EINTR) return -1;
     if (StopSignal() != 0) return kAutopilotReadStopped;
   }

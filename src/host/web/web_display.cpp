@@ -68,7 +68,8 @@ bool CloseRequested() { return WebStopRequested(); }
 
 }  // namespace
 
-const DisplayPort kWebDisplay = {&kCanvasPresenter, true, PumpEvents, WaitEvents, CloseRequested};
+const DisplayPort kWebDisplay = {&kCanvasPresenter, true,           PumpEvents,
+                                 WaitEvents,        CloseRequested, WebSetTitle};
 
 void WebReportFinalPicture() {
   WebFinalPicture(&GetPage(GetVisualPage()).pixel[0][0], GetBkColor(), DevicePalette().rgb);

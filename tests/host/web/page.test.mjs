@@ -1,6 +1,7 @@
 // The page as a user meets it: the start-up question, the intro on the
 // canvas, typed keys and a gamepad flying, the downloads, an airplane file
-// with an error, a recording replayed, a hidden page pausing the flight.
+// and a mapping with an error, a recording replayed, a hidden page
+// pausing the flight.
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { after, before, test } from 'node:test';
@@ -139,6 +140,20 @@ test('an airplane file with an error is reported as the desktop reports it', asy
   await page.setInputFiles('#airplane-file', { name: 'bad.air', mimeType: 'text/plain', buffer: Buffer.from(airplane) });
   await page.waitForFunction(() => document.getElementById('status').textContent.includes('status'));
   const desktop = runNative('wingsim87', { airplane, airplaneName: 'bad.air', input: '0 x\n' });
+  assert.equal(await status(page), `The program ended with status ${desktop.status}.`);
+  assert.equal(await page.textContent('#output'), desktop.stdout + desktop.stderr);
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
+test('a malformed mapping pasted in the page is reported as the desktop reports it', async () => {
+  const { page, problems, context } = await openPage(browser, `${server.url}?noflight`);
+  const mapping = 'throttle axis righttrigger\naileron axis 0 expo 3\n';
+  await page.click('#mapping summary');
+  await page.fill('#mapping-text', mapping);
+  await page.click('#fly');
+  await page.waitForFunction(() => document.getElementById('status').textContent.includes('status'));
+  const desktop = runNative('wingsim87', { extra: ['--controls', 'controls.txt'], files: { 'controls.txt': mapping } });
   assert.equal(await status(page), `The program ended with status ${desktop.status}.`);
   assert.equal(await page.textContent('#output'), desktop.stdout + desktop.stderr);
   assert.deepEqual(problems, []);

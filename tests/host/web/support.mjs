@@ -65,9 +65,10 @@ export async function openPage(browser, url, { beforeLoad } = {}) {
 // line and file names in a scratch folder, "y" on standard input.
 export function runNative(
   program,
-  { airplane = null, airplaneName = 'airplane.air', input = null, frames = null, extra = [] } = {},
+  { airplane = null, airplaneName = 'airplane.air', input = null, frames = null, extra = [], files = {} } = {},
 ) {
   const dir = mkdtempSync(join(tmpdir(), 'wingsim-web-'));
+  for (const [name, text] of Object.entries(files)) writeFileSync(join(dir, name), text);
   const args = ['--headless', '--trace', 'trace.jsonl', '--record', 'record.txt'];
   if (frames !== null) args.push('--frames', String(frames));
   if (input !== null) {
@@ -82,12 +83,12 @@ export function runNative(
   }
   const result = spawnSync(join(nativeDir, program), args, { cwd: dir, input: 'y', encoding: 'utf8' });
   const read = (name) => (existsSync(join(dir, name)) ? readFileSync(join(dir, name), 'utf8') : '');
-  const files = { trace: read('trace.jsonl'), record: read('record.txt') };
+  const written = { trace: read('trace.jsonl'), record: read('record.txt') };
   const picture = (name) => (existsSync(join(dir, name)) ? pngToRgb(join(dir, name)) : null);
   const rgb = picture('shot.png');
   const introRgb = picture('capture/intro.png');
   rmSync(dir, { recursive: true, force: true });
-  return { status: result.status, stdout: result.stdout, stderr: result.stderr, ...files, rgb, introRgb };
+  return { status: result.status, stdout: result.stdout, stderr: result.stderr, ...written, rgb, introRgb };
 }
 
 // Raw RGB bytes of a PNG, by ImageMagick (a test dependency already).
