@@ -145,7 +145,7 @@ bool CheckWhole(ScriptReader& reader, bool& intro_key, int32_t& length, char* er
     const TextLine got = reader.Next(line, error, error_size);
     if (got != TextLine::kLine) return got == TextLine::kEnd;
     if (line.kind == LineKind::kKeys && line.frame == 0 && line.key_count > 0) intro_key = true;
-    // The last frame a script can name is the largest int32_t: no frame after it.
+    // A line at the last frame a script can name gives the largest length.
     length = line.frame < INT32_MAX ? line.frame + 1 : INT32_MAX;
   }
 }

@@ -137,9 +137,9 @@ def keys_beyond_the_queue_are_reported(program, tmp):
 
 
 def limit_memory(program, limit):
-    """For the child: at most limit bytes of address space.  None for a
-    program built with AddressSanitizer, which reserves far more than that
-    for itself."""
+    """An address-space limit for the run; none for a program built with
+    AddressSanitizer, which reserves far more address space for its shadow
+    memory than any such limit (it checks the allocations itself)."""
     with open(program, "rb") as f:
         if b"__asan_init" in f.read():
             return None

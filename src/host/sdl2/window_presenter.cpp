@@ -6,6 +6,7 @@
 #include "app/error_report.h"
 #include "host/sdl2/display_loss.h"
 #include "host/sdl2/window.h"
+#include "host/sdl2/window_surface.h"
 
 namespace {
 
@@ -16,10 +17,6 @@ constexpr int kInitialWidth = 960;
 constexpr int kInitialHeight = 720;
 
 SDL_Window* window = nullptr;
-SDL_Renderer* renderer = nullptr;
-SDL_Texture* texture = nullptr;
-uint32_t pixels[kScreenHeight][kScreenWidth];
-
 // SDL's drivers that run without showing anything to anyone: flying in one
 // would wait at the intro for keys no one can type.  --headless is the way
 // to fly without a window.
@@ -28,16 +25,16 @@ bool ShowsNothing(const char* driver) {
          SDL_strcasecmp(driver, "offscreen") == 0;
 }
 
-bool CreateRenderer() {
-  renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-  if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-  return renderer != nullptr;
-}
+void WindowClose();
 
 bool WindowOpen() {
   // The program handles SIGINT and SIGTERM itself.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  // The picture goes straight into the window's surface, sent to the
+  // display row band by row band; without this SDL would route the surface
+  // through a GL texture, under X without a GPU a software GL drawing the
+  // whole window every frame.  SDL_FRAMEBUFFER_ACCELERATION still overrides.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // Only drivers that show the picture to someone: without a display SDL
   // would otherwise settle for its invisible offscreen driver.  The
   // SDL_VIDEODRIVER variable still overrides this.
@@ -57,7 +54,7 @@ bool WindowOpen() {
   }
   window = SDL_CreateWindow("wingsim", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                             kInitialWidth, kInitialHeight, SDL_WINDOW_RESIZABLE);
-  if (window == nullptr || !CreateRenderer()) {
+  if (window == nullptr) {
     ReportError("cannot open the window: %s", SDL_GetError());
     SDL_Quit();
     window = nullptr;
@@ -67,37 +64,31 @@ bool WindowOpen() {
   // throttle bar are one pixel thin.
   SDL_SetWindowMinimumSize(window, kLogicalWidth, kLogicalHeight);
   WatchForLostDisplay();
-  SDL_RenderSetLogicalSize(renderer, kLogicalWidth, kLogicalHeight);
-  texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                              kScreenWidth, kScreenHeight);
   SDL_StartTextInput();
-  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-  SDL_RenderClear(renderer);
-  SDL_RenderPresent(renderer);
-  return texture != nullptr;
+  // Black until the first page is shown.
+  SurfaceForget();
+  SDL_Surface* surface = SDL_GetWindowSurface(window);
+  if (surface == nullptr) {
+    ReportError("cannot open the window: %s", SDL_GetError());
+    WindowClose();
+    return false;
+  }
+  SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+  SDL_UpdateWindowSurface(window);
+  return true;
 }
 
 void WindowShow(const Page& page, int background_colour) {
-  uint32_t palette[16];
-  for (int colour = 0; colour < 16; ++colour) palette[colour] = 0xFF000000u | PaletteRgb(colour);
-  palette[0] = 0xFF000000u | PaletteRgb(background_colour);
-  for (int y = 0; y < kScreenHeight; ++y) {
-    for (int x = 0; x < kScreenWidth; ++x) pixels[y][x] = palette[page.pixel[y][x] & 15];
-  }
-  SDL_UpdateTexture(texture, nullptr, pixels, sizeof pixels[0]);
-  WindowRedraw();
+  SurfaceShowPage(window, page, background_colour);
 }
 
 void WindowClose() {
   if (window == nullptr || DisplayLost()) return;
   SDL_StopTextInput();
-  SDL_DestroyTexture(texture);
-  SDL_DestroyRenderer(renderer);
   SDL_DestroyWindow(window);
   SDL_Quit();
-  texture = nullptr;
-  renderer = nullptr;
   window = nullptr;
+  SurfaceForget();
 }
 
 }  // namespace
@@ -105,10 +96,7 @@ void WindowClose() {
 const Presenter kWindowPresenter = {WindowOpen, WindowShow, WindowClose};
 
 void WindowRedraw() {
-  if (renderer == nullptr) return;
-  SDL_RenderClear(renderer);
-  SDL_RenderCopy(renderer, texture, nullptr, nullptr);
-  SDL_RenderPresent(renderer);
+  if (window != nullptr) SurfaceRedraw(window);
 }
 
 // A window manager keeps the window at its minimum size; without one, or

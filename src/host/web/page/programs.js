@@ -98,10 +98,13 @@ const wingsimPrograms = (() => {
     return process;
   }
 
-  // A file the process wrote, as text; '' when it wrote none.
+  // A file the process wrote, as text; '' when it wrote none.  Decoded
+  // where it lies: a long trace is megabytes.
   function readText(instance, name) {
     try {
-      return new TextDecoder().decode(instance.FS.readFile(name));
+      const node = instance.FS.lookupPath(name).node;
+      const whole = node.contents && node.contents.subarray;
+      return new TextDecoder().decode(whole ? node.contents.subarray(0, node.usedBytes) : instance.FS.readFile(name));
     } catch (error) {
       return '';
     }

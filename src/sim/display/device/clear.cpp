@@ -3,6 +3,7 @@
 // the spans are colour 0 already, so clearing more than a span, anywhere on
 // the page, changes nothing; that freedom keeps the clears few and cheap.
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 #include "sim/display/device/device_state.h"
@@ -35,23 +36,29 @@ void ClearRunOf(Page& page, const ClearRun& run) {
   }
 }
 
-// Four rows' spans at a time are checked for being all empty: most rows of
-// a frame are.
-constexpr int kRowsPerCheck = 4;
+// Eight rows' spans at a time are checked for being all empty, as four
+// words compared with the empty span's bit pattern (a span is emptied only
+// to that one value): most rows of a frame are empty.
+constexpr int kRowsPerCheck = 8;
 
-bool AllEmpty(const DrawnSpan* spans, int count) {
-  for (int k = 0; k < count; ++k) {
-    if (spans[k].left <= spans[k].right) return false;
-  }
-  return true;
+bool AllEmpty(const DrawnSpan* spans) {
+  constexpr DrawnSpan kEmpty = {kScreenWidth, -1};
+  uint32_t empty_half;
+  std::memcpy(&empty_half, &kEmpty, sizeof empty_half);
+  const uint64_t empty = uint64_t{empty_half} << 32 | empty_half;
+  uint64_t words[kRowsPerCheck / 2];
+  static_assert(sizeof words == kRowsPerCheck * sizeof(DrawnSpan));
+  std::memcpy(words, spans, sizeof words);
+  uint64_t differ = 0;
+  for (uint64_t word : words) differ |= word ^ empty;
+  return differ == 0;
 }
 
 // Clears the drawn spans and empties them in the same pass.
 void ClearDrawnSpans(Page& page, DrawnSpans& spans) {
   ClearRun run;
   for (int y = 0; y < kScreenHeight; ++y) {
-    if (y % kRowsPerCheck == 0 && y + kRowsPerCheck <= kScreenHeight &&
-        AllEmpty(&spans.row[y], kRowsPerCheck)) {
+    if (y % kRowsPerCheck == 0 && y + kRowsPerCheck <= kScreenHeight && AllEmpty(&spans.row[y])) {
       y += kRowsPerCheck - 1;
       continue;
     }

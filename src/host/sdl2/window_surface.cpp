@@ -1,0 +1,143 @@
+#include "host/sdl2/window_surface.h"
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// The 640 x 350 picture filled a 4:3 screen.
+constexpr int kAspectWidth = 4;
+constexpr int kAspectHeight = 3;
+
+// Where the picture goes on a surface of the given size, and which page
+// column each of its columns shows.
+struct Layout {
+  int surface_width = 0, surface_height = 0;
+  int left = 0, top = 0, width = 0, height = 0;
+  std::vector<int> page_column;  // for each picture column
+};
+
+Layout layout;
+// What the surface shows; a background colour of -1 means nothing yet.
+Page shown_page;
+int shown_background = -1;
+bool row_changed[kScreenHeight];
+
+// Each picture pixel shows the page pixel under its centre; a centre on the
+// border between two takes the first (as image tools' nearest-neighbour
+// sampling does).
+int PageIndexUnder(int picture_index, int page_size, int picture_size) {
+  return ((2 * picture_index + 1) * page_size - 1) / (2 * picture_size);
+}
+
+int PageRowOf(int picture_row) { return PageIndexUnder(picture_row, kScreenHeight, layout.height); }
+
+void PlacePicture(int surface_width, int surface_height) {
+  layout.surface_width = surface_width;
+  layout.surface_height = surface_height;
+  if (surface_width * kAspectHeight > surface_height * kAspectWidth) {
+    layout.height = surface_height;
+    layout.width = surface_height * kAspectWidth / kAspectHeight;
+  } else {
+    layout.width = surface_width;
+    layout.height = surface_width * kAspectHeight / kAspectWidth;
+  }
+  layout.left = (surface_width - layout.width) / 2;
+  layout.top = (surface_height - layout.height) / 2;
+  layout.page_column.resize(layout.width);
+  for (int x = 0; x < layout.width; ++x)
+    layout.page_column[x] = PageIndexUnder(x, kScreenWidth, layout.width);
+}
+
+// Marks the page rows that differ from the picture shown and takes them
+// over; all rows when everything must be drawn.
+bool NoteChangedRows(const Page& page, bool all) {
+  bool any = false;
+  for (int y = 0; y < kScreenHeight; ++y) {
+    row_changed[y] = all || std::memcmp(page.pixel[y], shown_page.pixel[y], kScreenWidth) != 0;
+    if (row_changed[y] && &page != &shown_page)
+      std::memcpy(shown_page.pixel[y], page.pixel[y], kScreenWidth);
+    any = any || row_changed[y];
+  }
+  return any;
+}
+
+// The page's colour numbers as the surface's pixel values.
+void MapPalette(const SDL_PixelFormat* format, int background_colour, uint32_t* palette) {
+  for (int colour = 0; colour < 16; ++colour) {
+    const uint32_t rgb = PaletteRgb(colour == 0 ? background_colour : colour);
+    palette[colour] = SDL_MapRGB(format, static_cast<uint8_t>(rgb >> 16),
+                                 static_cast<uint8_t>(rgb >> 8), static_cast<uint8_t>(rgb));
+  }
+}
+
+// One picture row from a page row through the 16-entry table; this file
+// is built with the vectoriser on (it is outside the simulation).
+void DrawRow(const uint8_t* page_row, const uint32_t* palette, uint8_t* out, int bytes_per_pixel) {
+  const int* column = layout.page_column.data();
+  if (bytes_per_pixel == 4) {
+    auto* out32 = reinterpret_cast<uint32_t*>(out);
+    for (int x = 0; x < layout.width; ++x) out32[x] = palette[page_row[column[x]] & 15];
+    return;
+  }
+  // Displays of fewer bits a pixel: the value's low bytes, little-endian.
+  for (int x = 0; x < layout.width; ++x)
+    std::memcpy(out + x * bytes_per_pixel, &palette[page_row[column[x]] & 15], bytes_per_pixel);
+}
+
+// Draws the picture rows whose page row changed; returns the bands of
+// surface rows drawn, at most one per changed page row.
+int DrawChangedRows(SDL_Surface* surface, const uint32_t* palette, SDL_Rect* bands) {
+  int count = 0;
+  for (int y = 0; y < layout.height; ++y) {
+    const int page_row = PageRowOf(y);
+    if (!row_changed[page_row]) continue;
+    const int bytes_per_pixel = surface->format->BytesPerPixel;
+    uint8_t* out = static_cast<uint8_t*>(surface->pixels) + (layout.top + y) * surface->pitch +
+                   layout.left * bytes_per_pixel;
+    DrawRow(shown_page.pixel[page_row], palette, out, bytes_per_pixel);
+    if (count > 0 && bands[count - 1].y + bands[count - 1].h == layout.top + y) {
+      ++bands[count - 1].h;
+    } else {
+      bands[count++] = SDL_Rect{layout.left, layout.top + y, layout.width, 1};
+    }
+  }
+  return count;
+}
+
+void Draw(SDL_Window* window, const Page& page, int background_colour, bool all) {
+  SDL_Surface* surface = SDL_GetWindowSurface(window);
+  if (surface == nullptr || surface->format->BytesPerPixel < 2) return;
+  const bool resized = surface->w != layout.surface_width || surface->h != layout.surface_height;
+  all = all || resized || background_colour != shown_background;
+  if (!NoteChangedRows(page, all)) return;
+  shown_background = background_colour;
+  if (resized) PlacePicture(surface->w, surface->h);
+  uint32_t palette[16];
+  MapPalette(surface->format, background_colour, palette);
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+  if (all) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+  static SDL_Rect bands[kScreenHeight];
+  const int count = DrawChangedRows(surface, palette, bands);
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  if (all) {
+    SDL_UpdateWindowSurface(window);
+  } else {
+    SDL_UpdateWindowSurfaceRects(window, bands, count);
+  }
+}
+
+}  // namespace
+
+void SurfaceShowPage(SDL_Window* window, const Page& page, int background_colour) {
+  Draw(window, page, background_colour, false);
+}
+
+void SurfaceRedraw(SDL_Window* window) {
+  if (shown_background >= 0) Draw(window, shown_page, shown_background, true);
+}
+
+void SurfaceForget() {
+  shown_background = -1;
+  layout = Layout{};
+}
