@@ -27,8 +27,19 @@ bool OpenFile(const char* name) {
   return true;
 }
 
-bool ReadLine(char* buffer, int size) {
-  return file != nullptr && std::fgets(buffer, size, file) != nullptr;
+// fgets, counting what it stores: a NUL byte in the file is a character.
+int ReadLine(char* buffer, int size) {
+  if (file == nullptr || size < 2) return 0;
+  int length = 0;
+  while (length < size - 1) {
+    const int c = std::getc(file);
+    if (c == EOF) break;
+    buffer[length++] = static_cast<char>(c);
+    if (c == '\n') break;
+  }
+  if (length == 0) return 0;
+  buffer[length] = '\0';
+  return length;
 }
 
 }  // namespace

@@ -10,10 +10,11 @@ void NoStopRequests() {}
 int NoStopSignal() { return 0; }
 int StatusOfSignal(int signal_number) { return 128 + signal_number; }
 int AnyDirectoryWritable(const char*) { return 0; }
+int AnyFileWritable(const char*) { return 0; }
 
-const SystemPort kQuietSystem = {NoTerminalKey,  NoKeyWaiting,        ClockAtZero,
-                                 NoSleep,        NoStopRequests,      NoStopSignal,
-                                 StatusOfSignal, AnyDirectoryWritable};
+const SystemPort kQuietSystem = {NoTerminalKey,  NoKeyWaiting,         ClockAtZero,
+                                 NoSleep,        NoStopRequests,       NoStopSignal,
+                                 StatusOfSignal, AnyDirectoryWritable, AnyFileWritable};
 
 bool NoDevices(const DeviceMapping*, char*, size_t) { return true; }
 void NoDeviceFrame(int32_t) {}

@@ -28,6 +28,8 @@ struct SystemPort {
   int (*stop_exit_status)(int signal_number);
   // 0 when files can be made in the directory at path, else an errno value.
   int (*directory_write_error)(const char* path);
+  // 0 when the existing file at path may be written, else an errno value.
+  int (*file_write_error)(const char* path);
 };
 
 // Where the pictures go and, for a window, where its events come from.

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "app/error_report.h"
+#include "app/host_port.h"
 
 namespace fs = std::filesystem;
 
@@ -52,17 +53,26 @@ bool CheckDistinctFiles(const Options& options) {
   return true;
 }
 
-bool CheckOutputPath(const char* path) {
+namespace {
+
+// 0 when path could be opened for writing now, else an errno value.
+int WriteError(const char* path) {
   std::error_code error;
-  if (fs::is_directory(path, error)) {
-    ReportError("cannot write '%s': %s", path, std::strerror(EISDIR));
-    return false;
-  }
-  if (fs::exists(fs::symlink_status(path, error))) return true;
+  if (fs::is_directory(path, error)) return EISDIR;
+  if (fs::exists(path, error)) return System().file_write_error(path);
   const fs::path folder = fs::path(path).parent_path();
-  if (folder.empty() || fs::is_directory(folder, error)) return true;
-  ReportError("cannot write '%s': %s", path,
-              std::strerror(fs::exists(folder, error) ? ENOTDIR : ENOENT));
+  const std::string where = folder.empty() ? "." : folder.string();
+  if (!fs::exists(where, error)) return ENOENT;
+  if (!fs::is_directory(where, error)) return ENOTDIR;
+  return System().directory_write_error(where.c_str());
+}
+
+}  // namespace
+
+bool CheckOutputPath(const char* path) {
+  const int error = WriteError(path);
+  if (error == 0) return true;
+  ReportError("cannot write '%s': %s", path, std::strerror(error));
   return false;
 }
 

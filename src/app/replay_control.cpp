@@ -77,10 +77,11 @@ ReplayControl ReplayStart(int32_t length, int frames_per_second) {
   return replay;
 }
 
+// Keys that come while a jump still flies to its frame count from there.
 void ReplayKey(ReplayControl& replay, uint8_t code, int32_t shown) {
   if (replay.scan_code_next) {
     replay.scan_code_next = false;
-    ScanCode(replay, code, shown);
+    ScanCode(replay, code, replay.target >= 0 ? replay.target : shown);
   } else if (code == 0) {
     replay.scan_code_next = true;
   } else {

@@ -67,6 +67,16 @@ TEST(ReplayControl, JumpsLandFiveSecondsAwayWithinTheRecording) {
   }
 }
 
+TEST(ReplayControl, JumpsDuringAJumpCountFromWhereItGoes) {
+  ReplayControl replay = ReplayStart(1000, 30);
+  Press(replay, kRight, 100);
+  Press(replay, kRight, 120);  // frame 120 is on the way to 250
+  EXPECT_EQ(replay.target, 400);
+  Press(replay, kLeft, 130);
+  EXPECT_TRUE(replay.restart);
+  EXPECT_EQ(replay.target, 250);
+}
+
 TEST(ReplayControl, SeekingRunsUnpausedAndThePauseBeforeTheLastFrameComesOnce) {
   ReplayControl replay = ReplayStart(1000, 30);
   ReplayKey(replay, ' ', 400);

@@ -1,7 +1,8 @@
 // The airplane file reader on any bytes: it never crashes, and the seven
 // parameters equal a plain reading of the same bytes (pieces of at most 254
 // characters up to a line feed, the decimal number at the start of each
-// piece, its value from strtod).  A number too large for a double is
+// piece, its value from strtod), after a UTF-8 byte-order mark at the very
+// start is dropped.  A number too large for a double is
 // reported with its line, and the parameters before it are read.  The bytes
 // reach the reader through its text port, as a file's would.
 #include <cmath>
@@ -29,7 +30,9 @@ Expected ReadPlainly(const uint8_t* data, size_t size) {
   Expected expected;
   const F64 defaults[kParameters] = {fA, fB, fC, fD, fE, fF, fG};
   for (int k = 0; k < kParameters; ++k) expected.bits[k] = defaults[k].ToBits();
-  size_t position = 0;
+  // The file reads as if a byte-order mark at its start were not there.
+  const bool marked = size >= 3 && data[0] == 0xEF && data[1] == 0xBB && data[2] == 0xBF;
+  size_t position = marked ? 3 : 0;
   for (int k = 0; k < kParameters && position < size; ++k) {
     size_t end = position;
     while (end < size && end - position < kPieceMax) {
@@ -59,8 +62,8 @@ bool OpenText(const char*) {
   return true;
 }
 
-bool ReadTextLine(char* buffer, int size) {
-  if (text_position >= text_size) return false;
+int ReadTextLine(char* buffer, int size) {
+  if (text_position >= text_size) return 0;
   int length = 0;
   while (length < size - 1 && text_position < text_size) {
     const char c = static_cast<char>(text[text_position++]);
@@ -68,7 +71,7 @@ bool ReadTextLine(char* buffer, int size) {
     if (c == '\n') break;
   }
   buffer[length] = '\0';
-  return true;
+  return length;
 }
 
 void CloseText() {}

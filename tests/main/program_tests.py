@@ -354,10 +354,12 @@ def start_xvfb():
     """Starts Xvfb on a display number it picks itself; returns (process, number).
     -noreset: by default the server resets when its last client leaves, and a
     client connecting during the reset (the program after an xdotool call, or
-    the next run) is refused."""
+    the next run) is refused.  -ardelay: a key xdotool taps on a loaded
+    machine may stay down longer than the usual half second before it
+    repeats; the tests type single presses, so repeats start only after 30 s."""
     read_end, write_end = os.pipe()
     server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
-                               "-nolisten", "tcp", "-noreset"], pass_fds=(write_end,),
+                               "-nolisten", "tcp", "-noreset", "-ardelay", "30000"], pass_fds=(write_end,),
                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     os.close(write_end)
     ready, _, _ = select.select([read_end], [], [], 20)

@@ -136,7 +136,14 @@ def keys_beyond_the_queue_are_reported(program, tmp):
     check(typed == "a" * 15, f"typed {typed!r}")
 
 
-def limit_memory(limit):
+def limit_memory(program, limit):
+    """An address-space limit for the run; none for a program built with
+    AddressSanitizer, which reserves far more address space for its shadow
+    memory than any such limit (it checks the allocations itself)."""
+    with open(program, "rb") as f:
+        if b"__asan_init" in f.read():
+            return None
+
     def apply():
         resource.setrlimit(resource.RLIMIT_AS, (limit, limit))
     return apply
@@ -155,7 +162,7 @@ def endless_lines_are_refused_in_bounded_memory(program, tmp):
     for args, needle in cases:
         result = subprocess.run([program, "--headless", "--frames", "3"] + args + [airplane],
                                 capture_output=True, timeout=60,
-                                preexec_fn=limit_memory(256 << 20))
+                                preexec_fn=limit_memory(program, 256 << 20))
         err = result.stderr.decode()
         check(result.returncode == 2, f"{args}: status {result.returncode}: {err!r}")
         check(needle in err, f"{args}: {err!r}")

@@ -11,10 +11,12 @@
 namespace {
 
 int DirectoryWriteError(const char* path) { return access(path, W_OK | X_OK) == 0 ? 0 : errno; }
+int FileWriteError(const char* path) { return access(path, W_OK) == 0 ? 0 : errno; }
 
 }  // namespace
 
 const SystemPort kPosixSystem = {
-    TerminalReadKey,       TerminalKeyWaiting, MonotonicNanoseconds, SleepUntil,
-    InstallSignalHandlers, StopSignal,         SignalExitStatus,     DirectoryWriteError,
+    TerminalReadKey,  TerminalKeyWaiting,    MonotonicNanoseconds,
+    SleepUntil,       InstallSignalHandlers, StopSignal,
+    SignalExitStatus, DirectoryWriteError,   FileWriteError,
 };

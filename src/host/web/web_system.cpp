@@ -37,10 +37,11 @@ int StopExitStatus(int) { return 0; }
 
 // The in-memory file system takes files anywhere.
 int DirectoryWriteError(const char*) { return 0; }
+int FileWriteError(const char*) { return 0; }
 
 }  // namespace
 
 const SystemPort kWebSystem = {
-    TerminalReadKey,   TerminalKeyWaiting, MonotonicNanoseconds, SleepUntil,
-    WatchStopRequests, StopSignal,         StopExitStatus,       DirectoryWriteError,
+    TerminalReadKey, TerminalKeyWaiting, MonotonicNanoseconds, SleepUntil,     WatchStopRequests,
+    StopSignal,      StopExitStatus,     DirectoryWriteError,  FileWriteError,
 };

@@ -3,7 +3,7 @@
 namespace {
 
 bool NoFile(const char*) { return false; }
-bool NoLine(char*, int) { return false; }
+int NoLine(char*, int) { return 0; }
 void NothingToClose() {}
 
 const AirplaneText kNoFiles = {NoFile, NoLine, NothingToClose};
@@ -14,5 +14,5 @@ const AirplaneText* source = &kNoFiles;
 void SetAirplaneText(const AirplaneText* text) { source = text != nullptr ? text : &kNoFiles; }
 
 bool TextFileOpen(const char* name) { return source->open(name); }
-bool TextFileReadLine(char* buffer, int size) { return source->read_line(buffer, size); }
+int TextFileReadLine(char* buffer, int size) { return source->read_line(buffer, size); }
 void TextFileClose() { source->close(); }

@@ -8,9 +8,10 @@ struct AirplaneText {
   // directory, no permission).
   bool (*open)(const char* name);
   // Like fgets: at most size - 1 characters, up to and including a line
-  // feed, NUL-terminated.  False at end of file (buffer untouched) or on
-  // error.
-  bool (*read_line)(char* buffer, int size);
+  // feed, NUL-terminated.  Returns how many characters were stored (a NUL
+  // byte of the file counts as one), 0 at end of file (buffer untouched)
+  // or on error.
+  int (*read_line)(char* buffer, int size);
   void (*close)();
 };
 
@@ -18,5 +19,5 @@ struct AirplaneText {
 void SetAirplaneText(const AirplaneText* text);
 
 bool TextFileOpen(const char* name);
-bool TextFileReadLine(char* buffer, int size);
+int TextFileReadLine(char* buffer, int size);
 void TextFileClose();

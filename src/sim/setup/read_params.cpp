@@ -35,9 +35,11 @@ bool AcceptDefaultAirplane(const char* name) {
 // piece is then filled up to its full length from the file, as if the mark
 // had never been there.
 bool ReadFirstPiece(char* line) {
-  if (!TextFileReadLine(line, kLineChunk + 1)) return false;
-  if (std::strncmp(line, kByteOrderMark, kByteOrderMarkLength) != 0) return true;
-  const int length = static_cast<int>(std::strlen(line)) - kByteOrderMarkLength;
+  int length = TextFileReadLine(line, kLineChunk + 1);
+  if (length == 0) return false;
+  if (length < kByteOrderMarkLength || std::memcmp(line, kByteOrderMark, kByteOrderMarkLength) != 0)
+    return true;
+  length -= kByteOrderMarkLength;
   std::memmove(line, line + kByteOrderMarkLength, length + 1);
   if (length == kLineChunk - kByteOrderMarkLength && line[length - 1] != '\n')
     TextFileReadLine(line + length, kByteOrderMarkLength + 1);

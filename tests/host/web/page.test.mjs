@@ -90,6 +90,24 @@ test('the intro on the canvas is the desktop intro, stretched to 4:3', async () 
   await context.close();
 });
 
+test('the canvas has a pixel for every screen pixel, at any density and size', async () => {
+  const { page, problems, context } = await startFlying({ deviceScaleFactor: 2 });
+  const size = () =>
+    page.evaluate(() => {
+      const canvas = document.getElementById('screen');
+      const box = canvas.getBoundingClientRect();
+      return { width: canvas.width, height: canvas.height, shown: [box.width * 2, box.height * 2] };
+    });
+  const wide = await size();
+  assert.deepEqual([wide.width, wide.height], wide.shown.map(Math.round));
+  await page.setViewportSize({ width: 600, height: 700 });
+  await page.waitForFunction(() => document.getElementById('screen').width < 1500);
+  const narrow = await size();
+  assert.deepEqual([narrow.width, narrow.height], narrow.shown.map(Math.round));
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
 test('typed keys fly, q ends, and the recording replays on the desktop', async () => {
   const { page, problems, context } = await startFlying();
   await press(page, 'x'); // ends the intro

@@ -47,8 +47,8 @@ export async function launchBrowser() {
 
 // A page of the site, recording console errors and page errors.  At this
 // size the screen is 960 x 720: whole pixels, four per three of the picture.
-export async function openPage(browser, url, { beforeLoad } = {}) {
-  const context = await browser.newContext({ viewport: { width: 992, height: 900 } });
+export async function openPage(browser, url, { beforeLoad, deviceScaleFactor = 1 } = {}) {
+  const context = await browser.newContext({ viewport: { width: 992, height: 900 }, deviceScaleFactor });
   const page = await context.newPage();
   const problems = [];
   page.on('console', (message) => {
