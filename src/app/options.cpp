@@ -244,3 +244,7 @@ void PrintUsage(const char* program) {
       "signal N (SIGTERM, SIGHUP).\n",
       program);
 }
+
+const char* ProgramKind() {
+  return WINGSIM_SOFT_FLOAT ? "software floating point" : "hardware floating point";
+}

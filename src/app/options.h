@@ -31,5 +31,9 @@ constexpr int kMaxFps = 1000;
 // offending option (no line feed).
 ParseOutcome ParseOptions(int argc, char** argv, Options& options, char* error, size_t error_size);
 
+// What this build is: "software floating point" or "hardware floating
+// point", as --version says.
+const char* ProgramKind();
+
 // The --help text for a program of that name.
 void PrintUsage(const char* program);

@@ -19,10 +19,6 @@
 
 namespace {
 
-// What --version says besides the name and version.
-constexpr const char* kProgramKind =
-    WINGSIM_SOFT_FLOAT ? "software floating point" : "hardware floating point";
-
 int Fly(const Options& options) {
   SetSystemPort(&kPosixSystem);
   SetAutopilotPort(&kPosixAutopilotPort);
@@ -60,7 +56,7 @@ int main(int argc, char** argv) {
       PrintUsage(WINGSIM_PROGRAM);
       return FinishStandardOutput(output_closed);
     case ParseOutcome::kVersion:
-      std::printf("%s %s (%s)\n", WINGSIM_PROGRAM, WINGSIM_VERSION, kProgramKind);
+      std::printf("%s %s (%s)\n", WINGSIM_PROGRAM, WINGSIM_VERSION, ProgramKind());
       return FinishStandardOutput(output_closed);
     case ParseOutcome::kError:
       ReportError("%s", error);

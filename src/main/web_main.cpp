@@ -30,7 +30,7 @@ int Run(int argc, char** argv) {
       PrintUsage(WINGSIM_PROGRAM);
       return 0;
     case ParseOutcome::kVersion:
-      std::printf("%s %s\n", WINGSIM_PROGRAM, WINGSIM_VERSION);
+      std::printf("%s %s (%s)\n", WINGSIM_PROGRAM, WINGSIM_VERSION, ProgramKind());
       return 0;
     case ParseOutcome::kError:
       ReportError("%s", error);

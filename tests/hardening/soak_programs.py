@@ -104,6 +104,13 @@ def finite_attitude(line):
                for axis in state["aFlyer"] for c in axis)
 
 
+def built_with_asan(program):
+    """AddressSanitizer holds freed blocks back in a quarantine of its own, so
+    such a program's peak memory grows by design; it checks the heap itself."""
+    with open(program, "rb") as f:
+        return b"__asan_init" in f.read()
+
+
 def soak(frames, programs, tmp):
     script = os.path.join(tmp, "keys.txt")
     with open(script, "w") as f:
@@ -118,7 +125,7 @@ def soak(frames, programs, tmp):
             common = ["--headless", "--input", script]
             status, err, samples = run(program, common + ["--frames", str(frames), airplane])
             check(status == 0 and err == b"", f"{label}: status {status}: {err[-2000:]!r}")
-            growth = growth_kb(samples)
+            growth = None if built_with_asan(program) else growth_kb(samples)
             peak = samples[-1][1] if samples else None
             check(growth is None or growth <= RSS_SLACK_KB,
                   f"{label}: peak memory grew by {growth} KB during the frames")
