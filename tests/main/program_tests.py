@@ -383,20 +383,31 @@ def window_env(number):
     return env
 
 
-def open_window(program, env, args=(), timeout=20):
+def open_window(program, env, args=(), timeout=20, tries=3):
     """Starts the program in a window, answers the start-up question with 'y'
-    and waits for the window; returns (process, window id)."""
-    child = subprocess.Popen([program] + list(args), env=env, stdin=subprocess.PIPE,
-                             stdout=subprocess.DEVNULL)
-    child.stdin.write(b"y")
-    child.stdin.close()
-    deadline = time.monotonic() + timeout
-    window = b""
-    while not window:
-        check(time.monotonic() < deadline, "no window named wingsim")
-        window = xdotool(env, "search", "--name", "^wingsim$").stdout.split(b"\n")[0]
-        time.sleep(0.1)
-    return child, window
+    and waits for the window; returns (process, window id).  A start that
+    the display refused (a fresh Xvfb on a loaded machine now and then turns
+    a client away) is tried again: that is not what these tests are about."""
+    for attempt in range(tries):
+        errors = tempfile.TemporaryFile()
+        child = subprocess.Popen([program] + list(args), env=env, stdin=subprocess.PIPE,
+                                 stdout=subprocess.DEVNULL, stderr=errors)
+        child.stdin.write(b"y")
+        child.stdin.close()
+        deadline = time.monotonic() + timeout
+        window = b""
+        while not window and child.poll() is None:
+            check(time.monotonic() < deadline, "no window named wingsim")
+            window = xdotool(env, "search", "--name", "^wingsim$").stdout.split(b"\n")[0]
+            time.sleep(0.1)
+        if window:
+            return child, window
+        errors.seek(0)
+        message = errors.read()
+        refused = child.returncode == 1 and b"no display" in message
+        check(refused and attempt + 1 < tries,
+              f"the program ended before its window: status {child.returncode}: {message!r}")
+        time.sleep(1)
 
 
 @case
