@@ -22,24 +22,8 @@ sys.path.insert(0, os.path.join(REPO, "python"))
 import program_tests  # noqa: E402
 from program_tests import SKIP, check, read_lines, start_xvfb, window_env, xdotool  # noqa: E402
 
-CASES = {}
-KINDS = {}
-
-
-def case(function):
-    CASES[function.__name__] = function
-    KINDS.setdefault(function.__name__, "each")
-    return function
-
-
-def both_programs(function):
-    KINDS[function.__name__] = "both"
-    return function
-
-
-def alone(function):
-    KINDS[function.__name__] = "each-alone"
-    return function
+CASE_SET = program_tests.CaseSet()
+case, both_programs, alone = CASE_SET.case, CASE_SET.both_programs, CASE_SET.alone
 
 
 # -- the scripted autopilot ------------------------------------------------
@@ -397,7 +381,7 @@ def main():
     if len(sys.argv) >= 4 and sys.argv[1] == "--autopilot":
         scripted_autopilot(sys.argv[2], sys.argv[3], sys.argv[4:])
         return 0
-    return program_tests.main(CASES, KINDS)
+    return program_tests.main(CASE_SET)
 
 
 if __name__ == "__main__":

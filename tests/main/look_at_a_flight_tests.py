@@ -18,26 +18,11 @@ import time
 import program_tests
 from program_tests import SKIP, check, read_lines, run, start_xvfb, window_env, write, xdotool
 
-CASES = {}
-KINDS = {}
+CASE_SET = program_tests.CaseSet()
+case, both_programs, alone = CASE_SET.case, CASE_SET.both_programs, CASE_SET.alone
+
 EXAMPLES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "examples")
 FIRST_FLIGHT = os.path.join(EXAMPLES, "first-flight.txt")
-
-
-def case(function):
-    CASES[function.__name__] = function
-    KINDS.setdefault(function.__name__, "each")
-    return function
-
-
-def both_programs(function):
-    KINDS[function.__name__] = "both"
-    return function
-
-
-def alone(function):
-    KINDS[function.__name__] = "each-alone"
-    return function
 
 
 def magick(*args):
@@ -225,4 +210,4 @@ def replay_keys_land_on_the_right_frames(program, tmp):
 
 
 if __name__ == "__main__":
-    sys.exit(program_tests.main(CASES, KINDS))
+    sys.exit(program_tests.main(CASE_SET))

@@ -10,14 +10,8 @@ import sys
 import program_tests
 from program_tests import check, headless_env, run, write
 
-CASES = {}
-KINDS = {}
-
-
-def case(function):
-    CASES[function.__name__] = function
-    KINDS.setdefault(function.__name__, "each")
-    return function
+CASE_SET = program_tests.CaseSet()
+case = CASE_SET.case
 
 
 AIRPLANE = "0.005\n0.01\n0.001\n0.01\n0.2\n0.1\n256\n"
@@ -107,4 +101,4 @@ def two_options_naming_one_file_are_refused(program, tmp):
 
 
 if __name__ == "__main__":
-    sys.exit(program_tests.main(CASES, KINDS))
+    sys.exit(program_tests.main(CASE_SET))

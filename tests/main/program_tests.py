@@ -16,27 +16,35 @@ import termios
 import time
 
 SKIP = 77
-CASES = {}
-# How ctest runs each case (--list prints it): once per program, once with
-# both programs, or once per program and alone (the window tests share one
-# display).
-KINDS = {}
 
 
-def case(function):
-    CASES[function.__name__] = function
-    KINDS.setdefault(function.__name__, "each")
-    return function
+class CaseSet:
+    """The cases of one test file, each a function (program, tmp, ...), and
+    how ctest runs each (--list prints it): once per program ("each"), once
+    with both programs ("both"), or once per program and alone
+    ("each-alone": the window tests, one display at a time).  Use its
+    decorators: @case, and under it @both_programs or @alone."""
+
+    def __init__(self):
+        self.cases = {}
+        self.kinds = {}
+
+    def case(self, function):
+        self.cases[function.__name__] = function
+        self.kinds.setdefault(function.__name__, "each")
+        return function
+
+    def both_programs(self, function):
+        self.kinds[function.__name__] = "both"
+        return function
+
+    def alone(self, function):
+        self.kinds[function.__name__] = "each-alone"
+        return function
 
 
-def both_programs(function):
-    KINDS[function.__name__] = "both"
-    return function
-
-
-def alone(function):
-    KINDS[function.__name__] = "each-alone"
-    return function
+CASE_SET = CaseSet()
+case, both_programs, alone = CASE_SET.case, CASE_SET.both_programs, CASE_SET.alone
 
 
 def check(condition, message):
@@ -486,11 +494,12 @@ def window_shows_the_intro_as_captured_headless(program, tmp):
         server.wait(timeout=10)
 
 
-def main(cases=CASES, kinds=KINDS):
+def main(case_set=CASE_SET):
     """Lists the cases (--list) or runs one; other test files pass theirs."""
+    cases = case_set.cases
     if sys.argv[1:] == ["--list"]:
         for name in cases:
-            print(name, kinds[name])
+            print(name, case_set.kinds[name])
         return 0
     name, program = sys.argv[1], sys.argv[2]
     extra = sys.argv[3:]

@@ -15,14 +15,8 @@ import time
 import program_tests
 from program_tests import check, read_lines, run, write
 
-CASES = {}
-KINDS = {}
-
-
-def case(function):
-    CASES[function.__name__] = function
-    KINDS.setdefault(function.__name__, "each")
-    return function
+CASE_SET = program_tests.CaseSet()
+case = CASE_SET.case
 
 
 AIRPLANE = "0.005\n0.01\n0.001\n0.01\n0.2\n0.1\n256\n"
@@ -174,4 +168,4 @@ def endless_lines_are_refused_in_bounded_memory(program, tmp):
 
 
 if __name__ == "__main__":
-    sys.exit(program_tests.main(CASES, KINDS))
+    sys.exit(program_tests.main(CASE_SET))
