@@ -66,62 +66,51 @@ TEST(AllocationCounter, SeesNewAndTheCLibrary) {
   EXPECT_GE(CountedAllocations(), 3);
 }
 
-TEST(FrameLoop, AllocatesNothingWithTraceAndRecordOn) {
-  constexpr int kFrames = 3000;
+// A headless flight of frames scripted keys with the given output files,
+// counting the heap allocations that count_now admits; the flight must end
+// normally.  Returns the count.
+int CountedFlightAllocations(int frames, const char* trace, const char* record, const char* gif,
+                             bool (*count_now)()) {
   const std::string airplane = TemporaryPath("airplane"), keys = TemporaryPath("keys");
-  const std::string trace = TemporaryPath("trace"), record = TemporaryPath("record");
   WriteText(airplane, kAirplanes[0].text);
-  WriteText(keys, KeyScript(kFrames));
+  WriteText(keys, KeyScript(frames));
 
   ResetState();
   ResetGraphics();
   RunReset();
   Options options;
   options.headless = true;
-  options.frames = kFrames;
+  options.frames = frames;
   options.input_file = keys.c_str();
-  options.trace_file = trace.c_str();
-  options.record_file = record.c_str();
-  ASSERT_EQ(RunStart(options, kHeadlessDisplay), 0);
+  options.trace_file = trace;
+  options.record_file = record;
+  options.gif_file = gif;
+  EXPECT_EQ(RunStart(options, kHeadlessDisplay), 0);
 
-  StartCountingAllocations(InFrameLoop);
+  StartCountingAllocations(count_now);
   const int status = SimulationExitStatus(RunSimulation(airplane.c_str()));
   StopCountingAllocations();
 
   EXPECT_EQ(status, 0);
-  EXPECT_EQ(run.frames_done, kFrames);
-  EXPECT_EQ(CountedAllocations(), 0) << "heap allocations during the frames";
+  EXPECT_EQ(run.frames_done, frames);
   EXPECT_EQ(RunFinish(0), 0);
   RunReset();
-  for (const std::string& path : {airplane, keys, trace, record}) unlink(path.c_str());
+  for (const std::string& path : {airplane, keys}) unlink(path.c_str());
+  return CountedAllocations();
+}
+
+TEST(FrameLoop, AllocatesNothingWithTraceAndRecordOn) {
+  const std::string trace = TemporaryPath("trace"), record = TemporaryPath("record");
+  EXPECT_EQ(CountedFlightAllocations(3000, trace.c_str(), record.c_str(), nullptr, InFrameLoop), 0)
+      << "heap allocations during the frames";
+  for (const std::string& path : {trace, record}) unlink(path.c_str());
 }
 
 TEST(FrameLoop, AllocatesNothingForTheGifAfterItsFirstFrame) {
-  constexpr int kFrames = 600;
-  const std::string airplane = TemporaryPath("airplane"), keys = TemporaryPath("keys");
   const std::string gif = TemporaryPath("gif");
-  WriteText(airplane, kAirplanes[0].text);
-  WriteText(keys, KeyScript(kFrames));
-
-  ResetState();
-  ResetGraphics();
-  RunReset();
-  Options options;
-  options.headless = true;
-  options.frames = kFrames;
-  options.input_file = keys.c_str();
-  options.gif_file = gif.c_str();
-  ASSERT_EQ(RunStart(options, kHeadlessDisplay), 0);
-
-  StartCountingAllocations(AfterTheFirstFrame);
-  const int status = SimulationExitStatus(RunSimulation(airplane.c_str()));
-  StopCountingAllocations();
-
-  EXPECT_EQ(status, 0);
-  EXPECT_EQ(CountedAllocations(), 0) << "heap allocations during the frames";
-  EXPECT_EQ(RunFinish(0), 0);
-  RunReset();
-  for (const std::string& path : {airplane, keys, gif}) unlink(path.c_str());
+  EXPECT_EQ(CountedFlightAllocations(600, nullptr, nullptr, gif.c_str(), AfterTheFirstFrame), 0)
+      << "heap allocations during the frames";
+  unlink(gif.c_str());
 }
 
 }  // namespace
