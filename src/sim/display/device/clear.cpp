@@ -36,44 +36,30 @@ void ClearRunOf(Page& page, const ClearRun& run) {
   }
 }
 
-// Eight rows' spans at a time are checked for being all empty, as four
-// words compared with the empty span's bit pattern (a span is emptied only
-// to that one value): most rows of a frame are empty.
-constexpr int kRowsPerCheck = 8;
-
-bool AllEmpty(const DrawnSpan* spans) {
-  constexpr DrawnSpan kEmpty = {kScreenWidth, -1};
-  uint32_t empty_half;
-  std::memcpy(&empty_half, &kEmpty, sizeof empty_half);
-  const uint64_t empty = uint64_t{empty_half} << 32 | empty_half;
-  uint64_t words[kRowsPerCheck / 2];
-  static_assert(sizeof words == kRowsPerCheck * sizeof(DrawnSpan));
-  std::memcpy(words, spans, sizeof words);
-  uint64_t differ = 0;
-  for (uint64_t word : words) differ |= word ^ empty;
-  return differ == 0;
-}
-
-// Clears the drawn spans and empties them in the same pass.
+// Clears the drawn spans of the marked rows, in row order, and empties them
+// in the same pass.
 void ClearDrawnSpans(Page& page, DrawnSpans& spans) {
   ClearRun run;
-  for (int y = 0; y < kScreenHeight; ++y) {
-    if (y % kRowsPerCheck == 0 && y + kRowsPerCheck <= kScreenHeight && AllEmpty(&spans.row[y])) {
-      y += kRowsPerCheck - 1;
-      continue;
+  for (int word = 0; word < kRowWords; ++word) {
+    for (uint64_t bits = spans.marked[word]; bits != 0; bits &= bits - 1) {
+      const int y = word * 64 + __builtin_ctzll(bits);
+      DrawnSpan& span = spans.row[y];
+      if (span.left > span.right) continue;
+      // Both ends are on the page, so unsigned division rounds as wanted.
+      const auto left = static_cast<unsigned>(span.left);
+      const auto right = static_cast<unsigned>(span.right);
+      span = kNoSpan;
+      const ptrdiff_t row = ptrdiff_t{y} * kScreenWidth;
+      const ptrdiff_t begin = row + left / kClearBlock * kClearBlock;
+      const ptrdiff_t end = row + (right / kClearBlock + 1) * kClearBlock;
+      if (run.end > run.begin && begin - run.end <= kJoinGap) {
+        run.end = end;
+        continue;
+      }
+      ClearRunOf(page, run);
+      run = {begin, end};
     }
-    DrawnSpan& span = spans.row[y];
-    if (span.left > span.right) continue;
-    const ptrdiff_t row = ptrdiff_t{y} * kScreenWidth;
-    const ptrdiff_t begin = row + span.left / kClearBlock * kClearBlock;
-    const ptrdiff_t end = row + (span.right / kClearBlock + 1) * kClearBlock;
-    span = {kScreenWidth, -1};
-    if (run.end > run.begin && begin - run.end <= kJoinGap) {
-      run.end = end;
-      continue;
-    }
-    ClearRunOf(page, run);
-    run = {begin, end};
+    spans.marked[word] = 0;
   }
   ClearRunOf(page, run);
 }
