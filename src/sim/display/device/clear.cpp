@@ -11,11 +11,13 @@
 namespace {
 
 // Runs start and end on whole aligned blocks, so that short spans all clear
-// the same fixed block and the clearing's branches stay predictable.
+// the same fixed pieces and the clearing's branches stay predictable.
 constexpr ptrdiff_t kClearBlock = 32;
-// Runs up to this long are cleared by a few plain stores of this many
-// bytes; longer ones by memset.
-constexpr ptrdiff_t kShortClear = 64;
+// Runs are cleared in pieces of this many bytes by plain stores of a fixed
+// size, up to kLongClear bytes; longer runs by memset.  A run's last piece
+// may reach past its end: clearing more of the page is harmless.
+constexpr ptrdiff_t kClearPiece = 64;
+constexpr ptrdiff_t kLongClear = 512;
 // The spans of neighbouring rows are cleared as one run when fewer zeros
 // than this lie between them (about what starting a clear costs), so a page
 // drawn all over is cleared in one go.
@@ -29,10 +31,13 @@ struct ClearRun {
 
 void ClearRunOf(Page& page, const ClearRun& run) {
   uint8_t* start = &page.pixel[0][0] + run.begin;
-  if (run.end - run.begin <= kShortClear && run.begin + kShortClear <= kPageBytes) {
-    std::memset(start, 0, kShortClear);  // a fixed size: inline stores
-  } else if (run.end > run.begin) {
-    std::memset(start, 0, static_cast<size_t>(run.end - run.begin));
+  const ptrdiff_t length = run.end - run.begin;
+  if (length <= kLongClear && run.begin + kLongClear <= kPageBytes) {
+    for (ptrdiff_t done = 0; done < length; done += kClearPiece) {
+      std::memset(start + done, 0, kClearPiece);  // a fixed size: inline stores
+    }
+  } else if (length > 0) {
+    std::memset(start, 0, static_cast<size_t>(length));
   }
 }
 
