@@ -41,8 +41,8 @@ class MatchFinder {
 
  private:
   static constexpr int kHashBits = 15;
-  static constexpr int kMaxChain = 64;
-  static constexpr int kMaxRunChain = 64;
+  static constexpr int kMaxChain = 32;
+  static constexpr int kMaxRunChain = 16;
 
   // A distance at which the bytes after the run repeat (tail bytes, at
   // most a longest match), preceded there by before bytes of the run's
