@@ -17,7 +17,7 @@ constexpr ptrdiff_t kClearBlock = 64;
 // size, up to kLongClear bytes; longer runs by memset.  A run's last piece
 // may reach past its end: clearing more of the page is harmless.
 constexpr ptrdiff_t kClearPiece = kClearBlock;
-constexpr ptrdiff_t kLongClear = 512;
+constexpr ptrdiff_t kLongClear = 1024;
 // The spans of neighbouring rows are cleared as one run when fewer zeros
 // than this lie between them (about what starting a clear costs), so a page
 // drawn all over is cleared in one go.

@@ -19,7 +19,7 @@ inline void Store(uint8_t* p, uint8_t colour) {
 // count bytes from p.  Spans are mostly short, where a few word stores (the
 // last one overlapping) beat a call to memset and its start-up cost.
 inline void FillBytes(uint8_t* p, int count, uint8_t colour) {
-  if (count >= 256) {
+  if (count >= 1024) {
     std::memset(p, colour, static_cast<size_t>(count));
   } else if (count >= 8) {
     for (int done = 0; done < count - 8; done += 8) Store<uint64_t>(p + done, colour);
