@@ -29,12 +29,26 @@ struct ClearRun {
   ptrdiff_t begin = 0, end = 0;
 };
 
+// One piece of kClearPiece bytes.  A fixed-size memset is a few vector
+// stores; the build without an FPU has no vector registers, and there it
+// would become string instructions, which cost more to start than eight
+// word stores.
+void ClearPiece(uint8_t* p) {
+#if WINGSIM_SOFT_FLOAT
+  static_assert(kClearPiece == 8 * sizeof(uint64_t));
+  constexpr uint64_t kZero = 0;
+  for (ptrdiff_t at = 0; at < kClearPiece; at += 8) std::memcpy(p + at, &kZero, 8);
+#else
+  std::memset(p, 0, kClearPiece);
+#endif
+}
+
 void ClearRunOf(Page& page, const ClearRun& run) {
   uint8_t* start = &page.pixel[0][0] + run.begin;
   const ptrdiff_t length = run.end - run.begin;
   if (length <= kLongClear && run.begin + kLongClear <= kPageBytes) {
     for (ptrdiff_t done = 0; done < length; done += kClearPiece) {
-      std::memset(start + done, 0, kClearPiece);  // a fixed size: inline stores
+      ClearPiece(start + done);
     }
   } else if (length > 0) {
     std::memset(start, 0, static_cast<size_t>(length));
