@@ -11,6 +11,7 @@
 
 #include "fuzz_check.h"
 #include "numeric/softfloat/softfloat.h"
+#include "numeric/softfloat/softfloat_exact.h"
 #include "numeric/softfloat/softfloat_inline.h"
 #include "numeric/softfloat/softfloat_unpacked.h"
 
