@@ -147,6 +147,10 @@ void DrawWalk(const Walk& w, bool x_major, uint8_t colour) {
 
 int64_t Abs(int64_t v) { return v < 0 ? -v : v; }
 
+bool IsOnPage(int x, int y) {
+  return static_cast<unsigned>(x) < kScreenWidth && static_cast<unsigned>(y) < kScreenHeight;
+}
+
 }  // namespace
 
 void PlotLine(int x1, int y1, int x2, int y2, int colour) {
@@ -157,16 +161,27 @@ void PlotLine(int x1, int y1, int x2, int y2, int colour) {
   }
   const int64_t dx = int64_t{x2} - x1;
   const int64_t dy = int64_t{y2} - y1;
+  // Most lines start and end on the page: they need no clipping, and their
+  // walk starts at step 0.
+  const bool on_page = IsOnPage(x1, y1) && IsOnPage(x2, y2);
   if (Abs(dx) >= Abs(dy)) {
     const bool forward = dx >= 0;
     const Walk w = {forward ? x1 : x2, forward ? y1 : y2, Abs(dx), Abs(dy),
                     (dy >= 0) == forward ? 1 : -1};
-    DrawWalk(w, true, pixel);
+    if (on_page) {
+      DrawShallowWalk(w, w.major0, w.length, static_cast<int>(w.minor0), -w.length, pixel);
+    } else {
+      DrawWalk(w, true, pixel);
+    }
   } else {
     const bool forward = dy >= 0;
     const Walk w = {forward ? y1 : y2, forward ? x1 : x2, Abs(dy), Abs(dx),
                     (dx >= 0) == forward ? 1 : -1};
-    DrawWalk(w, false, pixel);
+    if (on_page) {
+      DrawSteepWalk(w, w.major0, w.length, static_cast<int>(w.minor0), -w.length, pixel);
+    } else {
+      DrawWalk(w, false, pixel);
+    }
   }
 }
 
