@@ -39,7 +39,7 @@ DD Divide(DD n, DD d) {
 
 // v = (u - c) / (1 + u c) for the table point c = index/64 nearest u.
 DD TransformedArgument(DD u, int index) {
-  F64 c = F64FromInt(index) * trig::kTableStep;
+  F64 c = trig::TableArgument(index);
   // u.hi and c are within a factor of two: the difference is exact.
   DD numerator = trig::TwoSum(u.hi - c, u.lo);
   DD uc = trig::TwoProd(u.hi, c);

@@ -38,7 +38,7 @@ TablePoint SplitArgument(DD r) {
     s.b = r;
   } else {
     // r.hi and n/64 are within a factor of two: the difference is exact.
-    s.b = TwoSum(r.hi - F64FromInt(s.index) * kTableStep, r.lo);
+    s.b = TwoSum(r.hi - TableArgument(s.index), r.lo);
   }
   F64 z = s.b.hi * s.b.hi;
   s.sin_tail = z * (kSin1 + z * (kSin2 + z * kSin3));
