@@ -1,9 +1,10 @@
 // Each operation of the software IEEE library beside the FPU and beside the
 // compiler runtime's soft-float routines, on the same normal operands.
-// Names are "<operation>/<ours|inline|unpacked|by_recip|crt|hard>" ("inline"
+// Names are "<operation>/<ours|inline|unpacked|by_recip|exact|crt|hard>" ("inline"
 // is the entry point of softfloat_inline.h, where there is one; "unpacked"
 // the operation of softfloat_unpacked.h on operands unpacked beforehand, its
 // result left unpacked; "by_recip" a division by a divisor prepared
+// beforehand; "exact" the product of two binary32 values widened
 // beforehand); tools/softfloat_bench_table.py turns a JSON run into a table.
 #include <benchmark/benchmark.h>
 
@@ -104,6 +105,7 @@ struct PreparedSet {
   std::vector<Unpacked64> a, b;
   std::vector<Reciprocal64> divisor;
   std::vector<uint32_t> a32;
+  std::vector<Unpacked64> wide_a, wide_b;  // binary32 operands widened
 };
 
 const PreparedSet& Prepared() {
@@ -116,6 +118,8 @@ const PreparedSet& Prepared() {
       p.b.push_back(f64_unpack(f64.b[i]));
       p.divisor.push_back(f64_reciprocal(f64.b[i]));
       p.a32.push_back(static_cast<uint32_t>(f32.a[i]));
+      p.wide_a.push_back(f32_unpack_to_f64(static_cast<uint32_t>(f32.a[i])));
+      p.wide_b.push_back(f32_unpack_to_f64(static_cast<uint32_t>(f32.b[i])));
     }
     return p;
   }();
@@ -141,6 +145,9 @@ void RegisterPrepared() {
                                [](P p, size_t i) { return f64u_sub(p.a[i], p.b[i]); });
   benchmark::RegisterBenchmark("f64_mul/unpacked", RunPrepared<Unpacked64 (*)(P, size_t)>,
                                [](P p, size_t i) { return f64u_mul(p.a[i], p.b[i]); });
+  benchmark::RegisterBenchmark(
+      "f64_mul/exact", RunPrepared<Unpacked64 (*)(P, size_t)>,
+      [](P p, size_t i) { return f64u_mul_exact(p.wide_a[i], p.wide_b[i]); });
   benchmark::RegisterBenchmark("f64_div/unpacked", RunPrepared<Unpacked64 (*)(P, size_t)>,
                                [](P p, size_t i) { return f64u_div_by(p.a[i], p.divisor[i]); });
   benchmark::RegisterBenchmark(

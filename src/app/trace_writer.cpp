@@ -13,63 +13,72 @@ static_assert(kTraceLineMax <= kOutputBufferBytes, "a frame's line must take one
 
 OutputFile out;
 
-// Appends to a fixed buffer; nothing is allocated per frame.
+// Appends to a fixed buffer; nothing is allocated per frame.  Texts are
+// string literals, so each copy has its length fixed at compile time.
 struct LineBuilder {
   char* text;
   int length = 0;
 
-  void Raw(const char* s) {
-    const int n = static_cast<int>(std::strlen(s));
-    std::memcpy(text + length, s, n);
-    length += n;
+  template <int N>
+  void Raw(const char (&s)[N]) {
+    std::memcpy(text + length, s, N - 1);
+    length += N - 1;
   }
+  void Char(char c) { text[length++] = c; }
   void Int(int32_t value) { length += FormatDecimalInt(value, text + length); }
   void Hex(F64 value) {
     text[length++] = '"';
     length += FormatHexDouble(value.ToBits(), text + length);
     text[length++] = '"';
   }
-  void Field(const char* name) {
-    Raw(length == 0 ? "{\"" : ",\"");
+  // ,"name": (the first field opens the object instead of the comma).
+  template <int N>
+  void Field(const char (&name)[N]) {
+    Char(length == 0 ? '{' : ',');
+    Char('"');
     Raw(name);
     Raw("\":");
   }
-  void IntField(const char* name, int32_t value) {
+  template <int N>
+  void IntField(const char (&name)[N], int32_t value) {
     Field(name);
     Int(value);
   }
-  void HexField(const char* name, F64 value) {
+  template <int N>
+  void HexField(const char (&name)[N], F64 value) {
     Field(name);
     Hex(value);
   }
-  void VectorField(const char* name, const Vector3& v) {
+  template <int N>
+  void VectorField(const char (&name)[N], const Vector3& v) {
     Field(name);
     Vector(v);
   }
-  void PointsField(const char* name, const ScreenPoint* points, int count) {
+  template <int N>
+  void PointsField(const char (&name)[N], const ScreenPoint* points, int count) {
     Field(name);
     Points(points, count);
   }
   void Vector(const Vector3& v) {
-    Raw("[");
+    Char('[');
     Hex(F64(v.x));
-    Raw(",");
+    Char(',');
     Hex(F64(v.y));
-    Raw(",");
+    Char(',');
     Hex(F64(v.z));
-    Raw("]");
+    Char(']');
   }
   void Points(const ScreenPoint* points, int count) {
-    Raw("[");
+    Char('[');
     for (int k = 0; k < count; ++k) {
-      if (k > 0) Raw(",");
-      Raw("[");
+      if (k > 0) Char(',');
+      Char('[');
       Int(points[k].x);
-      Raw(",");
+      Char(',');
       Int(points[k].y);
-      Raw("]");
+      Char(']');
     }
-    Raw("]");
+    Char(']');
   }
 };
 
@@ -94,12 +103,12 @@ int FormatTraceLine(int32_t frame, int key, char* buffer) {
   line.VectorField("pAirplanePosition", pAirplanePosition);
   line.VectorField("vSpeedVector", vSpeedVector);
   line.Field("aFlyer");
-  line.Raw("[");
+  line.Char('[');
   for (int k = 0; k < 3; ++k) {
-    if (k > 0) line.Raw(",");
+    if (k > 0) line.Char(',');
     line.Vector(aFlyer[k]);
   }
-  line.Raw("]");
+  line.Char(']');
   line.IntField("iHorizon", iHorizon);
   line.IntField("bAftVisible", bAftVisible);
   line.IntField("bBottomVisible", bBottomVisible);

@@ -58,6 +58,10 @@ inline F64 Unpack(F64 a) { return a; }
 inline F64 Unpack(F32 a) { return F64(a); }
 inline F64 Pack(F64 a) { return a; }
 
+// A widened binary32 is a double; the product of two is the plain multiply.
+using F32Wide = F64;
+inline F64 Widen(F32 a) { return F64(a); }
+
 struct F64Divisor {
   F64 d;
   F64Divisor() = default;

@@ -137,6 +137,25 @@ inline int16_t TruncToI16(F64Unpacked a) {
   return f64u_to_i16(a.u);
 }
 
+// A binary32 value widened, for the products of two such values: their
+// 24-bit significands multiply to at most 48 bits, so the product is exact in
+// binary64 and is formed with one integer multiply and no rounding.  Anything
+// else it takes part in sees an F64Unpacked (the widening is exact).
+struct F32Wide {
+  Unpacked64 u;
+  operator F64Unpacked() const { return F64Unpacked{u}; }
+};
+
+inline F32Wide Widen(F32 a) { return F32Wide{Unpack(a).u}; }
+
+inline F64Unpacked operator*(F32Wide a, F32Wide b) {
+  SOFT_COUNT(kMul);
+  SOFT_COUNT(kUnpacked);
+  SOFT_COUNT(kExactProduct);
+  SOFT_COUNT_IF(a.u.exp == 0 || b.u.exp == 0, kZeroOperand);
+  return F64Unpacked{f64u_mul_exact(a.u, b.u)};
+}
+
 // A divisor prepared for many divisions: each quotient has the bits of the
 // ordinary division.
 struct F64Divisor {

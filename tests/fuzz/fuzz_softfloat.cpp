@@ -3,7 +3,8 @@
 // sixteen bytes of operands.  Results must match bit for bit, except that
 // any NaN matches any NaN (the payload and sign of a NaN result are not
 // fixed by IEEE).  The inline entry points, the operations on unpacked
-// operands and the divisions by a prepared divisor are checked the same way.
+// operands, the divisions by a prepared divisor and the exact products of
+// widened binary32 values are checked the same way.
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -92,13 +93,20 @@ void CheckInlineAndUnpacked(int op, uint64_t a, uint64_t b) {
                  static_cast<unsigned long long>(a), inline_value, unpacked, hard);
       return;
     }
+    case 10: {
+      // Two binary32 values widened, multiplied without rounding.
+      const auto b32 = static_cast<uint32_t>(b);
+      const Unpacked64 product = f64u_mul_exact(f32_unpack_to_f64(a32), f32_unpack_to_f64(b32));
+      return Same64("f64u_mul_exact", a32, b32, f64_pack(product),
+                    B(static_cast<double>(F(a32)) * static_cast<double>(F(b32))));
+    }
   }
 }
 
 void CheckOne(uint8_t op, uint64_t a, uint64_t b) {
   const auto a32 = static_cast<uint32_t>(a);
   const auto b32 = static_cast<uint32_t>(b);
-  switch (op % 28) {
+  switch (op % 29) {
     case 0:
       return Same32("f32_add", a32, b32, f32_add(a32, b32), B(F(a32) + F(b32)));
     case 1:
@@ -148,7 +156,7 @@ void CheckOne(uint8_t op, uint64_t a, uint64_t b) {
       return;
     }
     default:
-      return CheckInlineAndUnpacked(op % 28 - 18, a, b);
+      return CheckInlineAndUnpacked(op % 29 - 18, a, b);
   }
 }
 

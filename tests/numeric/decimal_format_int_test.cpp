@@ -39,6 +39,12 @@ TEST(FormatDecimalInt, MatchesPrintfAtEveryDigitCountBoundary) {
   for (int32_t value : values) EXPECT_EQ(Written(value), Printed(value));
 }
 
+// Every value written from the table of short numbers, of both signs, and
+// the first ones past it.
+TEST(FormatDecimalInt, MatchesPrintfOnEveryShortNumber) {
+  for (int32_t value = -1100; value <= 1100; ++value) ASSERT_EQ(Written(value), Printed(value));
+}
+
 TEST(FormatDecimalInt, MatchesPrintfOnRandomValuesOfEveryLength) {
   std::mt19937 random(13);
   for (int k = 0; k < 200000; ++k) {

@@ -2,8 +2,9 @@
 // any NaN matches any NaN.  The inline entry points are checked the same way,
 // on operands of every class, so both their fast paths and their hand-offs
 // to the full operations are covered; so are the operations on unpacked
-// operands (unpacked from and packed to bits around each one) and the
-// divisions by a prepared divisor.
+// operands (unpacked from and packed to bits around each one), the
+// divisions by a prepared divisor and the exact products of two widened
+// binary32 values.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -89,6 +90,9 @@ const Operation kOperations[] = {
    [](uint64_t a, uint64_t b) { return f64_pack(f64u_mul(f64_unpack(a), f64_unpack(b))); }, [](uint64_t a, uint64_t b) { return Bits(D(a) * D(b)); }},
   {"f64u_div_by", Operands::kF64Pair, Result::kF64,
    [](uint64_t a, uint64_t b) { return f64_pack(f64u_div_by(f64_unpack(a), f64u_reciprocal(f64_unpack(b)))); }, [](uint64_t a, uint64_t b) { return Bits(D(a) / D(b)); }},
+  {"f64u_mul_exact", Operands::kF32Pair, Result::kF64,
+   [](uint64_t a, uint64_t b) { return f64_pack(f64u_mul_exact(f32_unpack_to_f64(static_cast<uint32_t>(a)), f32_unpack_to_f64(static_cast<uint32_t>(b)))); },
+   [](uint64_t a, uint64_t b) { return Bits(static_cast<double>(F(a)) * static_cast<double>(F(b))); }},
   {"f64u_to_f32", Operands::kF64, Result::kF32,
    [](uint64_t a, uint64_t) -> uint64_t { return f64u_to_f32(f64_unpack(a)); }, [](uint64_t a, uint64_t) { return Bits(static_cast<float>(D(a))); }},
   {"f64u_to_i16", Operands::kF64, Result::kExact,

@@ -16,25 +16,34 @@ struct DigitPairs {
 };
 constexpr DigitPairs kPairs;
 
+// 0 ... 999, each as its digits left-aligned in four bytes with the digit
+// count in the last: one four-byte copy writes any of them, with no branch
+// on its length.  The trace's integers are nearly all this small.
+constexpr int kSmallLimit = 1000;
+struct SmallNumbers {
+  char text[kSmallLimit][4];
+  constexpr SmallNumbers() : text() {
+    for (int k = 0; k < kSmallLimit; ++k) {
+      const int count = k < 10 ? 1 : k < 100 ? 2 : 3;
+      for (int d = count - 1, v = k; d >= 0; --d, v /= 10)
+        text[k][d] = static_cast<char>('0' + v % 10);
+      text[k][3] = static_cast<char>(count);
+    }
+  }
+};
+constexpr SmallNumbers kSmall;
+
 int DigitCount(uint32_t v) {
   int count = 1;
   for (uint32_t limit = 10; count < 10 && v >= limit; limit *= 10) ++count;
   return count;
 }
 
-}  // namespace
-
-int FormatDecimalInt(int32_t value, char* out) {
-  int length = 0;
-  // The magnitude in unsigned arithmetic, where -INT32_MIN is defined.
-  uint32_t magnitude = static_cast<uint32_t>(value);
-  if (value < 0) {
-    out[length++] = '-';
-    magnitude = 0u - magnitude;
-  }
-  length += DigitCount(magnitude);
+// The digits of a magnitude of any size, from the last one back, two at a
+// time.
+int FormatMagnitude(uint32_t magnitude, char* out) {
+  const int length = DigitCount(magnitude);
   out[length] = '\0';
-  // The digits from the last one back, two at a time.
   char* end = out + length;
   while (magnitude >= 100) {
     end -= 2;
@@ -47,5 +56,24 @@ int FormatDecimalInt(int32_t value, char* out) {
   } else {
     *--end = static_cast<char>('0' + magnitude);
   }
+  return length;
+}
+
+}  // namespace
+
+int FormatDecimalInt(int32_t value, char* out) {
+  // The magnitude in unsigned arithmetic, where -INT32_MIN is defined.
+  uint32_t magnitude = static_cast<uint32_t>(value);
+  int sign = 0;
+  if (value < 0) {
+    out[0] = '-';
+    sign = 1;
+    magnitude = 0u - magnitude;
+  }
+  if (magnitude >= kSmallLimit) return sign + FormatMagnitude(magnitude, out + sign);
+  // At most "-999" and its NUL: within kDecimalIntMax.
+  std::memcpy(out + sign, kSmall.text[magnitude], 4);
+  const int length = sign + kSmall.text[magnitude][3];
+  out[length] = '\0';
   return length;
 }

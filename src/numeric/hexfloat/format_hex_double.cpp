@@ -1,8 +1,25 @@
+#include <cstring>
+
+#include "numeric/decimal_int.h"
 #include "numeric/hexfloat.h"
 
 namespace {
 
-constexpr char kDigits[] = "0123456789abcdef";
+// The eight hexadecimal digits of v, most significant first, as eight
+// bytes in memory order: the nibbles are spread one to a byte and turned
+// into '0'-'9' / 'a'-'f' all at once (a byte above 9 gets 'a' - '0' - 10
+// more), with no per-digit loop.
+void WriteEightHexDigits(uint32_t v, char* out) {
+  uint64_t x = v;
+  x = (x | (x << 16)) & 0x0000ffff0000ffffull;
+  x = (x | (x << 8)) & 0x00ff00ff00ff00ffull;
+  x = (x | (x << 4)) & 0x0f0f0f0f0f0f0f0full;
+  const uint64_t above_nine = ((x + 0x0606060606060606ull) >> 4) & 0x0101010101010101ull;
+  x += 0x3030303030303030ull + above_nine * ('a' - '0' - 10);
+  // The most significant digit is in the top byte: it goes first.
+  x = __builtin_bswap64(x);
+  std::memcpy(out, &x, 8);
+}
 
 int CopyText(const char* text, char* out) {
   int n = 0;
@@ -11,17 +28,6 @@ int CopyText(const char* text, char* out) {
     ++n;
   }
   out[n] = '\0';
-  return n;
-}
-
-int WriteDecimal(int value, char* out) {
-  char reversed[8];
-  int n = 0;
-  do {
-    reversed[n++] = static_cast<char>('0' + value % 10);
-    value /= 10;
-  } while (value != 0);
-  for (int k = 0; k < n; ++k) out[k] = reversed[n - 1 - k];
   return n;
 }
 
@@ -46,16 +52,15 @@ int FormatHexDouble(uint64_t bits, char* out) {
   out[n++] = normal ? '1' : '0';
   if (fraction != 0) {
     out[n++] = '.';
-    int digits = 13;
-    while ((fraction & 0xf) == 0) {
-      fraction >>= 4;
-      --digits;
-    }
-    for (int k = digits - 1; k >= 0; --k) out[n++] = kDigits[(fraction >> (4 * k)) & 0xf];
+    // Sixteen digits of the fraction moved to the top are written (the
+    // longest text has room for them); the trailing zero digits are then
+    // left off, and so are the three past the fraction's thirteen.
+    const uint64_t top = fraction << 12;
+    WriteEightHexDigits(static_cast<uint32_t>(top >> 32), out + n);
+    WriteEightHexDigits(static_cast<uint32_t>(top), out + n + 8);
+    n += 13 - __builtin_ctzll(fraction) / 4;
   }
   out[n++] = 'p';
-  out[n++] = exponent < 0 ? '-' : '+';
-  n += WriteDecimal(exponent < 0 ? -exponent : exponent, out + n);
-  out[n] = '\0';
-  return n;
+  if (exponent >= 0) out[n++] = '+';
+  return n + FormatDecimalInt(exponent, out + n);  // its '-', digits and NUL
 }

@@ -20,9 +20,10 @@ enum class SoftOp {
   kFromInt,
   kSqrt,
   kCompare,
-  kUnpacked,     // an add, sub, mul or div on unpacked operands (also counted above)
-  kZeroOperand,  // an add, sub, mul or div with a zero operand
-  kOutOfLine,    // an operation that left the inline path through a call
+  kUnpacked,      // an add, sub, mul or div on unpacked operands (also counted above)
+  kZeroOperand,   // an add, sub, mul or div with a zero operand
+  kOutOfLine,     // an operation that left the inline path through a call
+  kExactProduct,  // a mul of two widened binary32 values, formed without rounding (also kMul)
   kCount
 };
 

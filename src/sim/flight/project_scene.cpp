@@ -18,21 +18,20 @@ constexpr F32 kHorizonFarF32 = F32::FromBits(0x44fa0000u);  // 2000.0
 
 // One world coordinate of a body point: the three axis terms and the
 // position, added in that order, rounded once.
-F32 PlaceComponent(const F64Unpacked (&body)[3], F64Unpacked right, F64Unpacked forward,
-                   F64Unpacked up, F32 position) {
+F32 PlaceComponent(const F32Wide (&body)[3], F32Wide right, F32Wide forward, F32Wide up,
+                   F32 position) {
   return ToF32(body[0] * right + body[1] * forward + body[2] * up + Unpack(position));
 }
 
 void PlaceModelInWorld() {
   const Vector3 &forward = aFlyer[0], &right = aFlyer[1], &up = aFlyer[2];
   // Widened once here rather than for every point: widening is exact.
-  const F64Unpacked rx = Unpack(right.x), ry = Unpack(right.y), rz = Unpack(right.z);
-  const F64Unpacked fx = Unpack(forward.x), fy = Unpack(forward.y), fz = Unpack(forward.z);
-  const F64Unpacked ux = Unpack(up.x), uy = Unpack(up.y), uz = Unpack(up.z);
+  const F32Wide rx = Widen(right.x), ry = Widen(right.y), rz = Widen(right.z);
+  const F32Wide fx = Widen(forward.x), fy = Widen(forward.y), fz = Widen(forward.z);
+  const F32Wide ux = Widen(up.x), uy = Widen(up.y), uz = Widen(up.z);
   const Vector3& at = pAirplanePosition;
   for (int k = 0; k < kAirplanePoints; ++k) {
-    const F64Unpacked body[3] = {Unpack(pAirplane[k].x), Unpack(pAirplane[k].y),
-                                 Unpack(pAirplane[k].z)};
+    const F32Wide body[3] = {Widen(pAirplane[k].x), Widen(pAirplane[k].y), Widen(pAirplane[k].z)};
     pAirplaneInWorld[k] =
         Vector3{PlaceComponent(body, rx, fx, ux, at.x), PlaceComponent(body, ry, fy, uy, at.y),
                 PlaceComponent(body, rz, fz, uz, at.z)};
@@ -55,8 +54,7 @@ void DecideVisibleSides() {
 void ProjectScenery() {
   Vector3 v;
   for (int k = 0; k < kBoxPoints; ++k) {
-    TwistPrepared(pBox[k], twist, v);
-    if (F64(v.z) < kZero) {
+    if (!TwistInFront(pBox[k], twist, v)) {
       xBox[k].x = -1;
     } else {
       ProjectToPixel(v, zoom, xBox[k]);

@@ -30,32 +30,66 @@ void CalcViewVectors(const Vector3& target, Vector3 view[3]) {
 void PrepareTwist(const Vector3 view[3], TwistFactors& f) {
   const Vector3* rows = view;
   for (int r = 0; r < 3; ++r) {
-    f.m[3 * r] = Unpack(rows[r].x);
-    f.m[3 * r + 1] = Unpack(rows[r].y);
-    f.m[3 * r + 2] = Unpack(rows[r].z);
+    f.m[3 * r] = Widen(rows[r].x);
+    f.m[3 * r + 1] = Widen(rows[r].y);
+    f.m[3 * r + 2] = Widen(rows[r].z);
   }
-  const F64Unpacked* m = f.m;
+  const F32Wide* m = f.m;
   f.a = m[4] * m[8] - m[7] * m[5];
   f.b = m[1] * m[8] - m[7] * m[2];
   f.c = m[1] * m[5] - m[4] * m[2];
   f.det = F64Divisor(m[0] * f.a - m[3] * f.b + m[6] * f.c);
 }
 
+namespace {
+
 // Cramer's rule for p = out.x * right + out.y * up + out.z * forward; it
-// makes no assumption that the basis is orthonormal.
-void TwistPrepared(const Vector3& p, const TwistFactors& f, Vector3& out) {
-  const F64Unpacked* m = f.m;
-  const F64Unpacked px = Unpack(p.x), py = Unpack(p.y), pz = Unpack(p.z);
-  // Each product is formed once; a repeated product has the same bits.
-  const F64Unpacked py_m5 = py * m[5], m4_pz = m[4] * pz;
-  const F64Unpacked p1 = py * m[8] - m[7] * pz;
-  const F64Unpacked p3 = m[1] * pz - py * m[2];
-  const F64Unpacked x = f.a * px - p1 * m[3] + (py_m5 - m4_pz) * m[6];
-  const F64Unpacked y = p1 * m[0] - f.b * px + p3 * m[6];
-  const F64Unpacked z = (m4_pz - py_m5) * m[0] - p3 * m[3] + f.c * px;
+// makes no assumption that the basis is orthonormal.  The terms that both
+// the depth and the other two coordinates use are formed once; a repeated
+// product has the same bits.
+struct TwistTerms {
+  F32Wide px, py, pz;
+  F64Unpacked py_m5, m4_pz, p3;
+};
+
+TwistTerms TermsOf(const Vector3& p, const TwistFactors& f) {
+  const F32Wide* m = f.m;
+  TwistTerms t{Widen(p.x), Widen(p.y), Widen(p.z), {}, {}, {}};
+  t.py_m5 = t.py * m[5];
+  t.m4_pz = m[4] * t.pz;
+  t.p3 = m[1] * t.pz - t.py * m[2];
+  return t;
+}
+
+F32 DepthOf(const TwistTerms& t, const TwistFactors& f) {
+  const F32Wide* m = f.m;
+  const F64Unpacked z = (t.m4_pz - t.py_m5) * m[0] - t.p3 * m[3] + f.c * t.px;
+  return ToF32(z / f.det);
+}
+
+void AcrossOf(const TwistTerms& t, const TwistFactors& f, Vector3& out) {
+  const F32Wide* m = f.m;
+  const F64Unpacked p1 = t.py * m[8] - m[7] * t.pz;
+  const F64Unpacked x = f.a * t.px - p1 * m[3] + (t.py_m5 - t.m4_pz) * m[6];
+  const F64Unpacked y = p1 * m[0] - f.b * t.px + t.p3 * m[6];
   out.x = ToF32(x / f.det);
   out.y = ToF32(y / f.det);
-  out.z = ToF32(z / f.det);
+}
+
+}  // namespace
+
+void TwistPrepared(const Vector3& p, const TwistFactors& f, Vector3& out) {
+  const TwistTerms t = TermsOf(p, f);
+  out.z = DepthOf(t, f);
+  AcrossOf(t, f, out);
+}
+
+bool TwistInFront(const Vector3& p, const TwistFactors& f, Vector3& out) {
+  const TwistTerms t = TermsOf(p, f);
+  out.z = DepthOf(t, f);
+  if (F64(out.z) < kZero) return false;
+  AcrossOf(t, f, out);
+  return true;
 }
 
 void TwistPoint(const Vector3& p, const Vector3 view[3], Vector3& out) {

@@ -12,12 +12,15 @@ void TwistPoint(const Vector3& p, const Vector3 view[3], Vector3& out);
 // TwistPoint, which forms them at every call.
 // The factors are kept unpacked and the determinant prepared as a divisor.
 struct TwistFactors {
-  F64Unpacked m[9];     // the basis, right, up, forward
+  F32Wide m[9];         // the basis, right, up, forward
   F64Unpacked a, b, c;  // m4 m8 - m7 m5, m1 m8 - m7 m2, m1 m5 - m4 m2
   F64Divisor det;       // m0 a - m3 b + m6 c
 };
 void PrepareTwist(const Vector3 view[3], TwistFactors& f);
 void TwistPrepared(const Vector3& p, const TwistFactors& f, Vector3& out);
+// TwistPrepared for a point that is of use only in front of the pilot: false,
+// with out.z alone set, when the depth is below zero.
+bool TwistInFront(const Vector3& p, const TwistFactors& f, Vector3& out);
 // The pixel of view point q under the zoom fG.
 void ProjectToPixel(const Vector3& q, ScreenPoint& s);
 void ProjectToPoints(const Vector3& q, ScreenPoint& s);

@@ -11,11 +11,13 @@
 namespace {
 
 // Runs start and end on whole aligned blocks, so that short spans all clear
-// the same fixed block and the clearing's branches stay predictable.
+// the same fixed pieces and the clearing's branches stay predictable.
 constexpr ptrdiff_t kClearBlock = 32;
-// Runs up to this long are cleared by a few plain stores of this many
-// bytes; longer ones by memset.
-constexpr ptrdiff_t kShortClear = 64;
+// Runs are cleared in pieces of this many bytes by plain stores of a fixed
+// size, up to kLongClear bytes; longer runs by memset.  A run's last piece
+// may reach past its end: clearing more of the page is harmless.
+constexpr ptrdiff_t kClearPiece = 64;
+constexpr ptrdiff_t kLongClear = 512;
 // The spans of neighbouring rows are cleared as one run when fewer zeros
 // than this lie between them (about what starting a clear costs), so a page
 // drawn all over is cleared in one go.
@@ -29,51 +31,40 @@ struct ClearRun {
 
 void ClearRunOf(Page& page, const ClearRun& run) {
   uint8_t* start = &page.pixel[0][0] + run.begin;
-  if (run.end - run.begin <= kShortClear && run.begin + kShortClear <= kPageBytes) {
-    std::memset(start, 0, kShortClear);  // a fixed size: inline stores
-  } else if (run.end > run.begin) {
-    std::memset(start, 0, static_cast<size_t>(run.end - run.begin));
+  const ptrdiff_t length = run.end - run.begin;
+  if (length <= kLongClear && run.begin + kLongClear <= kPageBytes) {
+    for (ptrdiff_t done = 0; done < length; done += kClearPiece) {
+      std::memset(start + done, 0, kClearPiece);  // a fixed size: inline stores
+    }
+  } else if (length > 0) {
+    std::memset(start, 0, static_cast<size_t>(length));
   }
 }
 
-// Eight rows' spans at a time are checked for being all empty, as four
-// words compared with the empty span's bit pattern (a span is emptied only
-// to that one value): most rows of a frame are empty.
-constexpr int kRowsPerCheck = 8;
-
-bool AllEmpty(const DrawnSpan* spans) {
-  constexpr DrawnSpan kEmpty = {kScreenWidth, -1};
-  uint32_t empty_half;
-  std::memcpy(&empty_half, &kEmpty, sizeof empty_half);
-  const uint64_t empty = uint64_t{empty_half} << 32 | empty_half;
-  uint64_t words[kRowsPerCheck / 2];
-  static_assert(sizeof words == kRowsPerCheck * sizeof(DrawnSpan));
-  std::memcpy(words, spans, sizeof words);
-  uint64_t differ = 0;
-  for (uint64_t word : words) differ |= word ^ empty;
-  return differ == 0;
-}
-
-// Clears the drawn spans and empties them in the same pass.
+// Clears the drawn spans of the marked rows, in row order, and empties them
+// in the same pass.
 void ClearDrawnSpans(Page& page, DrawnSpans& spans) {
   ClearRun run;
-  for (int y = 0; y < kScreenHeight; ++y) {
-    if (y % kRowsPerCheck == 0 && y + kRowsPerCheck <= kScreenHeight && AllEmpty(&spans.row[y])) {
-      y += kRowsPerCheck - 1;
-      continue;
+  for (int word = 0; word < kRowWords; ++word) {
+    for (uint64_t bits = spans.marked[word]; bits != 0; bits &= bits - 1) {
+      const int y = word * 64 + __builtin_ctzll(bits);
+      DrawnSpan& span = spans.row[y];
+      if (span.left > span.right) continue;
+      // Both ends are on the page, so unsigned division rounds as wanted.
+      const auto left = static_cast<unsigned>(span.left);
+      const auto right = static_cast<unsigned>(span.right);
+      span = kNoSpan;
+      const ptrdiff_t row = ptrdiff_t{y} * kScreenWidth;
+      const ptrdiff_t begin = row + left / kClearBlock * kClearBlock;
+      const ptrdiff_t end = row + (right / kClearBlock + 1) * kClearBlock;
+      if (run.end > run.begin && begin - run.end <= kJoinGap) {
+        run.end = end;
+        continue;
+      }
+      ClearRunOf(page, run);
+      run = {begin, end};
     }
-    DrawnSpan& span = spans.row[y];
-    if (span.left > span.right) continue;
-    const ptrdiff_t row = ptrdiff_t{y} * kScreenWidth;
-    const ptrdiff_t begin = row + span.left / kClearBlock * kClearBlock;
-    const ptrdiff_t end = row + (span.right / kClearBlock + 1) * kClearBlock;
-    span = {kScreenWidth, -1};
-    if (run.end > run.begin && begin - run.end <= kJoinGap) {
-      run.end = end;
-      continue;
-    }
-    ClearRunOf(page, run);
-    run = {begin, end};
+    spans.marked[word] = 0;
   }
   ClearRunOf(page, run);
 }

@@ -8,17 +8,25 @@
 
 // The columns of one page row drawn since the page was last cleared, both
 // ends included; empty when left > right.  Every pixel write widens its
-// row's span, so cleardevice need only clear the spans.
+// row's span, so cleardevice need only clear the spans.  A span may also
+// take in pixels that were not drawn: those are 0, and clearing them again
+// changes nothing.
 struct DrawnSpan {
   int16_t left, right;
 };
+constexpr int kRowWords = (kScreenHeight + 63) / 64;
 struct DrawnSpans {
+  // Bit y % 64 of word y / 64 is set when row y's span may be non-empty, so
+  // that a clear visits only those rows.
+  uint64_t marked[kRowWords];
   DrawnSpan row[kScreenHeight];
 };
 
+constexpr DrawnSpan kNoSpan = {kScreenWidth, -1};
+
 constexpr DrawnSpans NothingDrawn() {
   DrawnSpans spans{};
-  for (DrawnSpan& span : spans.row) span = {kScreenWidth, -1};
+  for (DrawnSpan& span : spans.row) span = kNoSpan;
   return spans;
 }
 
@@ -41,11 +49,28 @@ inline DeviceState& Device() { return the_device; }
 inline Page& ActivePage() { return Device().pages[Device().active_page]; }
 inline DrawnSpans& ActiveDrawnSpans() { return Device().drawn[Device().active_page]; }
 
-// Widens row y's span of the active page to take in columns left..right,
-// which must be on the page.
-inline void MarkDrawn(DrawnSpans& spans, int y, int left, int right) {
+// Notes that rows y_first..y_last (on the page, y_first <= y_last) may have
+// drawn spans.
+inline void MarkRows(DrawnSpans& spans, int y_first, int y_last) {
+  for (int word = y_first >> 6; word <= y_last >> 6; ++word) {
+    const int low = std::max(y_first - word * 64, 0);
+    const int high = std::min(y_last - word * 64, 63);
+    spans.marked[word] |= (~uint64_t{0} >> (63 - high)) & (~uint64_t{0} << low);
+  }
+}
+
+// Widens row y's span to take in columns left..right, which must be on the
+// page; the row must be marked as well.
+inline void WidenSpan(DrawnSpans& spans, int y, int left, int right) {
   DrawnSpan& span = spans.row[y];
   span.left = static_cast<int16_t>(std::min<int>(span.left, left));
   span.right = static_cast<int16_t>(std::max<int>(span.right, right));
+}
+
+// Marks row y of the active page and widens its span to take in columns
+// left..right, which must be on the page.
+inline void MarkDrawn(DrawnSpans& spans, int y, int left, int right) {
+  spans.marked[y >> 6] |= uint64_t{1} << (y & 63);
+  WidenSpan(spans, y, left, right);
 }
 inline void MarkDrawn(int y, int left, int right) { MarkDrawn(ActiveDrawnSpans(), y, left, right); }

@@ -47,9 +47,19 @@ bool MakeEdge(const ScreenPoint& a, const ScreenPoint& b, Edge& e) {
   e.x0 = top.x;
   e.d = bottom.y - top.y;
   const int64_t dx = int64_t{bottom.x} - top.x;
-  SetCeilQuotient(e, (2 * (int64_t{e.y_first} - top.y) + 1) * dx);
   e.q_step = FloorDiv(2 * dx, e.d);
-  e.r_step = e.q_step * e.d + e.d - 2 * dx;  // so that q_step + 1 and this step n exactly
+  const int64_t r_two_dx = 2 * dx - e.q_step * e.d;  // 2 dx = q_step d + r_two_dx
+  e.r_step = e.d - r_two_dx;                         // so that q_step + 1 and this step n exactly
+  if (e.y_first == top.y) {
+    // n = dx, and ceil(dx / d) follows from the division of 2 dx: half of
+    // q_step, rounded up, plus one when q_step is even and d does not
+    // divide 2 dx.
+    const int64_t round_up = (e.q_step & 1) != 0 ? 1 : 2 * (r_two_dx != 0);
+    e.q = (e.q_step + round_up) >> 1;
+    e.r = e.q * e.d - dx;
+  } else {
+    SetCeilQuotient(e, (2 * (int64_t{e.y_first} - top.y) + 1) * dx);
+  }
   return true;
 }
 
@@ -77,7 +87,8 @@ void InsertSorted(T* values, int count, T value) {
   values[k] = value;
 }
 
-// A page row being filled: where it starts, and its drawn span.
+// A page row being filled: where it starts, and its drawn span (the band's
+// rows are marked already).
 struct Row {
   uint8_t* pixels;
   DrawnSpans& spans;
@@ -95,7 +106,7 @@ inline void FillBetween(const Row& row, int64_t left, int64_t right, uint8_t col
   left = std::max<int64_t>(left, 0);
   right = std::min<int64_t>(right, kScreenWidth);
   if (left >= right) return;
-  MarkDrawn(row.spans, row.y, static_cast<int>(left), static_cast<int>(right - 1));
+  WidenSpan(row.spans, row.y, static_cast<int>(left), static_cast<int>(right - 1));
   raster_detail::FillBytes(row.pixels + left, static_cast<int>(right - left), colour);
 }
 
@@ -137,7 +148,7 @@ void FillInside(int count, const ScreenPoint* vertices, uint8_t colour) {
   int edge_count = 0, cut_count = 0;
   for (int k = 0; k < count; ++k) {
     Edge& e = edges[edge_count];
-    if (!MakeEdge(vertices[k], vertices[(k + 1) % count], e)) continue;
+    if (!MakeEdge(vertices[k], vertices[k + 1 < count ? k + 1 : 0], e)) continue;
     InsertSorted(cuts, cut_count++, e.y_first);
     InsertSorted(cuts, cut_count++, e.y_last + 1);
     ++edge_count;
@@ -146,6 +157,7 @@ void FillInside(int count, const ScreenPoint* vertices, uint8_t colour) {
   for (int c = 0; c + 1 < cut_count; ++c) {
     const int y_top = cuts[c], y_bottom = cuts[c + 1] - 1;
     if (y_top > y_bottom) continue;
+    MarkRows(ActiveDrawnSpans(), y_top, y_bottom);
     int active_count = 0;
     for (int k = 0; k < edge_count; ++k) {
       if (edges[k].y_first <= y_top && edges[k].y_last >= y_top) active[active_count++] = k;
@@ -161,7 +173,7 @@ void FillInside(int count, const ScreenPoint* vertices, uint8_t colour) {
 void DrawOutline(int count, const ScreenPoint* vertices, int colour) {
   for (int k = 0; k < count; ++k) {
     const ScreenPoint& a = vertices[k];
-    const ScreenPoint& b = vertices[(k + 1) % count];
+    const ScreenPoint& b = vertices[k + 1 < count ? k + 1 : 0];
     PlotLine(a.x, a.y, b.x, b.y, colour);
   }
 }

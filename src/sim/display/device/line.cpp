@@ -67,46 +67,54 @@ StepRange StepsOnPage(const Walk& w, int64_t major_limit, int64_t minor_limit) {
   return {static_cast<int64_t>(first), static_cast<int64_t>(last)};
 }
 
-// A shallow walk's rows hold runs of columns: the walk is stepped again
-// and each run marked when it ends, so one mark a row.
-void MarkShallowWalk(DrawnSpans& spans, const Walk& w, const StepRange& steps, int y,
-                     int64_t excess) {
+// A shallow walk: one pixel a column.  Each row's last column is noted as
+// the walk goes, without a load or a branch; a row's first column is one
+// past the last of the row before it, so one pass over the rows afterwards
+// marks each row once.
+void DrawShallowWalk(const Walk& w, int64_t x, int64_t steps, int y, int64_t excess,
+                     uint8_t colour) {
   const int64_t period = 2 * w.length, rise2 = 2 * w.rise;
-  const int64_t last_x = w.major0 + steps.last;
-  int64_t run_left = w.major0 + steps.first;
-  for (int64_t x = run_left; x <= last_x; ++x) {
-    excess += rise2;
-    if (excess < 0) continue;
-    MarkDrawn(spans, y, static_cast<int>(run_left), static_cast<int>(x));
-    excess -= period;
-    y += w.minor_sign;
-    run_left = x + 1;
-  }
-  if (run_left <= last_x) MarkDrawn(spans, y, static_cast<int>(run_left), static_cast<int>(last_x));
-}
-
-// A steep walk's rows hold one pixel each: the walk is stepped again, row
-// by row, without branches (its carries follow no pattern a predictor
-// learns, and runs of one or two rows would mispredict every time).
-void MarkSteepWalk(DrawnSpans& spans, const Walk& w, const StepRange& steps, int x,
-                   int64_t excess) {
-  const int64_t period = 2 * w.length, rise2 = 2 * w.rise;
-  for (int64_t y = w.major0 + steps.first; y <= w.major0 + steps.last; ++y) {
-    MarkDrawn(spans, static_cast<int>(y), x, x);
+  const int first_y = y;
+  const int first_x = static_cast<int>(x);
+  int16_t last_x_of_row[kScreenHeight];
+  uint8_t* p = &ActivePage().pixel[y][x];
+  const ptrdiff_t carry_step = 1 + ptrdiff_t{kScreenWidth} * w.minor_sign;
+  for (int64_t n = steps; n > 0; --n, ++x) {
+    *p = colour;
+    last_x_of_row[y] = static_cast<int16_t>(x);
     excess += rise2;
     const bool carry = excess >= 0;
-    x += carry ? w.minor_sign : 0;
+    p += carry ? carry_step : 1;
+    y += carry ? w.minor_sign : 0;
     excess -= carry ? period : 0;
+  }
+  *p = colour;
+  last_x_of_row[y] = static_cast<int16_t>(x);
+  DrawnSpans& spans = ActiveDrawnSpans();
+  MarkRows(spans, std::min(first_y, y), std::max(first_y, y));
+  int left = first_x;
+  for (int row = first_y;; row += w.minor_sign) {
+    const int right = last_x_of_row[row];
+    WidenSpan(spans, row, left, right);
+    if (row == y) break;
+    left = right + 1;
   }
 }
 
-// Widens the drawn spans by the pixels of the given steps of w, which start
-// at minor coordinate minor with the walk's excess there.
-void MarkWalk(const Walk& w, bool x_major, const StepRange& steps, int minor, int64_t excess) {
-  if (x_major) {
-    MarkShallowWalk(ActiveDrawnSpans(), w, steps, minor, excess);
-  } else {
-    MarkSteepWalk(ActiveDrawnSpans(), w, steps, minor, excess);
+// A steep walk: one pixel a row, marked as it is drawn.
+void DrawSteepWalk(const Walk& w, int64_t y, int64_t steps, int x, int64_t excess, uint8_t colour) {
+  const int64_t period = 2 * w.length, rise2 = 2 * w.rise;
+  DrawnSpans& spans = ActiveDrawnSpans();
+  MarkRows(spans, static_cast<int>(y), static_cast<int>(y + steps));
+  uint8_t* p = &ActivePage().pixel[y][x];
+  for (int64_t n = steps; n >= 0; --n, ++y) {
+    *p = colour;
+    WidenSpan(spans, static_cast<int>(y), x, x);
+    excess += rise2;
+    const bool carry = excess >= 0;
+    p += carry ? kScreenWidth + w.minor_sign : kScreenWidth;
+    x += carry ? w.minor_sign : 0;
+    excess -= carry ? period : 0;
   }
 }
 
@@ -126,22 +134,14 @@ void DrawWalk(const Walk& w, bool x_major, uint8_t colour) {
     remainder = static_cast<int64_t>(numerator % period);
   }
   // The remainder less one period, so that a carry is just its sign.
-  int64_t excess = remainder - period;
+  const int64_t excess = remainder - period;
   const int64_t major = w.major0 + steps.first;
-  const int64_t minor = w.minor0 + w.minor_sign * offset;
-  MarkWalk(w, x_major, steps, static_cast<int>(minor), excess);
-  // Walk a pointer: one major step each pixel, one minor step on each carry.
-  const ptrdiff_t row = kScreenWidth;
-  const ptrdiff_t major_step = x_major ? 1 : row;
-  const ptrdiff_t minor_step = (x_major ? row : 1) * w.minor_sign;
-  const int64_t rise2 = 2 * w.rise;
-  uint8_t* p = x_major ? &ActivePage().pixel[minor][major] : &ActivePage().pixel[major][minor];
-  for (int64_t n = steps.last - steps.first; n >= 0; --n) {
-    *p = colour;
-    excess += rise2;
-    const bool carry = excess >= 0;
-    p += carry ? major_step + minor_step : major_step;
-    excess -= carry ? period : 0;
+  const int minor = static_cast<int>(w.minor0 + w.minor_sign * offset);
+  const int64_t count = steps.last - steps.first;
+  if (x_major) {
+    DrawShallowWalk(w, major, count, minor, excess, colour);
+  } else {
+    DrawSteepWalk(w, major, count, minor, excess, colour);
   }
 }
 
