@@ -125,6 +125,19 @@ inline F64 RoundToInteger(F64 t, int64_t& n) {
 #endif
 }
 
+// The table point nearest to u, 0 <= u <= 1: the integer nearest to 64 u.
+inline int NearestTableIndex(F64 u) {
+  int64_t n;
+#if WINGSIM_SOFT_FLOAT
+  // 64 u by the exponent field: exact for a normal u, and for a zero or
+  // subnormal u still a value below 1/2, which rounds to 0 as 64 u does.
+  n = static_cast<int64_t>(RoundedInteger(u.ToBits() + (uint64_t{6} << 52)));
+#else
+  RoundToInteger(u * kTableScale, n);
+#endif
+  return static_cast<int>(n);
+}
+
 // index / 64 for 0 < index <= 64, exactly.
 inline F64 TableArgument(int index) {
 #if WINGSIM_SOFT_FLOAT
