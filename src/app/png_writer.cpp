@@ -1,41 +1,43 @@
 #include "app/png_writer.h"
 
-#include <png.h>
 #include <sys/stat.h>
 #include <zlib.h>
 
 #include <bit>
 #include <cerrno>
-#include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+
+#include "app/deflate_block.h"
+#include "app/deflate_parse.h"
 
 namespace {
 
 constexpr int kColourCount = 16;
-// Two pixels a byte, the left one in the high half.
+// Two pixels a byte, the left one in the high half; each row starts with
+// its filter byte (0: none; filters only help pictures with gradients).
 constexpr int kBitsPerPixel = 4;
 constexpr int kRowBytes = kScreenWidth / 2;
-// zlib's run-length strategy: the pictures are long runs of one colour,
-// which it finds at a few times the speed of the default strategy; the
-// files come out within a few per cent of its size (the default also finds
-// whole rows repeated from the row above).
-constexpr int kCompressionLevel = 1;
-constexpr int kCompressionStrategy = Z_RLE;
+constexpr int kFilteredRowBytes = kRowBytes + 1;
+constexpr int kImageBytes = kFilteredRowBytes * kScreenHeight;
+static_assert(kImageBytes <= DeflateParser::kMaxInput);
+// Each search of the cheapest parse refines the code lengths the next one
+// prices matches with; the second gains most of what more would.
+constexpr int kParsePasses = 1;
 
-// The palette as the picture shows it: colour 0 is the background colour.
-void FillPalette(int background_colour, png_color* palette) {
-  for (int colour = 0; colour < kColourCount; ++colour) {
-    const uint32_t value = PaletteRgb(colour == 0 ? background_colour : colour);
-    palette[colour].red = static_cast<png_byte>(value >> 16);
-    palette[colour].green = static_cast<png_byte>(value >> 8);
-    palette[colour].blue = static_cast<png_byte>(value);
-  }
-}
+constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+// The chunks around the picture data: 8 bytes of length and type and 4 of
+// check each, a 13-byte header, the 1-byte colour space and the palette.
+constexpr size_t kChunkOverhead = 12;
+constexpr size_t kZlibOverhead = 2 + 4;
+constexpr size_t kFileBound = sizeof kSignature + (kChunkOverhead + 13) + (kChunkOverhead + 1) +
+                              (kChunkOverhead + 3 * kColourCount) + kChunkOverhead + kZlibOverhead +
+                              DeflateBound(kImageBytes) + kChunkOverhead;
 
 // Eight pixels a step in one 64-bit word: each pair of bytes becomes one
 // byte of two nibbles, then the four bytes are gathered.
-void PackRow(const uint8_t* pixels, png_byte* packed) {
+void PackRow(const uint8_t* pixels, uint8_t* packed) {
   static_assert(std::endian::native == std::endian::little);
   constexpr uint64_t kLowNibbles = 0x000F000F000F000Full;
   for (int k = 0; k < kScreenWidth; k += 8) {
@@ -49,59 +51,77 @@ void PackRow(const uint8_t* pixels, png_byte* packed) {
   }
 }
 
-// libpng reports an error by calling this, which must not return: the
-// message is kept for the caller and the encoder jumps back out.
-struct EncoderMessage {
-  char text[256];
+uint8_t* PutBigEndian32(uint8_t* out, uint32_t value) {
+  out[0] = static_cast<uint8_t>(value >> 24);
+  out[1] = static_cast<uint8_t>(value >> 16);
+  out[2] = static_cast<uint8_t>(value >> 8);
+  out[3] = static_cast<uint8_t>(value);
+  return out + 4;
+}
+
+// Length, type, the data already in place after them, and the check over
+// type and data; returns the end of the chunk.
+uint8_t* FinishChunk(uint8_t* chunk, const char* type, size_t data_size) {
+  PutBigEndian32(chunk, static_cast<uint32_t>(data_size));
+  std::memcpy(chunk + 4, type, 4);
+  const uLong check = crc32(0, chunk + 4, static_cast<uInt>(data_size + 4));
+  return PutBigEndian32(chunk + 8 + data_size, static_cast<uint32_t>(check));
+}
+
+uint8_t* PutHeaderChunks(uint8_t* out, int background_colour) {
+  std::memcpy(out, kSignature, sizeof kSignature);
+  out += sizeof kSignature;
+  uint8_t* header = out + 8;
+  PutBigEndian32(header, kScreenWidth);
+  PutBigEndian32(header + 4, kScreenHeight);
+  // Bit depth, indexed colour, deflate, no filter variants, not interlaced.
+  const uint8_t rest[5] = {kBitsPerPixel, 3, 0, 0, 0};
+  std::memcpy(header + 8, rest, sizeof rest);
+  out = FinishChunk(out, "IHDR", 13);
+  out[8] = 0;  // perceptual rendering intent
+  out = FinishChunk(out, "sRGB", 1);
+  // The palette as the picture shows it: colour 0 is the background colour.
+  for (int colour = 0; colour < kColourCount; ++colour) {
+    const uint32_t value = PaletteRgb(colour == 0 ? background_colour : colour);
+    uint8_t* entry = out + 8 + 3 * colour;
+    entry[0] = static_cast<uint8_t>(value >> 16);
+    entry[1] = static_cast<uint8_t>(value >> 8);
+    entry[2] = static_cast<uint8_t>(value);
+  }
+  return FinishChunk(out, "PLTE", 3 * kColourCount);
+}
+
+// The buffers of one picture, made once: the rows as the file stores
+// them, the parse and the whole file.
+struct PictureEncoder {
+  DeflateParser parser;
+  uint8_t image[kImageBytes];
+  DeflateToken tokens[DeflateParser::kMaxTokens];
+  uint8_t file[kFileBound];
+
+  // The whole file of page; returns its size.
+  size_t Encode(const Page& page, int background_colour) {
+    for (int y = 0; y < kScreenHeight; ++y) {
+      uint8_t* row = image + y * kFilteredRowBytes;
+      row[0] = 0;
+      PackRow(page.pixel[y], row + 1);
+    }
+    uint8_t* out = PutHeaderChunks(file, background_colour);
+    uint8_t* stream = out + 8;
+    stream[0] = 0x78;  // deflate, 32 KiB window
+    stream[1] = 0xDA;  // the check bits for the first byte, maximum compression
+    const int count = parser.Parse(image, kImageBytes, kFilteredRowBytes, kParsePasses, tokens);
+    size_t stream_size = 2 + WriteDeflateBlocks(tokens, count, image, kImageBytes, stream + 2);
+    PutBigEndian32(stream + stream_size, Adler32(image, kImageBytes));
+    stream_size += 4;
+    out = FinishChunk(out, "IDAT", stream_size);
+    return static_cast<size_t>(FinishChunk(out, "IEND", 0) - file);
+  }
 };
 
-[[noreturn]] void OnPngError(png_structp png, png_const_charp message) {
-  auto* out = static_cast<EncoderMessage*>(png_get_error_ptr(png));
-  std::snprintf(out->text, sizeof out->text, "%s", message);
-  png_longjmp(png, 1);
-}
-
-void OnPngWarning(png_structp, png_const_charp) {}
-
-void SetHeader(png_structp png, png_infop info, int background_colour) {
-  png_set_IHDR(png, info, kScreenWidth, kScreenHeight, kBitsPerPixel, PNG_COLOR_TYPE_PALETTE,
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
-  png_set_sRGB(png, info, PNG_sRGB_INTENT_PERCEPTUAL);
-  png_color palette[kColourCount];
-  FillPalette(background_colour, palette);
-  png_set_PLTE(png, info, palette, kColourCount);
-  // Filters only help pictures with gradients; these have none.
-  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-  png_set_compression_level(png, kCompressionLevel);
-  png_set_compression_strategy(png, kCompressionStrategy);
-}
-
-// Encodes page into file; false with the reason in message on an error.
-// Only plain data lives here, as libpng leaves it by a long jump.
-bool EncodePage(std::FILE* file, const Page& page, int background_colour, EncoderMessage& message) {
-  png_structp png =
-      png_create_write_struct(PNG_LIBPNG_VER_STRING, &message, OnPngError, OnPngWarning);
-  png_infop info = png == nullptr ? nullptr : png_create_info_struct(png);
-  if (info == nullptr) {
-    std::snprintf(message.text, sizeof message.text, "out of memory");
-    png_destroy_write_struct(&png, nullptr);
-    return false;
-  }
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    return false;
-  }
-  png_init_io(png, file);
-  SetHeader(png, info, background_colour);
-  png_write_info(png, info);
-  png_byte row[kRowBytes];
-  for (int y = 0; y < kScreenHeight; ++y) {
-    PackRow(page.pixel[y], row);
-    png_write_row(png, row);
-  }
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return true;
+PictureEncoder& Encoder() {
+  static const std::unique_ptr<PictureEncoder> encoder = std::make_unique<PictureEncoder>();
+  return *encoder;
 }
 
 void SetError(std::string* error, const std::string& message) {
@@ -122,17 +142,16 @@ bool WritePagePng(const char* path, const Page& page, int background_colour, std
     SetError(error, std::strerror(errno));
     return false;
   }
-  EncoderMessage message = {};
-  const bool encoded = EncodePage(file, page, background_colour, message);
+  PictureEncoder& encoder = Encoder();
+  const size_t size = encoder.Encode(page, background_colour);
+  const bool written = std::fwrite(encoder.file, 1, size, file) == size;
   // Buffered data may only fail to reach the disk when flushed or closed.
   const bool flushed = std::fflush(file) == 0 && std::ferror(file) == 0;
   const int flush_errno = errno;
   const bool regular_file = IsRegularFile(file);
   const bool closed = std::fclose(file) == 0;
-  if (encoded && flushed && closed) return true;
-  const std::string reason =
-      !encoded ? std::string(message.text) : std::strerror(!flushed ? flush_errno : errno);
-  SetError(error, reason);
+  if (written && flushed && closed) return true;
+  SetError(error, std::strerror(!written || !flushed ? flush_errno : errno));
   if (regular_file) std::remove(path);
   return false;
 }

@@ -10,10 +10,13 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "sim/display/device_test_util.h"
+#include "sim/display/intro_screen.h"
 #include "support/test_support.h"
 
 namespace {
@@ -85,6 +88,66 @@ TEST(DevicePng, RoundTripKeepsSizePaletteAndIndices) {
   for (int y = 0; y < kScreenHeight; ++y) {
     for (int x = 0; x < kScreenWidth; ++x) {
       ASSERT_EQ(png.rows[y][x], GetPage(0).pixel[y][x]) << "pixel (" << x << ", " << y << ")";
+    }
+  }
+}
+
+// Pages that stress the encoder in different ways: nothing to find, one
+// long run, the program's richest picture, no runs at all, and patterns
+// that repeat at distances other than a row or a byte.
+struct PageCase {
+  const char* name;
+  std::function<void(Page&)> fill;
+};
+
+void FillEach(Page& page, const std::function<uint8_t(int, int)>& colour) {
+  for (int y = 0; y < kScreenHeight; ++y) {
+    for (int x = 0; x < kScreenWidth; ++x) page.pixel[y][x] = colour(x, y);
+  }
+}
+
+const PageCase kPageCases[] = {
+    {"blank", [](Page& page) { FillEach(page, [](int, int) { return 0; }); }},
+    {"one_colour", [](Page& page) { FillEach(page, [](int, int) { return 13; }); }},
+    {"intro",
+     [](Page& page) {
+       FreshStart();
+       DrawIntroScreen();
+       page = GetPage(GetActivePage());
+     }},
+    {"noise",
+     [](Page& page) {
+       std::mt19937 random(1);
+       FillEach(page, [&](int, int) { return random() % 16; });
+     }},
+    {"two_colour_noise",
+     [](Page& page) {
+       std::mt19937 random(2);
+       FillEach(page, [&](int, int) { return random() % 2 * 15; });
+     }},
+    // Repeats three pixels apart, and rows that shift by one pixel.
+    {"period_three", [](Page& page) { FillEach(page, [](int x, int) { return x % 3 * 5; }); }},
+    {"diagonal_stripes",
+     [](Page& page) { FillEach(page, [](int x, int y) { return (x + y) / 7 % 16; }); }},
+    // The last row differs from a page of otherwise identical rows.
+    {"last_row_differs",
+     [](Page& page) { FillEach(page, [](int x, int y) { return y == 349 ? x % 16 : 4; }); }},
+};
+
+TEST(DevicePng, EveryPixelReadsBackOnStressPages) {
+  for (const PageCase& test : kPageCases) {
+    static Page page;
+    test.fill(page);
+    const std::string path = TempPath(test.name);
+    std::string error;
+    ASSERT_TRUE(WritePagePng(path.c_str(), page, BLUE, &error)) << test.name << ": " << error;
+    DecodedPng png;
+    ASSERT_TRUE(ReadPng(path, png)) << test.name;
+    std::remove(path.c_str());
+    ASSERT_EQ(png.rows.size(), size_t{kScreenHeight}) << test.name;
+    for (int y = 0; y < kScreenHeight; ++y) {
+      ASSERT_EQ(0, std::memcmp(png.rows[y].data(), page.pixel[y], kScreenWidth))
+          << test.name << ": row " << y;
     }
   }
 }

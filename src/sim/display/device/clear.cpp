@@ -10,13 +10,13 @@
 
 namespace {
 
-// Runs start and end on whole aligned blocks, so that short spans all clear
-// the same fixed pieces and the clearing's branches stay predictable.
-constexpr ptrdiff_t kClearBlock = 32;
+// Runs start and end on whole cache lines (the page and its rows start on
+// one), so that a clear touches no line the drawing did not.
+constexpr ptrdiff_t kClearBlock = 64;
 // Runs are cleared in pieces of this many bytes by plain stores of a fixed
 // size, up to kLongClear bytes; longer runs by memset.  A run's last piece
 // may reach past its end: clearing more of the page is harmless.
-constexpr ptrdiff_t kClearPiece = 64;
+constexpr ptrdiff_t kClearPiece = kClearBlock;
 constexpr ptrdiff_t kLongClear = 512;
 // The spans of neighbouring rows are cleared as one run when fewer zeros
 // than this lie between them (about what starting a clear costs), so a page

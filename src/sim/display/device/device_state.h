@@ -62,9 +62,10 @@ inline void MarkRows(DrawnSpans& spans, int y_first, int y_last) {
 // Widens row y's span to take in columns left..right, which must be on the
 // page; the row must be marked as well.
 inline void WidenSpan(DrawnSpans& spans, int y, int left, int right) {
-  DrawnSpan& span = spans.row[y];
+  DrawnSpan span = spans.row[y];  // one load and one store of both ends
   span.left = static_cast<int16_t>(std::min<int>(span.left, left));
   span.right = static_cast<int16_t>(std::max<int>(span.right, right));
+  spans.row[y] = span;
 }
 
 // Marks row y of the active page and widens its span to take in columns

@@ -87,11 +87,10 @@ void InsertSorted(T* values, int count, T value) {
   values[k] = value;
 }
 
-// A page row being filled: where it starts, and its drawn span (the band's
-// rows are marked already).
+// A page row being filled: where it starts.  fillpoly marks the polygon's
+// bounding box before filling, so the rows need no marks of their own.
 struct Row {
   uint8_t* pixels;
-  DrawnSpans& spans;
   int y;
   void Next() {
     pixels += kScreenWidth;
@@ -99,14 +98,13 @@ struct Row {
   }
 };
 
-Row FirstRow(int y) { return Row{&ActivePage().pixel[y][0], ActiveDrawnSpans(), y}; }
+Row FirstRow(int y) { return Row{&ActivePage().pixel[y][0], y}; }
 
 // Pixels from the crossing at left up to the one before right.
 inline void FillBetween(const Row& row, int64_t left, int64_t right, uint8_t colour) {
   left = std::max<int64_t>(left, 0);
   right = std::min<int64_t>(right, kScreenWidth);
   if (left >= right) return;
-  WidenSpan(row.spans, row.y, static_cast<int>(left), static_cast<int>(right - 1));
   raster_detail::FillBytes(row.pixels + left, static_cast<int>(right - left), colour);
 }
 
@@ -157,7 +155,6 @@ void FillInside(int count, const ScreenPoint* vertices, uint8_t colour) {
   for (int c = 0; c + 1 < cut_count; ++c) {
     const int y_top = cuts[c], y_bottom = cuts[c + 1] - 1;
     if (y_top > y_bottom) continue;
-    MarkRows(ActiveDrawnSpans(), y_top, y_bottom);
     int active_count = 0;
     for (int k = 0; k < edge_count; ++k) {
       if (edges[k].y_first <= y_top && edges[k].y_last >= y_top) active[active_count++] = k;
@@ -174,8 +171,21 @@ void DrawOutline(int count, const ScreenPoint* vertices, int colour) {
   for (int k = 0; k < count; ++k) {
     const ScreenPoint& a = vertices[k];
     const ScreenPoint& b = vertices[k + 1 < count ? k + 1 : 0];
-    PlotLine(a.x, a.y, b.x, b.y, colour);
+    PlotLineInMarkedArea(a.x, a.y, b.x, b.y, colour);
   }
+}
+
+// Every pixel of the inside and of the outline lies in the vertices'
+// bounding box: marking it once spares the rows and the edges their marks.
+void MarkBoundingBox(int count, const ScreenPoint* vertices) {
+  int left = vertices[0].x, right = left, top = vertices[0].y, bottom = top;
+  for (int k = 1; k < count; ++k) {
+    left = std::min<int>(left, vertices[k].x);
+    right = std::max<int>(right, vertices[k].x);
+    top = std::min<int>(top, vertices[k].y);
+    bottom = std::max<int>(bottom, vertices[k].y);
+  }
+  MarkBox(left, top, right, bottom);
 }
 
 }  // namespace
@@ -183,6 +193,7 @@ void DrawOutline(int count, const ScreenPoint* vertices, int colour) {
 void fillpoly(int count, const ScreenPoint* vertices) {
   if (count <= 0 || vertices == nullptr) return;
   count = std::min(count, kMaxVertices);
+  MarkBoundingBox(count, vertices);
   FillInside(count, vertices, static_cast<uint8_t>(Device().fill_colour));
   DrawOutline(count, vertices, Device().colour);
 }

@@ -71,6 +71,7 @@ StepRange StepsOnPage(const Walk& w, int64_t major_limit, int64_t minor_limit) {
 // the walk goes, without a load or a branch; a row's first column is one
 // past the last of the row before it, so one pass over the rows afterwards
 // marks each row once.
+template <Marks kMarks>
 void DrawShallowWalk(const Walk& w, int64_t x, int64_t steps, int y, int64_t excess,
                      uint8_t colour) {
   const int64_t period = 2 * w.length, rise2 = 2 * w.rise;
@@ -81,7 +82,7 @@ void DrawShallowWalk(const Walk& w, int64_t x, int64_t steps, int y, int64_t exc
   const ptrdiff_t carry_step = 1 + ptrdiff_t{kScreenWidth} * w.minor_sign;
   for (int64_t n = steps; n > 0; --n, ++x) {
     *p = colour;
-    last_x_of_row[y] = static_cast<int16_t>(x);
+    if constexpr (kMarks == Marks::kWidenSpans) last_x_of_row[y] = static_cast<int16_t>(x);
     excess += rise2;
     const bool carry = excess >= 0;
     p += carry ? carry_step : 1;
@@ -89,6 +90,7 @@ void DrawShallowWalk(const Walk& w, int64_t x, int64_t steps, int y, int64_t exc
     excess -= carry ? period : 0;
   }
   *p = colour;
+  if constexpr (kMarks == Marks::kAlreadyMarked) return;
   last_x_of_row[y] = static_cast<int16_t>(x);
   DrawnSpans& spans = ActiveDrawnSpans();
   MarkRows(spans, std::min(first_y, y), std::max(first_y, y));
@@ -102,14 +104,17 @@ void DrawShallowWalk(const Walk& w, int64_t x, int64_t steps, int y, int64_t exc
 }
 
 // A steep walk: one pixel a row, marked as it is drawn.
+template <Marks kMarks>
 void DrawSteepWalk(const Walk& w, int64_t y, int64_t steps, int x, int64_t excess, uint8_t colour) {
   const int64_t period = 2 * w.length, rise2 = 2 * w.rise;
   DrawnSpans& spans = ActiveDrawnSpans();
-  MarkRows(spans, static_cast<int>(y), static_cast<int>(y + steps));
+  if constexpr (kMarks == Marks::kWidenSpans) {
+    MarkRows(spans, static_cast<int>(y), static_cast<int>(y + steps));
+  }
   uint8_t* p = &ActivePage().pixel[y][x];
   for (int64_t n = steps; n >= 0; --n, ++y) {
     *p = colour;
-    WidenSpan(spans, static_cast<int>(y), x, x);
+    if constexpr (kMarks == Marks::kWidenSpans) WidenSpan(spans, static_cast<int>(y), x, x);
     excess += rise2;
     const bool carry = excess >= 0;
     p += carry ? kScreenWidth + w.minor_sign : kScreenWidth;
@@ -120,6 +125,7 @@ void DrawSteepWalk(const Walk& w, int64_t y, int64_t steps, int x, int64_t exces
 
 // Draws the steps of w that are on the page; x_major tells which axis is
 // which.
+template <Marks kMarks>
 void DrawWalk(const Walk& w, bool x_major, uint8_t colour) {
   const int64_t major_limit = x_major ? kScreenWidth : kScreenHeight;
   const int64_t minor_limit = x_major ? kScreenHeight : kScreenWidth;
@@ -139,35 +145,59 @@ void DrawWalk(const Walk& w, bool x_major, uint8_t colour) {
   const int minor = static_cast<int>(w.minor0 + w.minor_sign * offset);
   const int64_t count = steps.last - steps.first;
   if (x_major) {
-    DrawShallowWalk(w, major, count, minor, excess, colour);
+    DrawShallowWalk<kMarks>(w, major, count, minor, excess, colour);
   } else {
-    DrawSteepWalk(w, major, count, minor, excess, colour);
+    DrawSteepWalk<kMarks>(w, major, count, minor, excess, colour);
   }
 }
 
 int64_t Abs(int64_t v) { return v < 0 ? -v : v; }
 
-}  // namespace
+bool IsOnPage(int x, int y) {
+  return static_cast<unsigned>(x) < kScreenWidth && static_cast<unsigned>(y) < kScreenHeight;
+}
 
-void PlotLine(int x1, int y1, int x2, int y2, int colour) {
+template <Marks kMarks>
+void PlotLineMarking(int x1, int y1, int x2, int y2, int colour) {
   const uint8_t pixel = static_cast<uint8_t>(colour);
   if (y1 == y2) {
-    FillSpan(y1, std::min(x1, x2), std::max(x1, x2), pixel);
+    FillSpan<kMarks>(y1, std::min(x1, x2), std::max(x1, x2), pixel);
     return;
   }
   const int64_t dx = int64_t{x2} - x1;
   const int64_t dy = int64_t{y2} - y1;
+  // Most lines start and end on the page: they need no clipping, and their
+  // walk starts at step 0.
+  const bool on_page = IsOnPage(x1, y1) && IsOnPage(x2, y2);
   if (Abs(dx) >= Abs(dy)) {
     const bool forward = dx >= 0;
     const Walk w = {forward ? x1 : x2, forward ? y1 : y2, Abs(dx), Abs(dy),
                     (dy >= 0) == forward ? 1 : -1};
-    DrawWalk(w, true, pixel);
+    if (on_page) {
+      DrawShallowWalk<kMarks>(w, w.major0, w.length, static_cast<int>(w.minor0), -w.length, pixel);
+    } else {
+      DrawWalk<kMarks>(w, true, pixel);
+    }
   } else {
     const bool forward = dy >= 0;
     const Walk w = {forward ? y1 : y2, forward ? x1 : x2, Abs(dy), Abs(dx),
                     (dx >= 0) == forward ? 1 : -1};
-    DrawWalk(w, false, pixel);
+    if (on_page) {
+      DrawSteepWalk<kMarks>(w, w.major0, w.length, static_cast<int>(w.minor0), -w.length, pixel);
+    } else {
+      DrawWalk<kMarks>(w, false, pixel);
+    }
   }
+}
+
+}  // namespace
+
+void PlotLine(int x1, int y1, int x2, int y2, int colour) {
+  PlotLineMarking<Marks::kWidenSpans>(x1, y1, x2, y2, colour);
+}
+
+void PlotLineInMarkedArea(int x1, int y1, int x2, int y2, int colour) {
+  PlotLineMarking<Marks::kAlreadyMarked>(x1, y1, x2, y2, colour);
 }
 
 void line(int x1, int y1, int x2, int y2) { PlotLine(x1, y1, x2, y2, Device().colour); }
