@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "numeric/softfloat/softfloat.h"
+#include "numeric/softfloat/softfloat_exact.h"
 #include "numeric/softfloat/softfloat_inline.h"
 #include "numeric/softfloat/softfloat_unpacked.h"
 

@@ -16,8 +16,9 @@
 //   Unpack(F64) or Unpack(F32) (widening), back through Pack(), ToF32() or
 //   TruncToI16(); the same bits as the chain written with F64.
 //   F32Wide: a binary32 value widened, from Widen(F32); F32Wide * F32Wide is
-//   the product in binary64 (exact), and in every other operation it is the
-//   F64Unpacked of the same value.
+//   an F64Exact, the product in binary64 (exact); F64Exact + - F64Exact is
+//   an F64Unpacked.  In every other operation each is the F64Unpacked of the
+//   same value.
 //   F64Divisor(d): a divisor prepared once for many divisions, F64 / F64Divisor
 //   and F64Unpacked / F64Divisor; the same bits as dividing by d.
 #pragma once

@@ -58,8 +58,10 @@ inline F64 Unpack(F64 a) { return a; }
 inline F64 Unpack(F32 a) { return F64(a); }
 inline F64 Pack(F64 a) { return a; }
 
-// A widened binary32 is a double; the product of two is the plain multiply.
+// A widened binary32 is a double, and so is the product of two; their
+// operations are the plain ones.
 using F32Wide = F64;
+using F64Exact = F64;
 inline F64 Widen(F32 a) { return F64(a); }
 
 struct F64Divisor {

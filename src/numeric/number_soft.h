@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "numeric/softfloat/softfloat.h"
+#include "numeric/softfloat/softfloat_exact.h"
 #include "numeric/softfloat/softfloat_inline.h"
 #include "numeric/softfloat/softfloat_unpacked.h"
 
@@ -139,21 +140,42 @@ inline int16_t TruncToI16(F64Unpacked a) {
 
 // A binary32 value widened, for the products of two such values: their
 // 24-bit significands multiply to at most 48 bits, so the product is exact in
-// binary64 and is formed with one integer multiply and no rounding.  Anything
-// else it takes part in sees an F64Unpacked (the widening is exact).
+// binary64 and is formed with one integer multiply and no rounding (an
+// F64Exact).  The sum or difference of two exact products is rounded once,
+// without the general alignment when their exponents are close.  In any
+// other operation both are the F64Unpacked of the same value.
 struct F32Wide {
+  Unpacked64 u;
+  operator F64Unpacked() const { return F64Unpacked{u}; }
+};
+
+struct F64Exact {
   Unpacked64 u;
   operator F64Unpacked() const { return F64Unpacked{u}; }
 };
 
 inline F32Wide Widen(F32 a) { return F32Wide{Unpack(a).u}; }
 
-inline F64Unpacked operator*(F32Wide a, F32Wide b) {
+inline F64Exact operator*(F32Wide a, F32Wide b) {
   SOFT_COUNT(kMul);
   SOFT_COUNT(kUnpacked);
   SOFT_COUNT(kExactProduct);
   SOFT_COUNT_IF(a.u.exp == 0 || b.u.exp == 0, kZeroOperand);
-  return F64Unpacked{f64u_mul_exact(a.u, b.u)};
+  return F64Exact{f64u_mul_exact(a.u, b.u)};
+}
+inline F64Unpacked operator+(F64Exact a, F64Exact b) {
+  SOFT_COUNT(kAdd);
+  SOFT_COUNT(kUnpacked);
+  SOFT_COUNT(kExactSum);
+  SOFT_COUNT_IF(a.u.exp == 0 || b.u.exp == 0, kZeroOperand);
+  return F64Unpacked{f64u_add_exact(a.u, b.u)};
+}
+inline F64Unpacked operator-(F64Exact a, F64Exact b) {
+  SOFT_COUNT(kSub);
+  SOFT_COUNT(kUnpacked);
+  SOFT_COUNT(kExactSum);
+  SOFT_COUNT_IF(a.u.exp == 0 || b.u.exp == 0, kZeroOperand);
+  return F64Unpacked{f64u_sub_exact(a.u, b.u)};
 }
 
 // A divisor prepared for many divisions: each quotient has the bits of the

@@ -4,13 +4,14 @@
 // any NaN matches any NaN (the payload and sign of a NaN result are not
 // fixed by IEEE).  The inline entry points, the operations on unpacked
 // operands, the divisions by a prepared divisor and the exact products of
-// widened binary32 values are checked the same way.
+// widened binary32 values (and their sums) are checked the same way.
 #include <bit>
 #include <cmath>
 #include <cstdint>
 
 #include "fuzz_check.h"
 #include "numeric/softfloat/softfloat.h"
+#include "numeric/softfloat/softfloat_exact.h"
 #include "numeric/softfloat/softfloat_inline.h"
 #include "numeric/softfloat/softfloat_unpacked.h"
 
@@ -100,13 +101,25 @@ void CheckInlineAndUnpacked(int op, uint64_t a, uint64_t b) {
       return Same64("f64u_mul_exact", a32, b32, f64_pack(product),
                     B(static_cast<double>(F(a32)) * static_cast<double>(F(b32))));
     }
+    case 11: {
+      // Each operand holds two binary32 values; the sum and the difference
+      // of their products are exact in binary64 until the one rounding.
+      const auto a_hi = static_cast<uint32_t>(a >> 32), b32 = static_cast<uint32_t>(b);
+      const auto b_hi = static_cast<uint32_t>(b >> 32);
+      const Unpacked64 p = f64u_mul_exact(f32_unpack_to_f64(a32), f32_unpack_to_f64(a_hi));
+      const Unpacked64 q = f64u_mul_exact(f32_unpack_to_f64(b32), f32_unpack_to_f64(b_hi));
+      const double hard_p = static_cast<double>(F(a32)) * static_cast<double>(F(a_hi));
+      const double hard_q = static_cast<double>(F(b32)) * static_cast<double>(F(b_hi));
+      Same64("f64u_add_exact", a, b, f64_pack(f64u_add_exact(p, q)), B(hard_p + hard_q));
+      return Same64("f64u_sub_exact", a, b, f64_pack(f64u_sub_exact(p, q)), B(hard_p - hard_q));
+    }
   }
 }
 
 void CheckOne(uint8_t op, uint64_t a, uint64_t b) {
   const auto a32 = static_cast<uint32_t>(a);
   const auto b32 = static_cast<uint32_t>(b);
-  switch (op % 29) {
+  switch (op % 30) {
     case 0:
       return Same32("f32_add", a32, b32, f32_add(a32, b32), B(F(a32) + F(b32)));
     case 1:
@@ -156,7 +169,7 @@ void CheckOne(uint8_t op, uint64_t a, uint64_t b) {
       return;
     }
     default:
-      return CheckInlineAndUnpacked(op % 29 - 18, a, b);
+      return CheckInlineAndUnpacked(op % 30 - 18, a, b);
   }
 }
 

@@ -15,6 +15,7 @@
 
 #include "numeric/softfloat/softfloat.h"
 #include "numeric/softfloat/softfloat_inline.h"
+#include "numeric/softfloat/softfloat_exact.h"
 #include "numeric/softfloat/softfloat_unpacked.h"
 #include "softfloat_operands.h"
 

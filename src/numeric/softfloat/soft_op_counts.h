@@ -24,6 +24,7 @@ enum class SoftOp {
   kZeroOperand,   // an add, sub, mul or div with a zero operand
   kOutOfLine,     // an operation that left the inline path through a call
   kExactProduct,  // a mul of two widened binary32 values, formed without rounding (also kMul)
+  kExactSum,      // an add or sub of two such products (also kAdd or kSub)
   kCount
 };
 

@@ -281,14 +281,3 @@ namespace softfloat_detail {
   return f64_div(a, d.bits);
 }
 
-// a * b for two binary32 values widened: 24-bit significands, so the
-// product is exact in binary64 and needs no rounding.
-[[gnu::always_inline]] inline Unpacked64 f64u_mul_exact(Unpacked64 a, Unpacked64 b) {
-  using namespace softfloat_detail;
-  if (__builtin_expect(IsNormalExp(a.exp) && IsNormalExp(b.exp), 1)) {
-    uint64_t product = (a.sig >> 29) * (b.sig >> 29);  // leading bit at 46 or 47
-    int low = product < (uint64_t{1} << 47);
-    return {product << (5 + low), a.exp + b.exp - 0x3FE - low, a.sign ^ b.sign};
-  }
-  return f64u_mul(a, b);
-}

@@ -4,13 +4,16 @@
 #include "numeric/trig.h"
 
 F64 VectorLength(const Vector3& v) {
-  const F64 x = v.x, y = v.y, z = v.z;
-  return Sqrt(y * y + x * x + z * z);
+  // The squares of binary32 values are exact in binary64.
+  const F32Wide x = Widen(v.x), y = Widen(v.y), z = Widen(v.z);
+  return Sqrt(Pack(y * y + x * x + z * z));
 }
 
 void NormalVector(const Vector3& a, const Vector3& b, Vector3& out) {
-  const F64 ax = a.x, ay = a.y, az = a.z;
-  const F64 bx = b.x, by = b.y, bz = b.z;
+  // Products of binary32 values, exact in binary64: each difference is
+  // rounded once.
+  const F32Wide ax = Widen(a.x), ay = Widen(a.y), az = Widen(a.z);
+  const F32Wide bx = Widen(b.x), by = Widen(b.y), bz = Widen(b.z);
   out.x = ToF32(ay * bz - az * by);
   out.y = ToF32(az * bx - ax * bz);
   out.z = ToF32(ax * by - ay * bx);

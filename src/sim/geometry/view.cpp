@@ -49,7 +49,8 @@ namespace {
 // product has the same bits.
 struct TwistTerms {
   F32Wide px, py, pz;
-  F64Unpacked py_m5, m4_pz, p3;
+  F64Exact py_m5, m4_pz;
+  F64Unpacked p3;
 };
 
 TwistTerms TermsOf(const Vector3& p, const TwistFactors& f) {
