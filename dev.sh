@@ -36,7 +36,7 @@ ASAN_DIR=$BUILD_ROOT/asan
 FUZZ_DIR=$BUILD_ROOT/fuzz
 WEB_DIR=$BUILD_ROOT/web
 WEB_TESTS=tests/host/web
-FUZZ_TARGETS=(airplane_file input_script autopilot_command decimal softfloat drawing)
+FUZZ_TARGETS=(airplane_file input_script autopilot_command decimal softfloat drawing deflate)
 JOBS=$(nproc)
 # Any sanitizer report ends the program with an error.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "app/png_writer.h"
 #include "sim/control/state.h"
@@ -31,5 +32,27 @@ void BM_HeadlessFrameCaptured(benchmark::State& state) {
   state.counters["frames/s"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_HeadlessFrameCaptured)->Unit(benchmark::kMicrosecond);
+
+// The PNG encoding alone, in memory, over the pictures of a flight's first
+// 600 frames.
+void BM_PagePngEncode(benchmark::State& state) {
+  StartDefaultFlight();
+  std::vector<Page> pages(600);
+  for (Page& page : pages) {
+    MoveAirplane();
+    UpdateScreen();
+    page = GetPage(GetVisualPage());
+  }
+  const int background = GetBkColor();
+  size_t next = 0, bytes = 0;
+  for (auto _ : state) {
+    const uint8_t* file = nullptr;
+    bytes += EncodePagePng(pages[next], background, &file);
+    benchmark::DoNotOptimize(file);
+    next = (next + 1) % pages.size();
+  }
+  state.counters["bytes/picture"] = benchmark::Counter(double(bytes) / double(state.iterations()));
+}
+BENCHMARK(BM_PagePngEncode)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

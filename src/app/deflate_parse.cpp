@@ -1,7 +1,6 @@
 #include "app/deflate_parse.h"
 
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
 #include "app/deflate_huffman.h"
@@ -12,8 +11,8 @@ namespace {
 // Every length up to this one is tried for each match; longer matches are
 // tried at their full length only.
 constexpr int kAllLengthsUpTo = 18;
-// A match of at least this many bytes at one distance is crossed in steps
-// of the longest match without searching the positions inside it.
+// A run of one byte at least this long is crossed in steps of the longest
+// match without searching the positions inside it.
 constexpr int kLongRepeat = 4 * kMaxMatch;
 
 }  // namespace

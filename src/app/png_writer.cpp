@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 #include <zlib.h>
 
-#include <bit>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -35,19 +34,12 @@ constexpr size_t kFileBound = sizeof kSignature + (kChunkOverhead + 13) + (kChun
                               (kChunkOverhead + 3 * kColourCount) + kChunkOverhead + kZlibOverhead +
                               DeflateBound(kImageBytes) + kChunkOverhead;
 
-// Eight pixels a step in one 64-bit word: each pair of bytes becomes one
-// byte of two nibbles, then the four bytes are gathered.
-void PackRow(const uint8_t* pixels, uint8_t* packed) {
-  static_assert(std::endian::native == std::endian::little);
-  constexpr uint64_t kLowNibbles = 0x000F000F000F000Full;
-  for (int k = 0; k < kScreenWidth; k += 8) {
-    uint64_t eight;
-    std::memcpy(&eight, pixels + k, sizeof eight);  // little-endian: pixel k lowest
-    const uint64_t pairs = (eight & kLowNibbles) << 4 | ((eight >> 8) & kLowNibbles);
-    const uint64_t gathered = pairs | pairs >> 8;
-    const uint32_t four =
-        static_cast<uint32_t>((gathered & 0xFFFF) | ((gathered >> 16) & 0xFFFF0000));
-    std::memcpy(packed + k / 2, &four, sizeof four);
+// Two pixels a byte; a plain loop the compiler turns into vector code
+// (this file is compiled with the vectoriser on: it holds no arithmetic
+// whose rounding matters).
+void PackRow(const uint8_t* __restrict pixels, uint8_t* __restrict packed) {
+  for (int k = 0; k < kRowBytes; ++k) {
+    packed[k] = static_cast<uint8_t>(pixels[2 * k] << 4 | pixels[2 * k + 1]);
   }
 }
 
@@ -136,15 +128,21 @@ bool IsRegularFile(std::FILE* file) {
 
 }  // namespace
 
+size_t EncodePagePng(const Page& page, int background_colour, const uint8_t** bytes) {
+  PictureEncoder& encoder = Encoder();
+  *bytes = encoder.file;
+  return encoder.Encode(page, background_colour);
+}
+
 bool WritePagePng(const char* path, const Page& page, int background_colour, std::string* error) {
   std::FILE* file = std::fopen(path, "wb");
   if (file == nullptr) {
     SetError(error, std::strerror(errno));
     return false;
   }
-  PictureEncoder& encoder = Encoder();
-  const size_t size = encoder.Encode(page, background_colour);
-  const bool written = std::fwrite(encoder.file, 1, size, file) == size;
+  const uint8_t* bytes = nullptr;
+  const size_t size = EncodePagePng(page, background_colour, &bytes);
+  const bool written = std::fwrite(bytes, 1, size, file) == size;
   // Buffered data may only fail to reach the disk when flushed or closed.
   const bool flushed = std::fflush(file) == 0 && std::ferror(file) == 0;
   const int flush_errno = errno;

@@ -2,6 +2,8 @@
 // sixteen palette colours, colour 0 shown as the given background colour.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "sim/display/device/graphics.h"
@@ -10,3 +12,7 @@
 // null; the caller names the file), if the file could not be created or
 // written completely; a partly written regular file is then removed.
 bool WritePagePng(const char* path, const Page& page, int background_colour, std::string* error);
+
+// The PNG file of page, in a buffer the writer keeps until its next call:
+// sets *bytes to it and returns its size.
+size_t EncodePagePng(const Page& page, int background_colour, const uint8_t** bytes);

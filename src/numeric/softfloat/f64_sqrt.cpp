@@ -3,28 +3,6 @@
 
 using namespace softfloat_detail;
 
-namespace {
-
-// floor(sqrt(n)) for n in [2^124, 2^126) and whether it is inexact.
-struct Root {
-  uint64_t root;
-  bool inexact;
-};
-Root SquareRootFloor126(u128 n) {
-  uint64_t hi = static_cast<uint64_t>(n >> 64);
-  uint64_t lo = static_cast<uint64_t>(n);
-  // The root of the high half is good to 31 bits; one Newton step (from
-  // below, so it lands at or just above the root) leaves an error of a few
-  // units at most.
-  uint64_t x = SquareRootFloor62(hi) << 32;
-  uint64_t q = Divide128By64(hi, lo, x).quotient;
-  x += (q - x) >> 1;
-  while (static_cast<u128>(x) * x > n) --x;
-  return {x, static_cast<u128>(x) * x != n};
-}
-
-}  // namespace
-
 uint64_t f64_sqrt(uint64_t a) {
   bool sign = F64Sign(a);
   int exp_a = F64Exp(a);

@@ -1,16 +1,23 @@
-// Integer square root for the significand ranges of the two formats.
+// Integer square roots for the significand ranges of the two formats.
+//
+// The narrow root: a table of roots and two Newton steps by division.  The
+// wide root by multiplication alone: a table and one Newton step give the
+// reciprocal square root to about 29 bits; the root follows from a product
+// and two corrections from the remainder; a last exact check settles the
+// floor.  The estimates only decide how far that check walks: the result is
+// the floor root whatever their error.
 #include "numeric/softfloat/softfloat_internal.h"
 
 namespace softfloat_detail {
 
 namespace {
 
-constexpr uint64_t ExactRootFloor(uint64_t n) {
+constexpr uint64_t ExactRootFloor(u128 n) {
   uint64_t lo = 0;
-  uint64_t hi = uint64_t{1} << 32;
+  uint64_t hi = uint64_t{1} << 63;
   while (hi - lo > 1) {
-    uint64_t mid = (lo + hi) / 2;
-    if (mid * mid <= n) {
+    uint64_t mid = lo + (hi - lo) / 2;
+    if (static_cast<u128>(mid) * mid <= n) {
       lo = mid;
     } else {
       hi = mid;
@@ -21,24 +28,71 @@ constexpr uint64_t ExactRootFloor(uint64_t n) {
 
 // Roots of the midpoints of the intervals n >> 54 = 64 ... 255, good to
 // about eight bits over each interval.
-constexpr int kTableShift = 54;
-constexpr int kTableFirst = 64;
+constexpr int kRootTableShift = 54;
+constexpr int kRootTableFirst = 64;
 struct RootTable {
-  uint32_t entry[256 - kTableFirst];
+  uint32_t entry[256 - kRootTableFirst];
 };
 constexpr RootTable kRootTable = [] {
   RootTable table{};
-  for (int i = 0; i < 256 - kTableFirst; ++i) {
-    uint64_t mid = (static_cast<uint64_t>(i + kTableFirst) << kTableShift) + (uint64_t{1} << 53);
+  for (int i = 0; i < 256 - kRootTableFirst; ++i) {
+    uint64_t mid =
+        (static_cast<uint64_t>(i + kRootTableFirst) << kRootTableShift) + (uint64_t{1} << 53);
     table.entry[i] = static_cast<uint32_t>(ExactRootFloor(mid));
   }
   return table;
 }();
 
+// 2^61 / sqrt(m) at the ends of the intervals m >> 54 = 64 ... 255:
+// floor(sqrt(2^122 / m)).  Between two entries the chord is within 2^-15 of
+// the curve.
+constexpr int kTableShift = 54;
+constexpr int kTableFirst = 64;
+constexpr int kTableEntries = 256 - kTableFirst + 1;
+struct ReciprocalRootTable {
+  uint32_t entry[kTableEntries];
+};
+constexpr ReciprocalRootTable kReciprocalRootTable = [] {
+  ReciprocalRootTable table{};
+  for (int i = 0; i < kTableEntries; ++i) {
+    u128 m = static_cast<u128>(i + kTableFirst) << kTableShift;
+    table.entry[i] = static_cast<uint32_t>(ExactRootFloor((static_cast<u128>(1) << 122) / m));
+  }
+  return table;
+}();
+
+// y close to 2^61 / sqrt(m) for m in [2^60, 2^62), relative error below
+// 2^-29: the chord of the table, then a Newton step y (3 - m y^2 / 2^122) / 2,
+// which squares the error.
+uint64_t ReciprocalSquareRoot(uint64_t m) {
+  int index = static_cast<int>(m >> kTableShift) - kTableFirst;
+  uint64_t left = kReciprocalRootTable.entry[index];
+  uint64_t fall = left - kReciprocalRootTable.entry[index + 1];  // below 2^24
+  uint64_t fraction = (m & ((uint64_t{1} << kTableShift) - 1)) >> (kTableShift - 32);
+  uint64_t y = left - ((fall * fraction) >> 32);
+  u128 three = static_cast<u128>(3) << 122;
+  u128 d = three - static_cast<u128>(m) * (y * y);  // y <= 2^31: y * y fits
+  return static_cast<uint64_t>((static_cast<u128>(y) * static_cast<uint64_t>(d >> 62)) >> 61);
+}
+
+// x moved to floor(sqrt(n)), given x^2 = square; the estimates are within
+// a unit or two.
+Root SettleFloor(u128 n, uint64_t x, u128 square) {
+  while (square > n) {
+    square -= 2 * static_cast<u128>(x) - 1;
+    --x;
+  }
+  while (square + 2 * static_cast<u128>(x) + 1 <= n) {
+    square += 2 * static_cast<u128>(x) + 1;
+    ++x;
+  }
+  return {x, square != n};
+}
+
 }  // namespace
 
 uint64_t SquareRootFloor62(uint64_t n) {
-  uint64_t x = kRootTable.entry[(n >> kTableShift) - kTableFirst];
+  uint64_t x = kRootTable.entry[(n >> kRootTableShift) - kRootTableFirst];
   // Two Newton steps take eight good bits past the 31 of the root; after a
   // step the estimate is never below the root, so only a downward fix-up
   // can remain.
@@ -46,6 +100,27 @@ uint64_t SquareRootFloor62(uint64_t n) {
   x = (x + n / x) >> 1;
   while (x * x > n) --x;
   return x;
+}
+
+Root SquareRootFloor126(u128 n) {
+  uint64_t hi = static_cast<uint64_t>(n >> 64);
+  uint64_t y = ReciprocalSquareRoot(hi);
+  // sqrt(n) is close to sqrt(hi) 2^32 = hi y / 2^29, to about 30 bits.
+  uint64_t x = static_cast<uint64_t>((static_cast<u128>(hi) * y) >> 29);
+  // Newton's step x + (n - x^2) / (2 x), with 1 / (2 x) close to y / 2^94:
+  // the first leaves some tens of units (the error of y times the step),
+  // the second a unit at most.  Each remainder is shifted into 64 bits
+  // before the product; the first is below 2^100.
+  using i128 = __int128;
+  i128 remainder = static_cast<i128>(n - static_cast<u128>(x) * x);
+  int64_t scaled = static_cast<int64_t>(remainder >> 40);
+  x += static_cast<uint64_t>(
+      static_cast<int64_t>((static_cast<i128>(scaled) * static_cast<int64_t>(y)) >> 54));
+  // The second remainder is below 2^72.
+  scaled = static_cast<int64_t>(static_cast<i128>(n - static_cast<u128>(x) * x) >> 8);
+  x += static_cast<uint64_t>(
+      static_cast<int64_t>((static_cast<i128>(scaled) * static_cast<int64_t>(y)) >> 86));
+  return SettleFloor(n, x, static_cast<u128>(x) * x);
 }
 
 }  // namespace softfloat_detail

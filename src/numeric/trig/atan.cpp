@@ -39,7 +39,7 @@ DD Divide(DD n, DD d) {
 
 // v = (u - c) / (1 + u c) for the table point c = index/64 nearest u.
 DD TransformedArgument(DD u, int index) {
-  F64 c = F64FromInt(index) * trig::kTableStep;
+  F64 c = trig::TableArgument(index);
   // u.hi and c are within a factor of two: the difference is exact.
   DD numerator = trig::TwoSum(u.hi - c, u.lo);
   DD uc = trig::TwoProd(u.hi, c);
@@ -55,12 +55,14 @@ DD AtanTableEntry(int index) {
 // atan(u) for 0 <= u <= 1 (as a double-double), or pi/2 - atan(u) when
 // complement is set; rounded once at the end.
 F64 AtanOfReduced(DD u, bool complement) {
-  int64_t n;
-  trig::RoundToInteger(u.hi * trig::kTableScale, n);
-  int index = static_cast<int>(n);
+  int index = trig::NearestTableIndex(u.hi);
   DD v = index == 0 ? u : TransformedArgument(u, index);
-  F64 z = v.hi * v.hi;
-  F64 tail = v.lo + v.hi * (z * (kAtan1 + z * (kAtan2 + z * (kAtan3 + z * kAtan4))));
+  // The polynomial as a chain of unpacked operands: the same roundings.
+  F64Unpacked v_hi = Unpack(v.hi);
+  F64Unpacked z = v_hi * v_hi;
+  F64 tail = Pack(Unpack(v.lo) +
+                  v_hi * (z * (Unpack(kAtan1) +
+                               z * (Unpack(kAtan2) + z * (Unpack(kAtan3) + z * Unpack(kAtan4))))));
 
   DD base = AtanTableEntry(index);
   if (complement) {

@@ -2,6 +2,9 @@
 // exact reduction for huge arguments and for the rare ones that lie so close
 // to a multiple of pi/2 that cancellation would eat the precision.
 #include "numeric/trig/trig_internal.h"
+#if WINGSIM_SOFT_FLOAT
+#include "numeric/trig/reduce_fixed_soft.h"
+#endif
 
 namespace trig {
 namespace {
@@ -24,10 +27,21 @@ Reduced ReducePiOverTwo(F64 abs_x) {
 
   int64_t k;
   F64 kf = RoundToInteger(abs_x * kTwoOverPi, k);
+#if WINGSIM_SOFT_FLOAT
+  constexpr PartInUnits kUnits1 = ToPartInUnits(kPart1);
+  constexpr PartInUnits kUnits2 = ToPartInUnits(kPart2);
+  constexpr PartInUnits kUnits3 = ToPartInUnits(kPart3);
+  static_assert(kUnits1.shift >= 0 && kUnits2.shift >= 0 && kUnits3.shift >= 0,
+                "the parts lie on the grid of 2^-96");
+  ReductionSteps steps = ReduceInUnits(abs_x, static_cast<uint64_t>(k), kUnits1, kUnits2, kUnits3);
+  DD s1 = {kZeroF, steps.s1_lo};
+  DD s2 = {steps.s2_hi, steps.s2_lo};
+#else
   // abs_x and k * kPart1 are within a factor of two: the difference is exact.
   F64 a = abs_x - kf * kPart1;
   DD s1 = TwoSum(a, -(kf * kPart2));
   DD s2 = TwoSum(s1.hi, -(kf * kPart3));
+#endif
   F64 tail = (s1.lo + s2.lo) - kf * kPart4;
   DD r = TwoSum(s2.hi, tail);
   if (AbsBits(r.hi) < kSmallRemainderBits) return ReducePayneHanek(abs_x);

@@ -30,19 +30,21 @@ struct TablePoint {
 };
 
 TablePoint SplitArgument(DD r) {
-  int64_t n;
-  RoundToInteger(r.hi * kTableScale, n);
   TablePoint s;
-  s.index = static_cast<int>(n);
-  if (n == 0) {
+  s.index = NearestTableIndex(r.hi);
+  if (s.index == 0) {
     s.b = r;
   } else {
     // r.hi and n/64 are within a factor of two: the difference is exact.
-    s.b = TwoSum(r.hi - F64FromInt(s.index) * kTableStep, r.lo);
+    s.b = TwoSum(r.hi - TableArgument(s.index), r.lo);
   }
-  F64 z = s.b.hi * s.b.hi;
-  s.sin_tail = z * (kSin1 + z * (kSin2 + z * kSin3));
-  s.cos_tail = z * (kCos1 + z * (kCos2 + z * (kCos3 + z * kCos4))) - s.b.hi * s.b.lo;
+  // The polynomials as chains of unpacked operands: the same roundings.
+  F64Unpacked b_hi = Unpack(s.b.hi);
+  F64Unpacked z = b_hi * b_hi;
+  s.sin_tail = Pack(z * (Unpack(kSin1) + z * (Unpack(kSin2) + z * Unpack(kSin3))));
+  s.cos_tail =
+      Pack(z * (Unpack(kCos1) + z * (Unpack(kCos2) + z * (Unpack(kCos3) + z * Unpack(kCos4)))) -
+           b_hi * Unpack(s.b.lo));
   return s;
 }
 

@@ -11,6 +11,7 @@
 #include "numeric/number.h"
 #if WINGSIM_SOFT_FLOAT
 #include "numeric/trig/exact_product_soft.h"
+#include "numeric/trig/exact_sum_soft.h"
 #endif
 
 namespace trig {
@@ -53,18 +54,33 @@ inline bool IsInfinite(F64 x) { return AbsBits(x) == kExponentMask; }
 inline F64 QuietNaN(F64 x) { return F64::FromBits(x.ToBits() | kQuietBit); }
 inline F64 DefaultNaN() { return F64::FromBits(kDefaultNaN); }
 
-// s + e == a + b exactly, provided |a| >= |b| or a == 0.
-inline DD FastTwoSum(F64 a, F64 b) {
-  F64 s = a + b;
-  return {s, b - (s - a)};
-}
-
-// s + e == a + b exactly, for any a and b.
-inline DD TwoSum(F64 a, F64 b) {
+// s + e == a + b exactly, for any a and b (Knuth).
+inline DD KnuthTwoSum(F64 a, F64 b) {
   F64 s = a + b;
   F64 b_part = s - a;
   F64 a_part = s - b_part;
   return {s, (a - a_part) + (b - b_part)};
+}
+
+// s + e == a + b exactly, for any a and b, barring overflow.  The software
+// backend forms the same pair from the integer sum where it can.
+inline DD TwoSum(F64 a, F64 b) {
+#if WINGSIM_SOFT_FLOAT
+  DD s;
+  if (IntegerTwoSum(a, b, s.hi, s.lo)) return s;
+#endif
+  return KnuthTwoSum(a, b);
+}
+
+// s + e == a + b exactly, provided |a| >= |b| or a == 0: then the same pair
+// as TwoSum, which the software backend forms instead.
+inline DD FastTwoSum(F64 a, F64 b) {
+#if WINGSIM_SOFT_FLOAT
+  DD pair;
+  if (IntegerTwoSum(a, b, pair.hi, pair.lo)) return pair;
+#endif
+  F64 s = a + b;
+  return {s, b - (s - a)};
 }
 
 // Dekker's split: hi holds the top 26 bits of a, lo the rest (|a| < 2^995).
@@ -95,11 +111,40 @@ inline DD TwoProd(F64 a, F64 b) {
 
 inline DD Negate(DD a) { return {-a.hi, -a.lo}; }
 
-// The integer nearest to t (0 <= t < 2^51), as a double and as an integer.
+// The integer nearest to t (0 <= t < 2^51, ties to even), as a double and
+// as an integer.  Adding 1.5 * 2^52 rounds t to an integer; the software
+// backend rounds the significand directly, which gives the same integer.
 inline F64 RoundToInteger(F64 t, int64_t& n) {
+#if WINGSIM_SOFT_FLOAT
+  n = static_cast<int64_t>(RoundedInteger(t.ToBits()));
+  return IntegerToF64(static_cast<uint64_t>(n));
+#else
   F64 shifted = t + kRoundShifter;
   n = static_cast<int64_t>(shifted.ToBits() & kMantissaMask) - (int64_t{1} << 51);
   return shifted - kRoundShifter;
+#endif
+}
+
+// The table point nearest to u, 0 <= u <= 1: the integer nearest to 64 u.
+inline int NearestTableIndex(F64 u) {
+  int64_t n;
+#if WINGSIM_SOFT_FLOAT
+  // 64 u by the exponent field: exact for a normal u, and for a zero or
+  // subnormal u still a value below 1/2, which rounds to 0 as 64 u does.
+  n = static_cast<int64_t>(RoundedInteger(u.ToBits() + (uint64_t{6} << 52)));
+#else
+  RoundToInteger(u * kTableScale, n);
+#endif
+  return static_cast<int>(n);
+}
+
+// index / 64 for 0 < index <= 64, exactly.
+inline F64 TableArgument(int index) {
+#if WINGSIM_SOFT_FLOAT
+  return F64::FromBits(IntegerToF64(static_cast<uint64_t>(index)).ToBits() - (uint64_t{6} << 52));
+#else
+  return F64FromInt(index) * kTableStep;
+#endif
 }
 
 // x = r + quadrant * pi/2 (mod 2 pi), with |r| <= about pi/4.
