@@ -202,6 +202,8 @@ class PathSearch {
       const int distance = static_cast<int>(pairs[k] & 0xFFFF);
       const uint32_t base = here + costs_.distance_code[DistanceCode(distance)];
       for (; length <= std::min(longest, kAllLengthsUpTo); ++length) {
+        // Deep inside a run, an earlier end of the same match does as well.
+        if (InsideRun(i + length) && InsideRun(i + length - 1)) continue;
         Arrive(i + length, base + costs_.length[length], length, distance, 1);
       }
       if (longest >= length) {
