@@ -5,7 +5,8 @@
 // the operation of softfloat_unpacked.h on operands unpacked beforehand, its
 // result left unpacked; "by_recip" a division by a divisor prepared
 // beforehand; "exact" the product of two binary32 values widened
-// beforehand); tools/softfloat_bench_table.py turns a JSON run into a table.
+// beforehand, or the sum or difference of two such products); tools/softfloat_bench_table.py turns
+// a JSON run into a table.
 #include <benchmark/benchmark.h>
 
 #include <bit>
@@ -106,7 +107,8 @@ struct PreparedSet {
   std::vector<Unpacked64> a, b;
   std::vector<Reciprocal64> divisor;
   std::vector<uint32_t> a32;
-  std::vector<Unpacked64> wide_a, wide_b;  // binary32 operands widened
+  std::vector<Unpacked64> wide_a, wide_b;        // binary32 operands widened
+  std::vector<Unpacked64> product_a, product_b;  // exact products of those
 };
 
 const PreparedSet& Prepared() {
@@ -121,6 +123,10 @@ const PreparedSet& Prepared() {
       p.a32.push_back(static_cast<uint32_t>(f32.a[i]));
       p.wide_a.push_back(f32_unpack_to_f64(static_cast<uint32_t>(f32.a[i])));
       p.wide_b.push_back(f32_unpack_to_f64(static_cast<uint32_t>(f32.b[i])));
+    }
+    for (size_t i = 0; i < kCount; ++i) {
+      p.product_a.push_back(f64u_mul_exact(p.wide_a[i], p.wide_b[i]));
+      p.product_b.push_back(f64u_mul_exact(p.wide_a[(i + 1) % kCount], p.wide_b[(i + 3) % kCount]));
     }
     return p;
   }();
@@ -149,6 +155,12 @@ void RegisterPrepared() {
   benchmark::RegisterBenchmark(
       "f64_mul/exact", RunPrepared<Unpacked64 (*)(P, size_t)>,
       [](P p, size_t i) { return f64u_mul_exact(p.wide_a[i], p.wide_b[i]); });
+  benchmark::RegisterBenchmark(
+      "f64_add/exact", RunPrepared<Unpacked64 (*)(P, size_t)>,
+      [](P p, size_t i) { return f64u_add_exact(p.product_a[i], p.product_b[i]); });
+  benchmark::RegisterBenchmark(
+      "f64_sub/exact", RunPrepared<Unpacked64 (*)(P, size_t)>,
+      [](P p, size_t i) { return f64u_sub_exact(p.product_a[i], p.product_b[i]); });
   benchmark::RegisterBenchmark("f64_div/unpacked", RunPrepared<Unpacked64 (*)(P, size_t)>,
                                [](P p, size_t i) { return f64u_div_by(p.a[i], p.divisor[i]); });
   benchmark::RegisterBenchmark(

@@ -1,7 +1,8 @@
 // The integer square roots behind f64_sqrt and f32_sqrt, checked by their
 // definition (root^2 <= n < (root + 1)^2) where an estimate a unit off is
 // likeliest: the ends of each range, perfect squares and their neighbours,
-// the largest n with a given root, and random n.
+// the largest n with a given root, and random n.  The results of both
+// operations are checked against the FPU elsewhere.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -41,13 +42,16 @@ std::vector<u128> Candidates(u128 low, u128 high, uint64_t root_low, uint64_t ro
   return in_range;
 }
 
+// The wide root sees n = s 2^54 for the significands s in [2^52, 2^54) of
+// f64_sqrt; s = t^2 (t in [2^26, 2^27)) makes n a perfect square.
 TEST(SoftfloatSquareRootFloor, WideRootIsTheFloorRootAndSaysWhetherExact) {
-  u128 low = static_cast<u128>(1) << 124, high = (static_cast<u128>(1) << 126) - 1;
-  for (u128 n : Candidates(low, high, uint64_t{1} << 62, ~uint64_t{0} >> 1)) {
-    Root r = SquareRootFloor126(n);
-    ASSERT_TRUE(IsFloorRoot(n, r.root))
-        << std::hex << static_cast<uint64_t>(n >> 64) << ":" << static_cast<uint64_t>(n);
-    ASSERT_EQ(r.inexact, static_cast<u128>(r.root) * r.root != n);
+  for (u128 s : Candidates(uint64_t{1} << 52, (uint64_t{1} << 54) - 1, uint64_t{1} << 26,
+                           (uint64_t{1} << 27) - 1)) {
+    u128 n = s << 54;
+    Root r = SquareRootFloor108(n);
+    ASSERT_TRUE(IsFloorRoot(n, r.root)) << std::hex << static_cast<uint64_t>(s);
+    ASSERT_EQ(r.inexact, static_cast<u128>(r.root) * r.root != n)
+        << std::hex << static_cast<uint64_t>(s);
   }
 }
 

@@ -21,11 +21,13 @@ uint64_t f64_sqrt(uint64_t a) {
   }
 
   // a = sig * 2^(e - 52) with e = exp_a - 0x3FF; make e even, then
-  // sqrt(a) = sqrt(sig << 72) * 2^((e - 124) / 2) with the root's leading
-  // bit at 62.
+  // sqrt(a) = sqrt(sig << 54) * 2^((e - 106) / 2).  The 54-bit floor root
+  // and whether it is exact are all the rounding needs: moved up to a
+  // leading bit at 62, its last bit is the round bit and the exactness the
+  // sticky bit.
   sig_a |= kF64HiddenBit;
   if ((exp_a & 1) == 0) sig_a <<= 1;
   int exp_z = ((exp_a - 0x3FF) >> 1) + 0x3FE;
-  Root r = SquareRootFloor126(static_cast<u128>(sig_a) << 72);
-  return RoundPackToF64(false, exp_z, r.root | r.inexact);
+  Root r = SquareRootFloor108(static_cast<u128>(sig_a) << 54);
+  return RoundPackToF64(false, exp_z, (r.root << 9) | r.inexact);
 }

@@ -212,13 +212,13 @@ inline QuotientRemainder Divide128By64(uint64_t hi, uint64_t lo, uint64_t d) {
 // floor(sqrt(n)) for n in [2^60, 2^62); the root is in [2^30, 2^31).
 uint64_t SquareRootFloor62(uint64_t n);
 
-// floor(sqrt(n)) for n in [2^124, 2^126), in [2^62, 2^63), and whether it is
-// inexact.
+// floor(sqrt(n)) for n = s 2^54 with s in [2^52, 2^54), in [2^53, 2^54), and
+// whether it is inexact.
 struct Root {
   uint64_t root;
   bool inexact;
 };
-Root SquareRootFloor126(u128 n);
+Root SquareRootFloor108(u128 n);
 
 // Magnitude addition and subtraction behind add and sub: a and b are the
 // operands' bit patterns, sign the sign of a (the result's sign before any

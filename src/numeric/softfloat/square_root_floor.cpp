@@ -3,7 +3,7 @@
 // The narrow root: a table of roots and two Newton steps by division.  The
 // wide root by multiplication alone: a table and one Newton step give the
 // reciprocal square root to about 29 bits; the root follows from a product
-// and two corrections from the remainder; a last exact check settles the
+// and one correction from the remainder; a last exact check settles the
 // floor.  The estimates only decide how far that check walks: the result is
 // the floor root whatever their error.
 #include "numeric/softfloat/softfloat_internal.h"
@@ -102,24 +102,20 @@ uint64_t SquareRootFloor62(uint64_t n) {
   return x;
 }
 
-Root SquareRootFloor126(u128 n) {
-  uint64_t hi = static_cast<uint64_t>(n >> 64);
-  uint64_t y = ReciprocalSquareRoot(hi);
-  // sqrt(n) is close to sqrt(hi) 2^32 = hi y / 2^29, to about 30 bits.
-  uint64_t x = static_cast<uint64_t>((static_cast<u128>(hi) * y) >> 29);
-  // Newton's step x + (n - x^2) / (2 x), with 1 / (2 x) close to y / 2^94:
-  // the first leaves some tens of units (the error of y times the step),
-  // the second a unit at most.  Each remainder is shifted into 64 bits
-  // before the product; the first is below 2^100.
+Root SquareRootFloor108(u128 n) {
+  // m = n / 2^46 exactly, since n is a significand shifted by 54.
+  uint64_t m = static_cast<uint64_t>(n >> 46);
+  uint64_t y = ReciprocalSquareRoot(m);
+  // sqrt(n) = sqrt(m) 2^23 is close to m y / 2^38, to about 29 bits: some
+  // 2^25 units off.  Newton's step x + (n - x^2) / (2 x), with 1 / (2 x)
+  // close to y / 2^85, leaves a unit at most: the square of the error over
+  // 2 x and the error of y times the step are both below 2^-3.  The
+  // remainder, below 2^82, is shifted into 64 bits before the product.
+  uint64_t x = static_cast<uint64_t>((static_cast<u128>(m) * y) >> 38);
   using i128 = __int128;
-  i128 remainder = static_cast<i128>(n - static_cast<u128>(x) * x);
-  int64_t scaled = static_cast<int64_t>(remainder >> 40);
+  int64_t scaled = static_cast<int64_t>(static_cast<i128>(n - static_cast<u128>(x) * x) >> 20);
   x += static_cast<uint64_t>(
-      static_cast<int64_t>((static_cast<i128>(scaled) * static_cast<int64_t>(y)) >> 54));
-  // The second remainder is below 2^72.
-  scaled = static_cast<int64_t>(static_cast<i128>(n - static_cast<u128>(x) * x) >> 8);
-  x += static_cast<uint64_t>(
-      static_cast<int64_t>((static_cast<i128>(scaled) * static_cast<int64_t>(y)) >> 86));
+      static_cast<int64_t>((static_cast<i128>(scaled) * static_cast<int64_t>(y)) >> 65));
   return SettleFloor(n, x, static_cast<u128>(x) * x);
 }
 
