@@ -11,9 +11,6 @@ namespace {
 // Every length up to this one is tried for each match; longer matches are
 // tried at their full length only.
 constexpr int kAllLengthsUpTo = 18;
-// A run of one byte at least this long is crossed in steps of the longest
-// match without searching the positions inside it.
-constexpr int kLongRepeat = 4 * kMaxMatch;
 
 }  // namespace
 
