@@ -191,4 +191,16 @@ TEST(TrigTableArgument, IsIndexOverSixtyFour) {
     EXPECT_EQ(Bits(D(trig::TableArgument(index))), Bits(index / 64.0)) << index;
 }
 
+// Atan reads pi/2 - atan(i/64) from a table instead of forming it: the
+// table must hold exactly what the steps give on this backend.
+TEST(TrigAtanComplementTable, HoldsWhatTheStepsGive) {
+  for (int i = 0; i < trig::kAtanEntries; ++i) {
+    trig::DD atan_i = {F64::FromBits(trig::kAtanTable[i][0]),
+                       F64::FromBits(trig::kAtanTable[i][1])};
+    trig::DD complement = trig::AtanComplement(atan_i);
+    EXPECT_EQ(complement.hi.ToBits(), trig::kAtanComplementTable[i][0]) << i;
+    EXPECT_EQ(complement.lo.ToBits(), trig::kAtanComplementTable[i][1]) << i;
+  }
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 // Prints the constant tables of src/numeric/trig/ (bits of 2/pi, the pieces
 // of pi/2, and the double-double tables of sin, cos and atan), computed with
-// MPFR at 400 bits.  Not part of the build; to regenerate:
+// MPFR at 400 bits, and the complements pi/2 - atan(i/64) that Atan forms
+// from its table in double arithmetic.  Not part of the build; to regenerate:
 //   g++ -O1 -o gen_trig_tables tools/trig_tables/gen_trig_tables.cpp -lmpfr -lgmp
 //   ./gen_trig_tables
 // then copy the arrays into trig_tables.cpp and the pi/2 pieces into
@@ -104,6 +105,44 @@ void PrintTable(const char* name, int entries, int (*f)(mpfr_t, const mpfr_t, mp
   mpfr_clears(a, v, nullptr);
 }
 
+double FromBits(uint64_t b) {
+  double d;
+  std::memcpy(&d, &b, sizeof d);
+  return d;
+}
+
+// pi/2 - atan(i / 64) as Atan forms it from the atan table's double-double
+// (double arithmetic, rounded at every step as there): a two-sum with pi/2's
+// high part, then a fast two-sum with the low parts' difference added.
+void PrintAtanComplementTable() {
+  mpfr_t v, a;
+  mpfr_inits2(kPrecision, v, a, nullptr);
+  mpfr_const_pi(v, MPFR_RNDN);
+  mpfr_div_ui(v, v, 2, MPFR_RNDN);
+  uint64_t pi_hi_bits, pi_lo_bits;
+  SplitDD(v, pi_hi_bits, pi_lo_bits);
+  double pi_hi = FromBits(pi_hi_bits), pi_lo = FromBits(pi_lo_bits);
+  std::printf("const uint64_t kAtanComplementTable[%d][2] = {\n", kAtanEntries);
+  for (int i = 0; i < kAtanEntries; ++i) {
+    mpfr_set_si(a, i, MPFR_RNDN);
+    mpfr_div_si(a, a, kTableSteps, MPFR_RNDN);
+    mpfr_atan(v, a, MPFR_RNDN);
+    uint64_t hi_bits, lo_bits;
+    SplitDD(v, hi_bits, lo_bits);
+    double hi = FromBits(hi_bits), lo = FromBits(lo_bits);
+    volatile double s = pi_hi + -hi;  // volatile: every step rounded to double
+    volatile double b_part = s - pi_hi;
+    volatile double a_part = s - b_part;
+    volatile double e = (pi_hi - a_part) + (-hi - b_part);
+    volatile double low = e + (pi_lo - lo);
+    volatile double s2 = s + low;
+    volatile double e2 = low - (s2 - s);
+    std::printf("    {0x%016" PRIx64 "ull, 0x%016" PRIx64 "ull},\n", Bits(s2), Bits(e2));
+  }
+  std::printf("};\n\n");
+  mpfr_clears(v, a, nullptr);
+}
+
 }  // namespace
 
 int main() {
@@ -111,5 +150,6 @@ int main() {
   PrintPiOverTwoPieces();
   PrintTable("kSinCosTable", kSinCosEntries, mpfr_sin, mpfr_cos);
   PrintTable("kAtanTable", kAtanEntries, mpfr_atan, nullptr);
+  PrintAtanComplementTable();
   return 0;
 }

@@ -48,8 +48,8 @@ DD TransformedArgument(DD u, int index) {
   return Divide(numerator, denominator);
 }
 
-DD AtanTableEntry(int index) {
-  return {F64::FromBits(trig::kAtanTable[index][0]), F64::FromBits(trig::kAtanTable[index][1])};
+DD AtanTableEntry(const uint64_t (&table)[trig::kAtanEntries][2], int index) {
+  return {F64::FromBits(table[index][0]), F64::FromBits(table[index][1])};
 }
 
 // atan(u) for 0 <= u <= 1 (as a double-double), or pi/2 - atan(u) when
@@ -64,10 +64,10 @@ F64 AtanOfReduced(DD u, bool complement) {
                   v_hi * (z * (Unpack(kAtan1) +
                                z * (Unpack(kAtan2) + z * (Unpack(kAtan3) + z * Unpack(kAtan4))))));
 
-  DD base = AtanTableEntry(index);
+  DD base = AtanTableEntry(trig::kAtanTable, index);
   if (complement) {
-    DD rest = trig::TwoSum(trig::kPiOverTwoHi, -base.hi);
-    base = trig::FastTwoSum(rest.hi, rest.lo + (trig::kPiOverTwoLo - base.lo));
+    // pi/2 - atan(index / 64) from the table of AtanComplement's results.
+    base = AtanTableEntry(trig::kAtanComplementTable, index);
     v.hi = -v.hi;
     tail = -tail;
   }

@@ -147,6 +147,12 @@ inline F64 TableArgument(int index) {
 #endif
 }
 
+// pi/2 - atan_i for the double-double atan_i = atan(i / 64) of the table.
+inline DD AtanComplement(DD atan_i) {
+  DD rest = TwoSum(kPiOverTwoHi, -atan_i.hi);
+  return FastTwoSum(rest.hi, rest.lo + (kPiOverTwoLo - atan_i.lo));
+}
+
 // x = r + quadrant * pi/2 (mod 2 pi), with |r| <= about pi/4.
 struct Reduced {
   DD r;
@@ -171,6 +177,8 @@ constexpr int kSinCosEntries = 53;
 constexpr int kAtanEntries = 65;
 extern const uint64_t kSinCosTable[kSinCosEntries][4];
 extern const uint64_t kAtanTable[kAtanEntries][2];
+// pi/2 - atan(i / 64) (hi, lo) for i = 0 .. 64, as AtanComplement forms it.
+extern const uint64_t kAtanComplementTable[kAtanEntries][2];
 // The first 1280 bits of the fraction of 2/pi, most significant word first.
 constexpr int kTwoOverPiWords = 20;
 extern const uint64_t kTwoOverPiBits[kTwoOverPiWords];
