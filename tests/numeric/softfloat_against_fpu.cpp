@@ -14,8 +14,8 @@
 #include <string>
 
 #include "numeric/softfloat/softfloat.h"
-#include "numeric/softfloat/softfloat_inline.h"
 #include "numeric/softfloat/softfloat_exact.h"
+#include "numeric/softfloat/softfloat_inline.h"
 #include "numeric/softfloat/softfloat_unpacked.h"
 #include "softfloat_operands.h"
 

@@ -280,4 +280,3 @@ namespace softfloat_detail {
   SOFT_COUNT(kOutOfLine);
   return f64_div(a, d.bits);
 }
-
