@@ -25,7 +25,7 @@ struct LineBuilder {
     length += N - 1;
   }
   void Char(char c) { text[length++] = c; }
-  void Int(int32_t value) { length += FormatDecimalInt(value, text + length); }
+  void Int(int32_t value) { length += FormatDecimalIntInline(value, text + length); }
   void Hex(F64 value) {
     text[length++] = '"';
     length += FormatHexDouble(value.ToBits(), text + length);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 // The longest text, "-2147483648", and its terminating NUL.
 constexpr int kDecimalIntMax = 12;
@@ -11,3 +12,31 @@ constexpr int kDecimalIntMax = 12;
 // Writes the text and a terminating NUL into out (at least kDecimalIntMax
 // bytes); returns the number of characters written, NUL excluded.
 int FormatDecimalInt(int32_t value, char* out);
+
+// 0 ... 999, each as its digits left-aligned in four bytes with the digit
+// count in the last: one four-byte copy writes any of them, with no branch
+// on its length.  The trace's integers are nearly all this small.
+struct DecimalShortNumbers {
+  static constexpr int kLimit = 1000;
+  char text[kLimit][4];
+  constexpr DecimalShortNumbers() : text() {
+    for (int k = 0; k < kLimit; ++k) {
+      const int count = k < 10 ? 1 : k < 100 ? 2 : 3;
+      for (int d = count - 1, v = k; d >= 0; --d, v /= 10)
+        text[k][d] = static_cast<char>('0' + v % 10);
+      text[k][3] = static_cast<char>(count);
+    }
+  }
+};
+inline constexpr DecimalShortNumbers kDecimalShortNumbers;
+
+// FormatDecimalInt with the short non-negative numbers written at the call
+// site, for writers of many small numbers: the same text, without a call.
+inline int FormatDecimalIntInline(int32_t value, char* out) {
+  if (static_cast<uint32_t>(value) >= DecimalShortNumbers::kLimit)
+    return FormatDecimalInt(value, out);
+  std::memcpy(out, kDecimalShortNumbers.text[value], 4);
+  const int length = kDecimalShortNumbers.text[value][3];
+  out[length] = '\0';
+  return length;
+}

@@ -18,6 +18,12 @@ std::string Written(int32_t value) {
   const int length = FormatDecimalInt(value, text);
   EXPECT_EQ(text[length], '\0') << value;
   EXPECT_EQ(text[kDecimalIntMax], '#') << value << ": wrote past kDecimalIntMax";
+  // The inline form writes the same text.
+  char inline_text[kDecimalIntMax + 4];
+  std::memset(inline_text, '#', sizeof inline_text);
+  EXPECT_EQ(FormatDecimalIntInline(value, inline_text), length) << value;
+  EXPECT_STREQ(inline_text, text) << value;
+  EXPECT_EQ(inline_text[kDecimalIntMax], '#') << value;
   return std::string(text, length);
 }
 

@@ -16,22 +16,8 @@ struct DigitPairs {
 };
 constexpr DigitPairs kPairs;
 
-// 0 ... 999, each as its digits left-aligned in four bytes with the digit
-// count in the last: one four-byte copy writes any of them, with no branch
-// on its length.  The trace's integers are nearly all this small.
-constexpr int kSmallLimit = 1000;
-struct SmallNumbers {
-  char text[kSmallLimit][4];
-  constexpr SmallNumbers() : text() {
-    for (int k = 0; k < kSmallLimit; ++k) {
-      const int count = k < 10 ? 1 : k < 100 ? 2 : 3;
-      for (int d = count - 1, v = k; d >= 0; --d, v /= 10)
-        text[k][d] = static_cast<char>('0' + v % 10);
-      text[k][3] = static_cast<char>(count);
-    }
-  }
-};
-constexpr SmallNumbers kSmall;
+constexpr int kSmallLimit = DecimalShortNumbers::kLimit;
+constexpr const DecimalShortNumbers& kSmall = kDecimalShortNumbers;
 
 int DigitCount(uint32_t v) {
   int count = 1;

@@ -61,6 +61,6 @@ int FormatHexDouble(uint64_t bits, char* out) {
     n += 13 - __builtin_ctzll(fraction) / 4;
   }
   out[n++] = 'p';
-  if (exponent >= 0) out[n++] = '+';
-  return n + FormatDecimalInt(exponent, out + n);  // its '-', digits and NUL
+  out[n++] = exponent < 0 ? '-' : '+';
+  return n + FormatDecimalIntInline(exponent < 0 ? -exponent : exponent, out + n);
 }
