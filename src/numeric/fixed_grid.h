@@ -60,9 +60,9 @@ inline GridInt RoundTo53Bits(GridInt v) {
   if (hi == 0) {
     const uint64_t lo = static_cast<uint64_t>(v) ^ fill;
     if (lo < (uint64_t{1} << 53)) return v;
-    return RoundAtLowPlace(v, static_cast<unsigned>(11 - __builtin_clzll(lo)));
+    return RoundAtLowPlace(v, static_cast<unsigned>((63 - __builtin_clzll(lo)) - 52));
   }
-  const unsigned place = static_cast<unsigned>(75 - __builtin_clzll(hi));
+  const unsigned place = static_cast<unsigned>((63 - __builtin_clzll(hi)) + 12);
   if (__builtin_expect(place < 64, 1)) return RoundAtLowPlace(v, place);
   return RoundAtHighPlace(v, place);
 }
