@@ -142,7 +142,8 @@ inline bool ValueOnGrid(uint64_t sig, int exp, bool negative, int grid, GridValu
   } else if (shift > 126 - 53) {
     return false;
   }
-  const GridInt v = static_cast<GridInt>(static_cast<unsigned __int128>(sig) << (shift < 0 ? 0 : shift));
+  const GridInt v =
+      static_cast<GridInt>(static_cast<unsigned __int128>(sig) << (shift < 0 ? 0 : shift));
   out.v = negative ? -v : v;
   width = 53 + shift;
   return true;
@@ -156,7 +157,9 @@ inline void SplitGridValue(GridValue a, int grid, uint64_t& sig, int& field, boo
   const unsigned __int128 m =
       negative ? -static_cast<unsigned __int128>(a.v) : static_cast<unsigned __int128>(a.v);
   const uint64_t hi = static_cast<uint64_t>(m >> 64);
-  const int width = hi != 0 ? 128 - __builtin_clzll(hi) : 64 - __builtin_clzll(static_cast<uint64_t>(m));
-  sig = width >= 53 ? static_cast<uint64_t>(m >> (width - 53)) : static_cast<uint64_t>(m) << (53 - width);
+  const int width =
+      hi != 0 ? 128 - __builtin_clzll(hi) : 64 - __builtin_clzll(static_cast<uint64_t>(m));
+  sig = width >= 53 ? static_cast<uint64_t>(m >> (width - 53))
+                    : static_cast<uint64_t>(m) << (53 - width);
   field = grid + width + 1022;
 }

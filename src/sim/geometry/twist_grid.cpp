@@ -64,8 +64,8 @@ GridTwist TwistOnGrid(const Vector3& p, const TwistFactors& f, bool stop_behind,
   const int width = std::max({WidthOnGrid(x, place), WidthOnGrid(y, place), WidthOnGrid(z, place)});
   if (!FitsGrid(g, width)) return GridTwist::kDeclined;
 
-  const auto t = TwistTermsFrom<GridWide, GridExact, GridValue>(
-      OnGrid(x, place), OnGrid(y, place), OnGrid(z, place), g.m);
+  const auto t = TwistTermsFrom<GridWide, GridExact, GridValue>(OnGrid(x, place), OnGrid(y, place),
+                                                                OnGrid(z, place), g.m);
   const GridValue depth = TwistDepthSum(t, g.m, g.c);
   if (depth.v == 0) return GridTwist::kDeclined;
   // Products of a basis value, a basis value and a point value.

@@ -56,7 +56,8 @@ TEST(TwistPrepared, GivesTheFpuBitsForRandomBasesAndPoints) {
   std::mt19937 random(11);
   for (int trial = 0; trial < 200000; ++trial) {
     Vector3 view[3];
-    for (Vector3& row : view) row = V(RandomFloat(random), RandomFloat(random), RandomFloat(random));
+    for (Vector3& row : view)
+      row = V(RandomFloat(random), RandomFloat(random), RandomFloat(random));
     TwistFactors factors;
     PrepareTwist(view, factors);
     const Vector3 p = V(RandomFloat(random), RandomFloat(random), RandomFloat(random));
@@ -106,9 +107,9 @@ TEST(TwistOnGrid, TakesFlightPointsAndDeclinesWhatDoesNotFit) {
   } cases[] = {
       {V(100.0f, 200.0f, 0.0f), GridTwist::kDone},
       {V(12.345f, -40.5f, 3.25f), GridTwist::kDone},
-      {V(-35.0f, 40.0f, 1.8f), GridTwist::kDone},  // behind, without stop_behind
-      {V(0.0f, 0.0f, 0.0f), GridTwist::kDeclined},  // zeros keep their signs elsewhere
-      {V(1e30f, 1e-30f, 1.0f), GridTwist::kDeclined},  // too wide
+      {V(-35.0f, 40.0f, 1.8f), GridTwist::kDone},                // behind, without stop_behind
+      {V(0.0f, 0.0f, 0.0f), GridTwist::kDeclined},               // zeros keep their signs elsewhere
+      {V(1e30f, 1e-30f, 1.0f), GridTwist::kDeclined},            // too wide
       {V(Bits(0x7F800000u), 1.0f, 1.0f), GridTwist::kDeclined},  // infinity
       {V(Bits(0x7FC00000u), 1.0f, 1.0f), GridTwist::kDeclined},  // NaN
   };
