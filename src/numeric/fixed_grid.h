@@ -27,13 +27,15 @@ namespace fixed_grid_detail {
 
 // v + (half - 1 + odd), floored to a multiple of 2^place, for a place of 1
 // to 63: the rounding below, with the rounding add and the mask on the low
-// word alone.
+// word alone.  The unit, the odd bit and the mask all come from one shift.
 inline GridInt RoundAtLowPlace(GridInt v, unsigned place) {
   const uint64_t lo = static_cast<uint64_t>(v);
-  const uint64_t bump = (uint64_t{1} << (place - 1)) - 1 + ((lo >> place) & 1);
+  const uint64_t half = uint64_t{1} << (place - 1);
+  const uint64_t unit = half + half;
+  const uint64_t bump = half - 1 + ((lo & unit) != 0);
   const GridInt r = v + static_cast<GridInt>(bump);
   const uint64_t hi_bits = static_cast<uint64_t>(static_cast<unsigned __int128>(r) >> 64);
-  const uint64_t lo_bits = static_cast<uint64_t>(r) & (~uint64_t{0} << place);
+  const uint64_t lo_bits = static_cast<uint64_t>(r) & (0 - unit);
   return static_cast<GridInt>((static_cast<unsigned __int128>(hi_bits) << 64) | lo_bits);
 }
 
@@ -52,7 +54,8 @@ inline GridInt RoundAtHighPlace(GridInt v, unsigned place) {
 // where odd is the bit of v at the unit's place: that is round-to-nearest-
 // even for both signs, and it is symmetric, as binary64 rounding is.  The
 // width is that of |v| for v >= 0 and of |v| - 1 for v < 0; the two differ
-// only when |v| is a power of two, which no rounding changes.
+// only when |v| is a power of two, which no rounding changes.  clz ^ 63 is
+// the leading bit's index, one bit-scan instruction.
 inline GridInt RoundTo53Bits(GridInt v) {
   using namespace fixed_grid_detail;
   const uint64_t fill = static_cast<uint64_t>(static_cast<int64_t>(v >> 64) >> 63);
@@ -60,9 +63,9 @@ inline GridInt RoundTo53Bits(GridInt v) {
   if (hi == 0) {
     const uint64_t lo = static_cast<uint64_t>(v) ^ fill;
     if (lo < (uint64_t{1} << 53)) return v;
-    return RoundAtLowPlace(v, static_cast<unsigned>((63 - __builtin_clzll(lo)) - 52));
+    return RoundAtLowPlace(v, static_cast<unsigned>((__builtin_clzll(lo) ^ 63) - 52));
   }
-  const unsigned place = static_cast<unsigned>((63 - __builtin_clzll(hi)) + 12);
+  const unsigned place = static_cast<unsigned>((__builtin_clzll(hi) ^ 63) + 12);
   if (__builtin_expect(place < 64, 1)) return RoundAtLowPlace(v, place);
   return RoundAtHighPlace(v, place);
 }
