@@ -214,8 +214,8 @@ bool TraceIsOpen() { return OutputFileIsOpen(out); }
 
 void TraceWriteFrame(int32_t frame, int key) {
   if (!OutputFileIsOpen(out)) return;
-  static char buffer[kTraceLineMax];
-  OutputFileWrite(out, buffer, FormatTraceLine(frame, key, buffer));
+  char* line = OutputFileSpace(out, kTraceLineMax);
+  OutputFileCommit(out, static_cast<size_t>(FormatTraceLine(frame, key, line)));
 }
 
 bool TraceClose() { return OutputFileClose(out); }
