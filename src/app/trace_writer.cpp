@@ -34,6 +34,8 @@ struct RememberedText {
 using RememberedHex = RememberedText<uint64_t, 32>;
 // A point, "[x,y]" (at most "[-32768,-32768]").
 using RememberedPoint = RememberedText<uint32_t, 16>;
+// The frame number (at most "-2147483648").
+using RememberedFrame = RememberedText<int32_t, 16>;
 
 // Slots in the order of the line: the controls and constants (5), the
 // position and speed (3 + 3) and the attitude (9); then the points.
@@ -44,7 +46,9 @@ constexpr int kPoints = kAirplanePoints + kShadowPoints + kBoxPoints;
 struct RememberedLine {
   RememberedHex hex[kHexValues];
   RememberedPoint points[kPoints];
+  RememberedFrame frame;
   RememberedLine() {
+    Remember(frame, 0);
     for (RememberedHex& value : hex) Remember(value, 0);
     for (RememberedPoint& point : points) Remember(point, ScreenPoint{0, 0});
   }
@@ -55,6 +59,21 @@ struct RememberedLine {
     int n = 1 + FormatHexDouble(double_bits, value.text + 1);
     value.text[n++] = '"';
     value.length = n;
+  }
+  [[gnu::noinline]] static void Remember(RememberedFrame& value, int32_t frame) {
+    value.bits = frame;
+    value.length = FormatDecimalIntInline(frame, value.text);
+  }
+  // The next frame's number, nine times in ten, differs from the last one
+  // in its last digit alone.
+  static void Count(RememberedFrame& value, int32_t frame) {
+    char& last = value.text[value.length - 1];
+    if (value.bits >= 0 && int64_t{value.bits} + 1 == frame && last != '9') {
+      ++last;
+      value.bits = frame;
+    } else {
+      Remember(value, frame);
+    }
   }
   [[gnu::noinline]] static void Remember(RememberedPoint& value, ScreenPoint point) {
     value.bits = PointBits(point);
@@ -123,6 +142,11 @@ struct LineBuilder {
     }
     Copy(slot);
   }
+  void Frame(int32_t frame) {
+    RememberedFrame& slot = remembered.frame;
+    if (frame != slot.bits) RememberedLine::Count(slot, frame);
+    Copy(slot);
+  }
   void Point(ScreenPoint point) {
     RememberedPoint& slot = *next_point++;
     if (RememberedLine::PointBits(point) != slot.bits) RememberedLine::Remember(slot, point);
@@ -158,7 +182,7 @@ struct LineBuilder {
 int FormatTraceLine(int32_t frame, int key, char* buffer) {
   LineBuilder line{buffer};
   line.Raw("{\"frame\":");
-  line.Int(frame);
+  line.Frame(frame);
   line.Field<"key">();
   if (key < 0) {
     line.Raw("null");

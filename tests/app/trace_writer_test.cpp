@@ -153,6 +153,16 @@ TEST(TraceLine, EveryLineShowsTheCurrentValues) {
   }
 }
 
+// Frame numbers counting up across digit-count changes, flown again after
+// a jump back and given twice: each line has its own number.
+TEST(TraceLine, FrameNumbersAfterCountsJumpsAndRepeats) {
+  FreshStart();
+  for (int32_t frame :
+       {0, 1, 8, 9, 10, 11, 99, 100, 101, 5, 5, 6, 1999, 2000, 2147483646, 2147483647, 0, 1}) {
+    ASSERT_EQ(Line(frame, -1), PlainLine(frame, -1)) << frame;
+  }
+}
+
 // A flight, where nearly every value moves and many return: every line as
 // the plain writer gives it.
 TEST(TraceLine, AFlightWritesThePlainLines) {
