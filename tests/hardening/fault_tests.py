@@ -12,7 +12,6 @@ import shutil
 import signal
 import subprocess
 import sys
-import tempfile
 import termios
 import time
 
@@ -166,19 +165,15 @@ def stop_signals_on_the_question_and_in_the_window(program, tmp):
         server.wait(timeout=10)
 
 
-def find_window(env, child, retry=False):
-    """The program's window id; "" when the program ended for want of a
-    display and retry is set."""
+def find_window(env, child):
+    """The program's window id."""
     deadline = time.monotonic() + 30
     while True:
         found = xdotool(env, "search", "--name", "^wingsim$").stdout.split()
         if found:
             return found[0].decode()
         if child.poll() is not None:
-            err = child.stderr.read()
-            if retry and b"no display" in err:
-                return ""
-            raise AssertionError(f"ended before its window: status {child.returncode}: {err!r}")
+            raise AssertionError(f"ended before its window: status {child.returncode}: {child.stderr.read()!r}")
         check(time.monotonic() < deadline, "no window named wingsim")
         time.sleep(0.1)
 
@@ -189,26 +184,13 @@ def a_lost_display_and_a_small_window(program, tmp):
         return SKIP
     airplane = write(tmp, "airplane.txt", "0.005\n0.01\n0.001\n0.01\n0.2\n0.1\n256\n")
     trace, record = os.path.join(tmp, "trace.json"), os.path.join(tmp, "record.txt")
-    # On a loaded machine shared with other test runs, a fresh server now
-    # and then cannot be reached at all: the flight is tried on another.
-    for attempt in range(3):
-        server, number = start_xvfb()
-        env = window_env(number)
-        child = subprocess.Popen([program, "--trace", trace, "--record", record, airplane],
-                                 env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                                 stderr=subprocess.PIPE)
-        try:
-            window = find_window(env, child, retry=attempt < 2)
-        except AssertionError as error:
-            window, failure = None, str(error)
-        if window:
-            break
-        child.kill()
-        child.wait()
-        server.terminate()
-        server.wait(timeout=10)
-        check(window is not None, failure if window is None else "")
+    server, number = start_xvfb()
+    env = window_env(number)
+    child = subprocess.Popen([program, "--trace", trace, "--record", record, airplane],
+                             env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                             stderr=subprocess.PIPE)
     try:
+        window = find_window(env, child)
         # The window keeps its smallest size: a picture below it loses lines.
         xdotool(env, "windowsize", "--sync", window, "200", "150")
         time.sleep(0.3)

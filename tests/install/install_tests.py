@@ -6,14 +6,15 @@ Exit status 0 when the case passes, 77 when a tool it needs is missing here.
 """
 import os
 import re
-import select
 import shlex
 import shutil
 import struct
 import subprocess
 import sys
 import tempfile
-import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "main"))
+from program_tests import start_xvfb  # noqa: E402
 
 SKIP = 77
 CASES = {}
@@ -153,22 +154,6 @@ def menu_entry_command(prefix):
     return shlex.split(entry["Exec"].replace("\\\\", "\\"))
 
 
-def start_xvfb():
-    """Xvfb on a display number it picks itself; (process, number) or None."""
-    if shutil.which("Xvfb") is None:
-        return None
-    read_end, write_end = os.pipe()
-    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
-                               "-nolisten", "tcp", "-noreset"], pass_fds=(write_end,),
-                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write_end)
-    ready, _, _ = select.select([read_end], [], [], 20)
-    number = os.read(read_end, 32).decode().strip() if ready else ""
-    os.close(read_end)
-    check(number != "", "Xvfb did not start")
-    return server, number
-
-
 @case
 def menu_entry_is_valid_and_flies_without_standard_input(setup, tmp):
     if shutil.which("desktop-file-validate") is None:
@@ -185,22 +170,16 @@ def menu_entry_is_valid_and_flies_without_standard_input(setup, tmp):
     script = os.path.join(tmp, "keys.txt")
     with open(script, "w") as f:
         f.write("0 x\n1 s\n30 q\n")
-    xvfb = start_xvfb()
+    xvfb = start_xvfb() if shutil.which("Xvfb") else None
     env = headless_env()
     if xvfb is not None:
         env["DISPLAY"] = f":{xvfb[1]}"
     else:
         command.append("--headless")
     try:
-        # A start the display refused (a loaded machine) is tried again.
-        for tries_left in reversed(range(5)):
-            child = subprocess.Popen(command + ["--input", script, "--fps", "0"], env=env, cwd=tmp,
-                                     stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                     stderr=subprocess.PIPE)
-            out, err = child.communicate(timeout=60)
-            if child.returncode != 1 or b"no display" not in err or tries_left == 0:
-                break
-            time.sleep(1.0)
+        child = subprocess.Popen(command + ["--input", script, "--fps", "0"], env=env, cwd=tmp,
+                                 stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        out, err = child.communicate(timeout=60)
         check(child.returncode == 0, f"status {child.returncode}: {err!r}")
         check(b"default airplane" not in out + err, f"it asked: {out!r}")
     finally:

@@ -20,7 +20,8 @@ CIRCUIT = os.path.join(REPO, "examples", "autopilot", "circuit.py")
 sys.path.insert(0, os.path.join(REPO, "python"))
 
 import program_tests  # noqa: E402
-from program_tests import SKIP, check, read_lines, start_xvfb, window_env, xdotool  # noqa: E402
+from program_tests import (SKIP, check, errors_of, open_window, read_lines, start_xvfb,  # noqa: E402
+                           window_env, xdotool)
 
 CASE_SET = program_tests.CaseSet()
 case, both_programs, alone = CASE_SET.case, CASE_SET.both_programs, CASE_SET.alone
@@ -261,28 +262,6 @@ def link_lines_trace_and_replay_agree(program, tmp):
         check(f.read() == traced, "the replay flew another flight")
 
 
-def open_autopilot_window(program, env, args, tries=3):
-    """Starts the program in a window; a start the display refused (a loaded
-    machine) is tried again.  Returns (process, window id)."""
-    child = subprocess.Popen([program] + args, env=env, stdin=subprocess.PIPE,
-                             stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-    child.stdin.write(b"y")
-    child.stdin.close()
-    deadline = time.monotonic() + 60
-    window = b""
-    while not window:
-        if child.poll() is not None:
-            error = child.stderr.read()
-            check(b"no display" in error and tries > 1,
-                  f"no window: status {child.returncode}: {error!r}")
-            time.sleep(1.0)
-            return open_autopilot_window(program, env, args, tries - 1)
-        check(time.monotonic() < deadline, "no window named wingsim")
-        window = xdotool(env, "search", "--name", "^wingsim$").stdout.split(b"\n")[0]
-        time.sleep(0.1)
-    return child, window
-
-
 @case
 @alone
 def in_the_window_the_flight_keeps_its_pace_and_live_keys_work(program, tmp):
@@ -295,13 +274,13 @@ def in_the_window_the_flight_keeps_its_pace_and_live_keys_work(program, tmp):
     try:
         env = window_env(number)
         started = time.monotonic()
-        child, window = open_autopilot_window(program, env, [
+        child, window = open_window(program, env, [
             "--autopilot", autopilot_command(received, "half-throttle", [str(frames)]),
             "--trace", trace, "--record", record])
         xdotool(env, "windowfocus", "--sync", window)
         time.sleep(0.5)
         xdotool(env, "key", "a")
-        check(child.wait(timeout=60) == 0, f"status {child.returncode}: {child.stderr.read()!r}")
+        check(child.wait(timeout=60) == 0, f"status {child.returncode}: {errors_of(child)!r}")
         elapsed = time.monotonic() - started
     finally:
         server.terminate()

@@ -12,11 +12,11 @@ import shutil
 import signal
 import subprocess
 import sys
-import tempfile
 import time
 
 import program_tests
-from program_tests import SKIP, check, read_lines, run, start_xvfb, window_env, write, xdotool
+from program_tests import (SKIP, check, errors_of, open_window, read_lines, run, start_xvfb, window_env,
+                           write, xdotool)
 
 CASE_SET = program_tests.CaseSet()
 case, both_programs, alone = CASE_SET.case, CASE_SET.both_programs, CASE_SET.alone
@@ -112,50 +112,6 @@ def replay_clock(title):
     return int(minutes) * 600 + round(float(seconds) * 10)
 
 
-class DisplayRefused(Exception):
-    pass
-
-
-def open_replay(program, env, args, tries=3):
-    """Starts the replay window; a start the display refused (a loaded
-    machine) is tried again.  Returns (process, window id)."""
-    child = subprocess.Popen([program, *args], env=env, stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
-                             stderr=subprocess.PIPE)
-    child.stdin.write(b"y")
-    child.stdin.close()
-    deadline = time.monotonic() + 20
-    window = b""
-    while not window:
-        if child.poll() is not None:
-            error = child.stderr.read()
-            if b"no display" not in error:
-                raise AssertionError(f"no replay window: status {child.returncode}: {error!r}")
-            if tries == 1:
-                raise DisplayRefused(error)
-            time.sleep(1.0)
-            return open_replay(program, env, args, tries - 1)
-        check(time.monotonic() < deadline, "no replay window")
-        # By class: xdotool does not match a name outside Latin-1.
-        window = xdotool(env, "search", "--class", f"^{os.path.basename(program)}$").stdout.split(b"\n")[0]
-        time.sleep(0.1)
-    return child, window
-
-
-def replay_on_a_fresh_display(program, trace, servers=3):
-    """Xvfb and the replay window in it; a display that keeps refusing is
-    replaced.  Returns (server, env, child, window)."""
-    server, number = start_xvfb()
-    env = window_env(number)
-    try:
-        return (server, env, *open_replay(program, env, ["--replay", FIRST_FLIGHT, "--trace", trace]))
-    except DisplayRefused as refused:
-        server.terminate()
-        server.wait(timeout=10)
-        if servers == 1:
-            raise AssertionError(f"no replay window: {refused}") from None
-        return replay_on_a_fresh_display(program, trace, servers - 1)
-
-
 @case
 @alone
 def replay_keys_land_on_the_right_frames(program, tmp):
@@ -167,8 +123,12 @@ def replay_keys_land_on_the_right_frames(program, tmp):
     result = run(program, ["--headless", "--input", FIRST_FLIGHT, "--trace", expected], stdin=b"y")
     check(result.returncode == 0, f"headless run: status {result.returncode}")
     trace = os.path.join(tmp, "trace.jsonl")
-    server, env, child, window = replay_on_a_fresh_display(program, trace)
+    server, number = start_xvfb()
     try:
+        env = window_env(number)
+        # By class: xdotool does not match a name outside Latin-1.
+        child, window = open_window(program, env, ["--replay", FIRST_FLIGHT, "--trace", trace],
+                                    search=("--class", f"^{os.path.basename(program)}$"))
         xdotool(env, "windowfocus", "--sync", window)
         wait_for_title(env, window, lambda t: "replay" in t and replay_clock(t) >= 5, "playing")
 
@@ -202,7 +162,7 @@ def replay_keys_land_on_the_right_frames(program, tmp):
         check(end.endswith("paused") and "/ 0:25.4" in end, f"the end: {end!r}")
         check(child.poll() is None, "the replay ended before its last frame")
         xdotool(env, "key", "space")
-        check(child.wait(timeout=20) == 0, f"status {child.returncode}: {child.stderr.read()!r}")
+        check(child.wait(timeout=20) == 0, f"status {child.returncode}: {errors_of(child)!r}")
         check(read_lines(trace) == read_lines(expected), "the replay's trace differs from the flight's")
     finally:
         server.terminate()

@@ -364,20 +364,28 @@ def start_xvfb():
     client connecting during the reset (the program after an xdotool call, or
     the next run) is refused.  -ardelay: a key xdotool taps on a loaded
     machine may stay down longer than the usual half second before it
-    repeats; the tests type single presses, so repeats start only after 30 s."""
+    repeats; the tests type single presses, so repeats start only after 30 s.
+    The server writes the number and its newline in two writes and dies when
+    the second finds the pipe closed, so the pipe stays open to the newline."""
     read_end, write_end = os.pipe()
     server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
                                "-nolisten", "tcp", "-noreset", "-ardelay", "30000"], pass_fds=(write_end,),
                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     os.close(write_end)
-    ready, _, _ = select.select([read_end], [], [], 20)
-    number = os.read(read_end, 32).decode().strip() if ready else ""
+    announced = b""
+    deadline = time.monotonic() + 20
+    while not announced.endswith(b"\n"):
+        ready, _, _ = select.select([read_end], [], [], max(0.0, deadline - time.monotonic()))
+        chunk = os.read(read_end, 32) if ready else b""
+        if not chunk:
+            break
+        announced += chunk
     os.close(read_end)
-    if not number:
+    if not announced.endswith(b"\n"):
         server.kill()
         server.wait()
         raise AssertionError("Xvfb did not start")
-    return server, number
+    return server, announced.decode().strip()
 
 
 def xdotool(env, *args):
@@ -391,31 +399,32 @@ def window_env(number):
     return env
 
 
-def open_window(program, env, args=(), timeout=20, tries=3):
+def open_window(program, env, args=(), search=("--name", "^wingsim$"), timeout=20):
     """Starts the program in a window, answers the start-up question with 'y'
-    and waits for the window; returns (process, window id).  A start that
-    the display refused (a fresh Xvfb on a loaded machine now and then turns
-    a client away) is tried again: that is not what these tests are about."""
-    for attempt in range(tries):
-        errors = tempfile.TemporaryFile()
-        child = subprocess.Popen([program] + list(args), env=env, stdin=subprocess.PIPE,
-                                 stdout=subprocess.DEVNULL, stderr=errors)
-        child.stdin.write(b"y")
-        child.stdin.close()
-        deadline = time.monotonic() + timeout
-        window = b""
-        while not window and child.poll() is None:
-            check(time.monotonic() < deadline, "no window named wingsim")
-            window = xdotool(env, "search", "--name", "^wingsim$").stdout.split(b"\n")[0]
-            time.sleep(0.1)
-        if window:
-            return child, window
-        errors.seek(0)
-        message = errors.read()
-        refused = child.returncode == 1 and b"no display" in message
-        check(refused and attempt + 1 < tries,
-              f"the program ended before its window: status {child.returncode}: {message!r}")
-        time.sleep(1)
+    and waits for the window (found by xdotool search with `search`); returns
+    (process, window id).  The program's standard error goes to a file:
+    errors_of(process) reads it."""
+    errors = tempfile.TemporaryFile()
+    child = subprocess.Popen([program] + list(args), env=env, stdin=subprocess.PIPE,
+                             stdout=subprocess.DEVNULL, stderr=errors)
+    child.errors = errors
+    child.stdin.write(b"y")
+    child.stdin.close()
+    deadline = time.monotonic() + timeout
+    window = b""
+    while not window:
+        check(child.poll() is None,
+              f"the program ended before its window: status {child.returncode}: {errors_of(child)!r}")
+        check(time.monotonic() < deadline, f"no window found by {' '.join(search)}")
+        window = xdotool(env, "search", *search).stdout.split(b"\n")[0]
+        time.sleep(0.1)
+    return child, window
+
+
+def errors_of(child):
+    """What a program started by open_window wrote to its standard error."""
+    child.errors.seek(0)
+    return child.errors.read()
 
 
 @case
