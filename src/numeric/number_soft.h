@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "numeric/fixed_grid.h"
 #include "numeric/softfloat/softfloat.h"
 #include "numeric/softfloat/softfloat_exact.h"
 #include "numeric/softfloat/softfloat_inline.h"
@@ -197,4 +198,23 @@ inline F64Unpacked operator/(F64Unpacked a, const F64Divisor& d) {
   SOFT_COUNT(kUnpacked);
   SOFT_COUNT_IF(a.u.exp == 0 || d.r.exp == 0, kZeroOperand);
   return F64Unpacked{f64u_div_by(a.u, d.r)};
+}
+
+// ---- values on an integer grid (numeric/fixed_grid.h) ----
+
+inline bool PartsOf(F32 a, GridParts& p) { return PartsOfF32(a.bits, p); }
+// A finite a as a multiple of 2^place; false when it is not one or is too
+// wide for the grid.
+inline bool ToGrid(F64Unpacked a, int place, GridValue& out, int& width) {
+  if (a.u.exp == 0) return ValueOnGrid(0, 0, false, place, out, width);
+  if (!softfloat_detail::IsNormalExp(a.u.exp)) return false;
+  return ValueOnGrid(a.u.sig, a.u.exp - 1075, a.u.sign != 0, place, out, width);
+}
+// A nonzero grid value whose binary64 exponent is in the normal range.
+inline F64Unpacked FromGrid(GridValue a, int place) {
+  uint64_t sig;
+  int field;
+  bool negative;
+  SplitGridValue(a, place, sig, field, negative);
+  return F64Unpacked{Unpacked64{sig, field, negative ? 1u : 0u}};
 }

@@ -3,13 +3,16 @@
 // sixteen bytes of operands.  Results must match bit for bit, except that
 // any NaN matches any NaN (the payload and sign of a NaN result are not
 // fixed by IEEE).  The inline entry points, the operations on unpacked
-// operands, the divisions by a prepared divisor and the exact products of
-// widened binary32 values (and their sums) are checked the same way.
+// operands, the divisions by a prepared divisor, the exact products of
+// widened binary32 values (and their sums) and the same operations as
+// integers on a fixed grid are checked the same way.
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
 
 #include "fuzz_check.h"
+#include "numeric/fixed_grid.h"
 #include "numeric/softfloat/softfloat.h"
 #include "numeric/softfloat/softfloat_exact.h"
 #include "numeric/softfloat/softfloat_inline.h"
@@ -63,6 +66,45 @@ uint64_t UnpackedDivBy(uint64_t a, uint64_t b) {
   return f64_pack(f64u_div_by(f64_unpack(a), f64u_reciprocal(f64_unpack(b))));
 }
 
+// The rounding to 53 bits of a 126-bit integer (sign-extended from bit
+// 125), back from the FPU's conversion exactly.
+void CheckGridRounding(uint64_t a, uint64_t b) {
+  const unsigned shift = static_cast<unsigned>(b & 127) % 126;  // narrower values too
+  const auto v =
+      static_cast<GridInt>((static_cast<unsigned __int128>(a) << 64 | b) << 2) >> (2 + shift);
+  const GridInt soft = RoundTo53Bits(v), hard = static_cast<GridInt>(static_cast<double>(v));
+  FUZZ_CHECK(soft == hard, "RoundTo53Bits(%016llx%016llx >> %u)",
+             static_cast<unsigned long long>(a), static_cast<unsigned long long>(b), shift);
+}
+
+// (x0 * x1 - x2 * x3) * x0 for four binary32 values on their common grid,
+// when they fit it and the result is not zero.
+void CheckGridChain(uint64_t a, uint64_t b) {
+  const uint32_t x[4] = {static_cast<uint32_t>(a), static_cast<uint32_t>(a >> 32),
+                         static_cast<uint32_t>(b), static_cast<uint32_t>(b >> 32)};
+  GridParts parts[4];
+  int place = kGridAnyPlace, width = 0;
+  for (int i = 0; i < 4; ++i) {
+    if (!PartsOfF32(x[i], parts[i])) return;
+    place = std::min(place, LowestPlace(parts[i]));
+  }
+  if (place == kGridAnyPlace) return;
+  for (const GridParts& p : parts) width = std::max(width, WidthOnGrid(p, place));
+  if (3 * width + 2 > 127) return;
+  GridWide w[4];
+  for (int i = 0; i < 4; ++i) w[i] = OnGrid(parts[i], place);
+  const GridValue soft = (w[0] * w[1] - w[2] * w[3]) * w[0];
+  if (soft.v == 0) return;
+  uint64_t sig;
+  int field;
+  bool negative;
+  SplitGridValue(soft, 3 * place, sig, field, negative);
+  const uint64_t soft_bits =
+      (uint64_t{negative} << 63) | ((static_cast<uint64_t>(field - 1) << 52) + sig);
+  const double d0 = F(x[0]), d1 = F(x[1]), d2 = F(x[2]), d3 = F(x[3]);
+  Same64("grid chain", a, b, soft_bits, B((d0 * d1 - d2 * d3) * d0));
+}
+
 void CheckInlineAndUnpacked(int op, uint64_t a, uint64_t b) {
   const auto a32 = static_cast<uint32_t>(a);
   switch (op) {
@@ -113,13 +155,17 @@ void CheckInlineAndUnpacked(int op, uint64_t a, uint64_t b) {
       Same64("f64u_add_exact", a, b, f64_pack(f64u_add_exact(p, q)), B(hard_p + hard_q));
       return Same64("f64u_sub_exact", a, b, f64_pack(f64u_sub_exact(p, q)), B(hard_p - hard_q));
     }
+    case 12:
+      return CheckGridRounding(a, b);
+    case 13:
+      return CheckGridChain(a, b);
   }
 }
 
 void CheckOne(uint8_t op, uint64_t a, uint64_t b) {
   const auto a32 = static_cast<uint32_t>(a);
   const auto b32 = static_cast<uint32_t>(b);
-  switch (op % 30) {
+  switch (op % 32) {
     case 0:
       return Same32("f32_add", a32, b32, f32_add(a32, b32), B(F(a32) + F(b32)));
     case 1:
@@ -169,7 +215,7 @@ void CheckOne(uint8_t op, uint64_t a, uint64_t b) {
       return;
     }
     default:
-      return CheckInlineAndUnpacked(op % 30 - 18, a, b);
+      return CheckInlineAndUnpacked(op % 32 - 18, a, b);
   }
 }
 

@@ -3,6 +3,7 @@
 #include "numeric/constants.h"
 #include "numeric/trig.h"
 #include "sim/control/state.h"
+#include "sim/geometry/twist_sums.h"
 #include "sim/geometry/vector_math.h"
 
 void CalcViewVectors(const Vector3& target, Vector3 view[3]) {
@@ -39,40 +40,26 @@ void PrepareTwist(const Vector3 view[3], TwistFactors& f) {
   f.b = m[1] * m[8] - m[7] * m[2];
   f.c = m[1] * m[5] - m[4] * m[2];
   f.det = F64Divisor(m[0] * f.a - m[3] * f.b + m[6] * f.c);
+#if WINGSIM_SOFT_FLOAT
+  PrepareTwistGrid(view, f, f.grid);
+#endif
 }
 
 namespace {
 
-// Cramer's rule for p = out.x * right + out.y * up + out.z * forward; it
-// makes no assumption that the basis is orthonormal.  The terms that both
-// the depth and the other two coordinates use are formed once; a repeated
-// product has the same bits.
-struct TwistTerms {
-  F32Wide px, py, pz;
-  F64Exact py_m5, m4_pz;
-  F64Unpacked p3;
-};
+using Terms = TwistTermsOf<F32Wide, F64Exact, F64Unpacked>;
 
-TwistTerms TermsOf(const Vector3& p, const TwistFactors& f) {
-  const F32Wide* m = f.m;
-  TwistTerms t{Widen(p.x), Widen(p.y), Widen(p.z), {}, {}, {}};
-  t.py_m5 = t.py * m[5];
-  t.m4_pz = m[4] * t.pz;
-  t.p3 = m[1] * t.pz - t.py * m[2];
-  return t;
+Terms TermsOf(const Vector3& p, const TwistFactors& f) {
+  return TwistTermsFrom<F32Wide, F64Exact, F64Unpacked>(Widen(p.x), Widen(p.y), Widen(p.z), f.m);
 }
 
-F32 DepthOf(const TwistTerms& t, const TwistFactors& f) {
-  const F32Wide* m = f.m;
-  const F64Unpacked z = (t.m4_pz - t.py_m5) * m[0] - t.p3 * m[3] + f.c * t.px;
-  return ToF32(z / f.det);
+F32 DepthOf(const Terms& t, const TwistFactors& f) {
+  return ToF32(TwistDepthSum(t, f.m, f.c) / f.det);
 }
 
-void AcrossOf(const TwistTerms& t, const TwistFactors& f, Vector3& out) {
-  const F32Wide* m = f.m;
-  const F64Unpacked p1 = t.py * m[8] - m[7] * t.pz;
-  const F64Unpacked x = f.a * t.px - p1 * m[3] + (t.py_m5 - t.m4_pz) * m[6];
-  const F64Unpacked y = p1 * m[0] - f.b * t.px + t.p3 * m[6];
+void AcrossOf(const Terms& t, const TwistFactors& f, Vector3& out) {
+  F64Unpacked x, y;
+  TwistAcrossSums(t, f.m, f.a, f.b, x, y);
   out.x = ToF32(x / f.det);
   out.y = ToF32(y / f.det);
 }
@@ -80,13 +67,20 @@ void AcrossOf(const TwistTerms& t, const TwistFactors& f, Vector3& out) {
 }  // namespace
 
 void TwistPrepared(const Vector3& p, const TwistFactors& f, Vector3& out) {
-  const TwistTerms t = TermsOf(p, f);
+#if WINGSIM_SOFT_FLOAT
+  if (TwistOnGrid(p, f, false, out) == GridTwist::kDone) return;
+#endif
+  const Terms t = TermsOf(p, f);
   out.z = DepthOf(t, f);
   AcrossOf(t, f, out);
 }
 
 bool TwistInFront(const Vector3& p, const TwistFactors& f, Vector3& out) {
-  const TwistTerms t = TermsOf(p, f);
+#if WINGSIM_SOFT_FLOAT
+  const GridTwist on_grid = TwistOnGrid(p, f, true, out);
+  if (on_grid != GridTwist::kDeclined) return on_grid == GridTwist::kDone;
+#endif
+  const Terms t = TermsOf(p, f);
   out.z = DepthOf(t, f);
   if (F64(out.z) < kZero) return false;
   AcrossOf(t, f, out);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sim/control/types.h"
+#include "sim/geometry/twist_grid.h"
 
 // view[0] right, view[1] up, view[2] forward: the pilot's view aimed at target.
 void CalcViewVectors(const Vector3& target, Vector3 view[3]);
@@ -15,6 +16,9 @@ struct TwistFactors {
   F32Wide m[9];         // the basis, right, up, forward
   F64Unpacked a, b, c;  // m4 m8 - m7 m5, m1 m8 - m7 m2, m1 m5 - m4 m2
   F64Divisor det;       // m0 a - m3 b + m6 c
+#if WINGSIM_SOFT_FLOAT
+  TwistGrid grid;  // the same on an integer grid, when it fits one
+#endif
 };
 void PrepareTwist(const Vector3 view[3], TwistFactors& f);
 void TwistPrepared(const Vector3& p, const TwistFactors& f, Vector3& out);

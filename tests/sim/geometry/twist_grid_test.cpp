@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <random>
+
+#include "sim/geometry/view.h"
+#include "support/test_support.h"
+
+namespace {
+
+// TwistPrepared's expressions in the FPU's doubles, the same operations in
+// the same order.
+Vector3 TwistWithDoubles(const Vector3 view[3], const Vector3& p) {
+  double m[9];
+  for (int r = 0; r < 3; ++r) {
+    m[3 * r] = D(view[r].x);
+    m[3 * r + 1] = D(view[r].y);
+    m[3 * r + 2] = D(view[r].z);
+  }
+  const double a = m[4] * m[8] - m[7] * m[5], b = m[1] * m[8] - m[7] * m[2];
+  const double c = m[1] * m[5] - m[4] * m[2];
+  const double det = m[0] * a - m[3] * b + m[6] * c;
+  const double px = D(p.x), py = D(p.y), pz = D(p.z);
+  const double py_m5 = py * m[5], m4_pz = m[4] * pz, p3 = m[1] * pz - py * m[2];
+  const double p1 = py * m[8] - m[7] * pz;
+  const double z = (m4_pz - py_m5) * m[0] - p3 * m[3] + c * px;
+  const double x = a * px - p1 * m[3] + (py_m5 - m4_pz) * m[6];
+  const double y = p1 * m[0] - b * px + p3 * m[6];
+  return Vector3{OfF(static_cast<float>(x / det)), OfF(static_cast<float>(y / det)),
+                 OfF(static_cast<float>(z / det))};
+}
+
+float Bits(uint32_t b) { return std::bit_cast<float>(b); }
+
+void ExpectSameBits(const Vector3& actual, const Vector3& expected) {
+  ASSERT_EQ(actual.x.ToBits(), expected.x.ToBits());
+  ASSERT_EQ(actual.y.ToBits(), expected.y.ToBits());
+  ASSERT_EQ(actual.z.ToBits(), expected.z.ToBits());
+}
+
+// Random bases and points of every scale: exponents over a wide range, full
+// and short significands, zeros of both signs, subnormals.
+float RandomFloat(std::mt19937& random) {
+  const uint32_t kind = random() % 16;
+  if (kind == 0) return (random() & 1) ? -0.0f : 0.0f;
+  if (kind == 1) return Bits((random() & 0x807FFFFFu));  // subnormal
+  const int exponent = kind < 8 ? 127 + static_cast<int>(random() % 24) - 12
+                                : 127 + static_cast<int>(random() % 120) - 60;
+  uint32_t fraction = random() & 0x7FFFFF;
+  if (kind >= 12) fraction &= ~((1u << (random() % 23)) - 1);  // short significand
+  return Bits((random() & 0x80000000u) | (static_cast<uint32_t>(exponent) << 23) | fraction);
+}
+
+TEST(TwistPrepared, GivesTheFpuBitsForRandomBasesAndPoints) {
+  std::mt19937 random(11);
+  for (int trial = 0; trial < 200000; ++trial) {
+    Vector3 view[3];
+    for (Vector3& row : view)
+      row = V(RandomFloat(random), RandomFloat(random), RandomFloat(random));
+    TwistFactors factors;
+    PrepareTwist(view, factors);
+    const Vector3 p = V(RandomFloat(random), RandomFloat(random), RandomFloat(random));
+    Vector3 actual;
+    TwistPrepared(p, factors, actual);
+    ExpectSameBits(actual, TwistWithDoubles(view, p));
+  }
+}
+
+// Bases as the view gives them, and points of the scenery and the airplane.
+TEST(TwistPrepared, GivesTheFpuBitsForViewBasesAndFlightPoints) {
+  std::mt19937 random(12);
+  std::uniform_real_distribution<float> coordinate(-300.0f, 300.0f);
+  std::uniform_real_distribution<float> small(-1.0f, 1.0f);
+  for (int trial = 0; trial < 100000; ++trial) {
+    Vector3 view[3];
+    CalcViewVectors(V(coordinate(random), coordinate(random), small(random) * 50), view);
+    TwistFactors factors;
+    PrepareTwist(view, factors);
+    const bool near = trial % 3 == 0;
+    const Vector3 p = near ? V(small(random), small(random), small(random))
+                           : V(coordinate(random), coordinate(random), coordinate(random));
+    Vector3 actual, in_front;
+    TwistPrepared(p, factors, actual);
+    const Vector3 expected = TwistWithDoubles(view, p);
+    ExpectSameBits(actual, expected);
+    if (TwistInFront(p, factors, in_front)) {
+      ExpectSameBits(in_front, expected);
+    } else {
+      ASSERT_EQ(in_front.z.ToBits(), expected.z.ToBits());
+      ASSERT_LT(D(in_front.z), 0.0);
+    }
+  }
+}
+
+#if WINGSIM_SOFT_FLOAT
+// The grid takes the usual flight points, and declines what it cannot hold.
+TEST(TwistOnGrid, TakesFlightPointsAndDeclinesWhatDoesNotFit) {
+  Vector3 view[3];
+  CalcViewVectors(V(35.0f, -40.0f, -1.8f), view);
+  TwistFactors factors;
+  PrepareTwist(view, factors);
+  ASSERT_TRUE(factors.grid.usable);
+  struct Case {
+    Vector3 p;
+    GridTwist expected;
+  } cases[] = {
+      {V(100.0f, 200.0f, 0.0f), GridTwist::kDone},
+      {V(12.345f, -40.5f, 3.25f), GridTwist::kDone},
+      {V(-35.0f, 40.0f, 1.8f), GridTwist::kDone},                // behind, without stop_behind
+      {V(0.0f, 0.0f, 0.0f), GridTwist::kDeclined},               // zeros keep their signs elsewhere
+      {V(1e30f, 1e-30f, 1.0f), GridTwist::kDeclined},            // too wide
+      {V(Bits(0x7F800000u), 1.0f, 1.0f), GridTwist::kDeclined},  // infinity
+      {V(Bits(0x7FC00000u), 1.0f, 1.0f), GridTwist::kDeclined},  // NaN
+  };
+  for (const Case& c : cases) {
+    Vector3 out;
+    EXPECT_EQ(TwistOnGrid(c.p, factors, false, out), c.expected);
+    if (c.expected == GridTwist::kDone) ExpectSameBits(out, TwistWithDoubles(view, c.p));
+  }
+  Vector3 out;
+  EXPECT_EQ(TwistOnGrid(V(-35.0f, 40.0f, 1.8f), factors, true, out), GridTwist::kBehind);
+}
+#endif
+
+}  // namespace
