@@ -5,26 +5,32 @@
 #include <cstddef>
 #include <cstdio>
 
-// The stream's buffer: large enough that a frame's trace line or
-// recording never takes more than one write, and most frames none.
+// The file's buffer: large enough that a frame's trace line or recording
+// never takes more than one write, and most frames none.
 constexpr size_t kOutputBufferBytes = 64 * 1024;
 
 struct OutputFile {
   FILE* file = nullptr;
   const char* name = nullptr;
   int error_number = 0;  // first errno seen; 0 while all went well
-  // The stream's buffer, given at open: the C library would otherwise
-  // allocate one at the first write, in the middle of the frame loop.
+  // Bytes waiting in the buffer.  Writers may format straight into it
+  // (OutputFileSpace), so the stream keeps no buffer of its own and is
+  // handed the bytes a full buffer at a time; nothing is allocated.
+  size_t used = 0;
   char buffer[kOutputBufferBytes];
 };
 
 // Opens (truncates) name for writing; reports and returns false on failure.
 bool OutputFileOpen(OutputFile& out, const char* name);
-// Takes over a stream opened for writing (giving it the buffer); name is
-// the file errors are reported under.
+// Takes over a stream opened for writing; name is the file errors are
+// reported under.
 void OutputFileAdopt(OutputFile& out, FILE* file, const char* name);
 bool OutputFileIsOpen(const OutputFile& out);
 void OutputFileWrite(OutputFile& out, const void* data, size_t size);
-void OutputFileFlush(OutputFile& out);
+// Room for up to size bytes (at most kOutputBufferBytes) after those
+// waiting, made by writing them out when needed: the caller puts its bytes
+// there and hands over how many it wrote with OutputFileCommit.
+char* OutputFileSpace(OutputFile& out, size_t size);
+void OutputFileCommit(OutputFile& out, size_t size);
 // Closes the file; reports and returns false when any write failed.
 bool OutputFileClose(OutputFile& out);

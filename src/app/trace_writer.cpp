@@ -1,5 +1,6 @@
 #include "app/trace_writer.h"
 
+#include <cstddef>
 #include <cstring>
 
 #include "app/output_file.h"
@@ -13,70 +14,164 @@ static_assert(kTraceLineMax <= kOutputBufferBytes, "a frame's line must take one
 
 OutputFile out;
 
-// Appends to a fixed buffer; nothing is allocated per frame.  Texts are
-// string literals, so each copy has its length fixed at compile time.
-struct LineBuilder {
-  char* text;
+// The text last written for one value of the line, with the value's bits:
+// most values are the same as in the frame before (the controls, often the
+// attitude and the points of a still picture), and copying their text is
+// far cheaper than writing it again.  The text always belongs to the bits
+// it is stored with, so the line is right after any change of state, from
+// the first frame on, whoever asks for it.  Each text is copied with one
+// fixed-size copy of kCopyBytes, which the line's buffer has room for.
+template <typename Bits, int kCopyBytes>
+struct RememberedText {
+  Bits bits = 0;
   int length = 0;
+  char text[kCopyBytes + 8] = {};
+  static constexpr int kCopy = kCopyBytes;
+};
 
-  template <int N>
+// A floating value in quotes ("0x1.cp+1", at most 26 characters); keyed by
+// the bits of the double, or of the float a value is widened from.
+using RememberedHex = RememberedText<uint64_t, 32>;
+// A point, "[x,y]" (at most "[-32768,-32768]").
+using RememberedPoint = RememberedText<uint32_t, 16>;
+// The frame number (at most "-2147483648").
+using RememberedFrame = RememberedText<int32_t, 16>;
+
+// Slots in the order of the line: the controls and constants (5), the
+// position and speed (3 + 3) and the attitude (9); then the points.
+constexpr int kHexValues = 20;
+constexpr int kPoints = kAirplanePoints + kShadowPoints + kBoxPoints;
+
+// Starts as the texts of zero, "0x0p+0" and "[0,0]".
+struct RememberedLine {
+  RememberedHex hex[kHexValues];
+  RememberedPoint points[kPoints];
+  RememberedFrame frame;
+  RememberedLine() {
+    Remember(frame, 0);
+    for (RememberedHex& value : hex) Remember(value, 0);
+    for (RememberedPoint& point : points) Remember(point, ScreenPoint{0, 0});
+  }
+
+  [[gnu::noinline]] static void Remember(RememberedHex& value, uint64_t double_bits) {
+    value.bits = double_bits;
+    value.text[0] = '"';
+    int n = 1 + FormatHexDouble(double_bits, value.text + 1);
+    value.text[n++] = '"';
+    value.length = n;
+  }
+  [[gnu::noinline]] static void Remember(RememberedFrame& value, int32_t frame) {
+    value.bits = frame;
+    value.length = FormatDecimalIntInline(frame, value.text);
+  }
+  // The next frame's number, nine times in ten, differs from the last one
+  // in its last digit alone.
+  static void Count(RememberedFrame& value, int32_t frame) {
+    char& last = value.text[value.length - 1];
+    if (value.bits >= 0 && int64_t{value.bits} + 1 == frame && last != '9') {
+      ++last;
+      value.bits = frame;
+    } else {
+      Remember(value, frame);
+    }
+  }
+  [[gnu::noinline]] static void Remember(RememberedPoint& value, ScreenPoint point) {
+    value.bits = PointBits(point);
+    char* text = value.text;
+    *text++ = '[';
+    text += FormatDecimalIntInline(point.x, text);
+    *text++ = ',';
+    text += FormatDecimalIntInline(point.y, text);
+    *text++ = ']';
+    value.length = static_cast<int>(text - value.text);
+  }
+  static uint32_t PointBits(ScreenPoint point) {
+    uint32_t bits;
+    std::memcpy(&bits, &point, sizeof bits);
+    return bits;
+  }
+};
+static_assert(sizeof(ScreenPoint) == sizeof(uint32_t));
+
+RememberedLine remembered;
+
+// ,"name": made at compile time, written with one fixed-size copy.
+template <size_t N>
+struct FieldPrefix {
+  static constexpr size_t kLength = N + 3;  // N counts the name's NUL
+  char text[kLength] = {};
+  constexpr FieldPrefix(const char (&name)[N]) {
+    text[0] = ',';
+    text[1] = '"';
+    for (size_t k = 0; k + 1 < N; ++k) text[2 + k] = name[k];
+    text[N + 1] = '"';
+    text[N + 2] = ':';
+  }
+};
+
+// Appends to a fixed buffer; nothing is allocated per frame.  The
+// remembered texts are taken slot by slot, in the line's order.
+struct LineBuilder {
+  char* end;
+  RememberedHex* next_hex = remembered.hex;
+  RememberedPoint* next_point = remembered.points;
+
+  template <size_t N>
   void Raw(const char (&s)[N]) {
-    std::memcpy(text + length, s, N - 1);
-    length += N - 1;
+    std::memcpy(end, s, N - 1);
+    end += N - 1;
   }
-  void Char(char c) { text[length++] = c; }
-  void Int(int32_t value) { length += FormatDecimalIntInline(value, text + length); }
+  void Char(char c) { *end++ = c; }
+  void Int(int32_t value) { end += FormatDecimalIntInline(value, end); }
+  template <typename Value>
+  void Copy(const Value& value) {
+    std::memcpy(end, value.text, Value::kCopy);
+    end += value.length;
+  }
   void Hex(F64 value) {
-    text[length++] = '"';
-    length += FormatHexDouble(value.ToBits(), text + length);
-    text[length++] = '"';
+    RememberedHex& slot = *next_hex++;
+    if (value.ToBits() != slot.bits) RememberedLine::Remember(slot, value.ToBits());
+    Copy(slot);
   }
-  // ,"name": (the first field opens the object instead of the comma).
-  template <int N>
-  void Field(const char (&name)[N]) {
-    Char(length == 0 ? '{' : ',');
-    Char('"');
-    Raw(name);
-    Raw("\":");
+  // Keyed by the float's bits: a value that did not change is not widened.
+  void Hex(F32 value) {
+    RememberedHex& slot = *next_hex++;
+    if (value.ToBits() != slot.bits) {
+      RememberedLine::Remember(slot, F64(value).ToBits());
+      slot.bits = value.ToBits();
+    }
+    Copy(slot);
   }
-  template <int N>
-  void IntField(const char (&name)[N], int32_t value) {
-    Field(name);
-    Int(value);
+  void Frame(int32_t frame) {
+    RememberedFrame& slot = remembered.frame;
+    if (frame != slot.bits) RememberedLine::Count(slot, frame);
+    Copy(slot);
   }
-  template <int N>
-  void HexField(const char (&name)[N], F64 value) {
-    Field(name);
-    Hex(value);
+  void Point(ScreenPoint point) {
+    RememberedPoint& slot = *next_point++;
+    if (RememberedLine::PointBits(point) != slot.bits) RememberedLine::Remember(slot, point);
+    Copy(slot);
   }
-  template <int N>
-  void VectorField(const char (&name)[N], const Vector3& v) {
-    Field(name);
-    Vector(v);
-  }
-  template <int N>
-  void PointsField(const char (&name)[N], const ScreenPoint* points, int count) {
-    Field(name);
-    Points(points, count);
+  template <FieldPrefix prefix>
+  void Field() {
+    std::memcpy(end, prefix.text, prefix.kLength);
+    end += prefix.kLength;
   }
   void Vector(const Vector3& v) {
     Char('[');
-    Hex(F64(v.x));
+    Hex(v.x);
     Char(',');
-    Hex(F64(v.y));
+    Hex(v.y);
     Char(',');
-    Hex(F64(v.z));
+    Hex(v.z);
     Char(']');
   }
   void Points(const ScreenPoint* points, int count) {
     Char('[');
-    for (int k = 0; k < count; ++k) {
-      if (k > 0) Char(',');
-      Char('[');
-      Int(points[k].x);
+    Point(points[0]);
+    for (int k = 1; k < count; ++k) {
       Char(',');
-      Int(points[k].y);
-      Char(']');
+      Point(points[k]);
     }
     Char(']');
   }
@@ -86,38 +181,56 @@ struct LineBuilder {
 
 int FormatTraceLine(int32_t frame, int key, char* buffer) {
   LineBuilder line{buffer};
-  line.IntField("frame", frame);
-  line.Field("key");
+  line.Raw("{\"frame\":");
+  line.Frame(frame);
+  line.Field<"key">();
   if (key < 0) {
     line.Raw("null");
   } else {
     line.Int(key);
   }
-  line.HexField("fStickXPos", fStickXPos);
-  line.HexField("fStickYPos", fStickYPos);
-  line.HexField("fEnginePower", fEnginePower);
-  line.HexField("fB", fB);
-  line.HexField("fG", fG);
-  line.IntField("bCrash", bCrash);
-  line.IntField("bQuit", bQuit);
-  line.VectorField("pAirplanePosition", pAirplanePosition);
-  line.VectorField("vSpeedVector", vSpeedVector);
-  line.Field("aFlyer");
+  line.Field<"fStickXPos">();
+  line.Hex(fStickXPos);
+  line.Field<"fStickYPos">();
+  line.Hex(fStickYPos);
+  line.Field<"fEnginePower">();
+  line.Hex(fEnginePower);
+  line.Field<"fB">();
+  line.Hex(fB);
+  line.Field<"fG">();
+  line.Hex(fG);
+  line.Field<"bCrash">();
+  line.Int(bCrash);
+  line.Field<"bQuit">();
+  line.Int(bQuit);
+  line.Field<"pAirplanePosition">();
+  line.Vector(pAirplanePosition);
+  line.Field<"vSpeedVector">();
+  line.Vector(vSpeedVector);
+  line.Field<"aFlyer">();
   line.Char('[');
-  for (int k = 0; k < 3; ++k) {
-    if (k > 0) line.Char(',');
-    line.Vector(aFlyer[k]);
-  }
+  line.Vector(aFlyer[0]);
+  line.Char(',');
+  line.Vector(aFlyer[1]);
+  line.Char(',');
+  line.Vector(aFlyer[2]);
   line.Char(']');
-  line.IntField("iHorizon", iHorizon);
-  line.IntField("bAftVisible", bAftVisible);
-  line.IntField("bBottomVisible", bBottomVisible);
-  line.IntField("iGraphPage", iGraphPage);
-  line.PointsField("iAirplane", iAirplane, kAirplanePoints);
-  line.PointsField("iShadow", iShadow, kShadowPoints);
-  line.PointsField("xBox", xBox, kBoxPoints);
+  line.Field<"iHorizon">();
+  line.Int(iHorizon);
+  line.Field<"bAftVisible">();
+  line.Int(bAftVisible);
+  line.Field<"bBottomVisible">();
+  line.Int(bBottomVisible);
+  line.Field<"iGraphPage">();
+  line.Int(iGraphPage);
+  line.Field<"iAirplane">();
+  line.Points(iAirplane, kAirplanePoints);
+  line.Field<"iShadow">();
+  line.Points(iShadow, kShadowPoints);
+  line.Field<"xBox">();
+  line.Points(xBox, kBoxPoints);
   line.Raw("}\n");
-  return line.length;
+  return static_cast<int>(line.end - buffer);
 }
 
 bool TraceOpen(const char* path) { return OutputFileOpen(out, path); }
@@ -125,8 +238,8 @@ bool TraceIsOpen() { return OutputFileIsOpen(out); }
 
 void TraceWriteFrame(int32_t frame, int key) {
   if (!OutputFileIsOpen(out)) return;
-  static char buffer[kTraceLineMax];
-  OutputFileWrite(out, buffer, FormatTraceLine(frame, key, buffer));
+  char* line = OutputFileSpace(out, kTraceLineMax);
+  OutputFileCommit(out, static_cast<size_t>(FormatTraceLine(frame, key, line)));
 }
 
 bool TraceClose() { return OutputFileClose(out); }

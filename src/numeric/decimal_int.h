@@ -30,13 +30,17 @@ struct DecimalShortNumbers {
 };
 inline constexpr DecimalShortNumbers kDecimalShortNumbers;
 
-// FormatDecimalInt with the short non-negative numbers written at the call
-// site, for writers of many small numbers: the same text, without a call.
+// FormatDecimalInt with the short numbers (-999 ... 999) written at the
+// call site, for writers of many small numbers: the same text, without a
+// call.  The sign is stored always and kept only for a negative number.
 inline int FormatDecimalIntInline(int32_t value, char* out) {
-  if (static_cast<uint32_t>(value) >= DecimalShortNumbers::kLimit)
-    return FormatDecimalInt(value, out);
-  std::memcpy(out, kDecimalShortNumbers.text[value], 4);
-  const int length = kDecimalShortNumbers.text[value][3];
+  const uint32_t magnitude =
+      value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
+  if (magnitude >= DecimalShortNumbers::kLimit) return FormatDecimalInt(value, out);
+  out[0] = '-';
+  const int sign = value < 0 ? 1 : 0;
+  std::memcpy(out + sign, kDecimalShortNumbers.text[magnitude], 4);
+  const int length = sign + kDecimalShortNumbers.text[magnitude][3];
   out[length] = '\0';
   return length;
 }

@@ -1,6 +1,5 @@
 #include <cstring>
 
-#include "numeric/decimal_int.h"
 #include "numeric/hexfloat.h"
 
 namespace {
@@ -21,6 +20,28 @@ void WriteEightHexDigits(uint32_t v, char* out) {
   std::memcpy(out, &x, 8);
 }
 
+// The exponent's text for each biased exponent of a normal number, "p-1022"
+// ... "p+1023", NUL-terminated, with its length in the last of eight bytes:
+// one eight-byte copy writes any of them.  Entry 0 is "p+0", the exponent
+// written for zero.
+struct ExponentTexts {
+  static constexpr int kCount = 0x7ff;
+  char text[kCount][8];
+  constexpr ExponentTexts() : text() {
+    for (int biased = 0; biased < kCount; ++biased) {
+      const int exponent = biased == 0 ? 0 : biased - 1023;
+      int magnitude = exponent < 0 ? -exponent : exponent;
+      const int digits = magnitude < 10 ? 1 : magnitude < 100 ? 2 : magnitude < 1000 ? 3 : 4;
+      text[biased][0] = 'p';
+      text[biased][1] = exponent < 0 ? '-' : '+';
+      for (int d = digits + 1; d >= 2; --d, magnitude /= 10)
+        text[biased][d] = static_cast<char>('0' + magnitude % 10);
+      text[biased][7] = static_cast<char>(2 + digits);
+    }
+  }
+};
+constexpr ExponentTexts kExponents;
+
 int CopyText(const char* text, char* out) {
   int n = 0;
   while (text[n] != '\0') {
@@ -31,36 +52,51 @@ int CopyText(const char* text, char* out) {
   return n;
 }
 
+// Subnormals, infinities and NaNs: rare enough to be written a byte at a
+// time.  Subnormals have the leading digit 0 and the smallest normal
+// exponent.
+int FormatUnusual(uint64_t bits, char* out) {
+  const uint64_t fraction = bits & 0xfffffffffffffull;
+  const bool infinite_or_nan = ((bits >> 52) & 0x7ff) == 0x7ff;
+  if (infinite_or_nan && fraction != 0) return CopyText("nan", out);
+  int n = 0;
+  if ((bits >> 63) != 0) out[n++] = '-';
+  if (infinite_or_nan) return n + CopyText("inf", out + n);
+  n += CopyText("0x0.", out + n);
+  const uint64_t top = fraction << 12;
+  WriteEightHexDigits(static_cast<uint32_t>(top >> 32), out + n);
+  WriteEightHexDigits(static_cast<uint32_t>(top), out + n + 8);
+  n += 13 - __builtin_ctzll(fraction) / 4;
+  return n + CopyText("p-1022", out + n);
+}
+
 }  // namespace
 
+// Normal numbers and zero, nearly every value written, take no branch on
+// the sign or on the lengths of their parts: the sign is stored always and
+// kept only when negative, and each part is one fixed-size copy.
 int FormatHexDouble(uint64_t bits, char* out) {
-  const bool negative = (bits >> 63) != 0;
   const int biased_exponent = static_cast<int>((bits >> 52) & 0x7ff);
-  uint64_t fraction = bits & 0xfffffffffffffull;
-  if (biased_exponent == 0x7ff && fraction != 0) return CopyText("nan", out);
+  const uint64_t fraction = bits & 0xfffffffffffffull;
+  const bool zero = (bits << 1) == 0;
+  if (biased_exponent == 0x7ff || (biased_exponent == 0 && !zero)) return FormatUnusual(bits, out);
 
-  int n = 0;
-  if (negative) out[n++] = '-';
-  if (biased_exponent == 0x7ff) return n + CopyText("inf", out + n);
-
-  // Leading digit 1 for normal numbers, 0 for zero and subnormals, which
-  // keep the smallest normal exponent.
-  const bool normal = biased_exponent != 0;
-  int exponent = normal ? biased_exponent - 1023 : (fraction == 0 ? 0 : -1022);
-  out[n++] = '0';
-  out[n++] = 'x';
-  out[n++] = normal ? '1' : '0';
+  out[0] = '-';
+  int n = static_cast<int>(bits >> 63);
+  std::memcpy(out + n, zero ? "0x0." : "0x1.", 4);
+  n += 3;
   if (fraction != 0) {
-    out[n++] = '.';
     // Sixteen digits of the fraction moved to the top are written (the
     // longest text has room for them); the trailing zero digits are then
     // left off, and so are the three past the fraction's thirteen.
+    // A float widened has no digits past the sixth: the second eight are
+    // written only when there are any.
     const uint64_t top = fraction << 12;
-    WriteEightHexDigits(static_cast<uint32_t>(top >> 32), out + n);
-    WriteEightHexDigits(static_cast<uint32_t>(top), out + n + 8);
-    n += 13 - __builtin_ctzll(fraction) / 4;
+    WriteEightHexDigits(static_cast<uint32_t>(top >> 32), out + n + 1);
+    if (static_cast<uint32_t>(top) != 0)
+      WriteEightHexDigits(static_cast<uint32_t>(top), out + n + 9);
+    n += 14 - __builtin_ctzll(fraction) / 4;
   }
-  out[n++] = 'p';
-  out[n++] = exponent < 0 ? '-' : '+';
-  return n + FormatDecimalIntInline(exponent < 0 ? -exponent : exponent, out + n);
+  std::memcpy(out + n, kExponents.text[biased_exponent], 8);
+  return n + kExponents.text[biased_exponent][7];
 }
