@@ -60,6 +60,13 @@ struct RememberedLine {
     value.text[n++] = '"';
     value.length = n;
   }
+  [[gnu::noinline]] static void RememberFloat(RememberedHex& value, uint32_t float_bits) {
+    value.bits = float_bits;
+    value.text[0] = '"';
+    int n = 1 + FormatHexFloat(float_bits, value.text + 1);
+    value.text[n++] = '"';
+    value.length = n;
+  }
   [[gnu::noinline]] static void Remember(RememberedFrame& value, int32_t frame) {
     value.bits = frame;
     value.length = FormatDecimalIntInline(frame, value.text);
@@ -75,7 +82,26 @@ struct RememberedLine {
       Remember(value, frame);
     }
   }
+  // Points on the screen, both coordinates 0 ... 999, are nearly all: two
+  // table copies with no sign and no call.
   [[gnu::noinline]] static void Remember(RememberedPoint& value, ScreenPoint point) {
+    const auto& numbers = kDecimalShortNumbers.text;
+    if (point.x < 0 || point.x >= DecimalShortNumbers::kLimit || point.y < 0 ||
+        point.y >= DecimalShortNumbers::kLimit) {
+      return RememberAnyPoint(value, point);
+    }
+    value.bits = PointBits(point);
+    char* text = value.text;
+    text[0] = '[';
+    std::memcpy(text + 1, numbers[point.x], 4);
+    int n = 1 + numbers[point.x][3];
+    text[n++] = ',';
+    std::memcpy(text + n, numbers[point.y], 4);
+    n += numbers[point.y][3];
+    text[n++] = ']';
+    value.length = n;
+  }
+  [[gnu::noinline]] static void RememberAnyPoint(RememberedPoint& value, ScreenPoint point) {
     value.bits = PointBits(point);
     char* text = value.text;
     *text++ = '[';
@@ -133,13 +159,10 @@ struct LineBuilder {
     if (value.ToBits() != slot.bits) RememberedLine::Remember(slot, value.ToBits());
     Copy(slot);
   }
-  // Keyed by the float's bits: a value that did not change is not widened.
+  // Keyed by the float's bits, and written from them, never widened.
   void Hex(F32 value) {
     RememberedHex& slot = *next_hex++;
-    if (value.ToBits() != slot.bits) {
-      RememberedLine::Remember(slot, F64(value).ToBits());
-      slot.bits = value.ToBits();
-    }
+    if (value.ToBits() != slot.bits) RememberedLine::RememberFloat(slot, value.ToBits());
     Copy(slot);
   }
   void Frame(int32_t frame) {

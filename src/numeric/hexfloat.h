@@ -8,3 +8,8 @@
 // Writes the text and a terminating NUL into out (at least 32 bytes);
 // returns the number of characters written, NUL excluded.
 int FormatHexDouble(uint64_t bits, char* out);
+
+// The text FormatHexDouble writes for a binary32 value widened to binary64
+// (exactly), from the float's bits: no widening, and the six digits a
+// float's fraction can have written at once.
+int FormatHexFloat(uint32_t bits, char* out);

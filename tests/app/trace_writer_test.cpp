@@ -140,6 +140,15 @@ TEST(TraceLine, EveryLineShowsTheCurrentValues) {
         iShadow[3] = ScreenPoint{-999, 999};
       },
       [] {
+        iShadow[3] = ScreenPoint{999, 1000};
+      },
+      [] {
+        iShadow[3] = ScreenPoint{1000, 999};
+      },
+      [] {
+        iShadow[3] = ScreenPoint{999, 9};
+      },
+      [] {
         xBox[11] = ScreenPoint{0, 0};
       },
   };

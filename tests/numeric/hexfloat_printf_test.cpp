@@ -86,4 +86,34 @@ TEST(FormatHexDouble, WritesEveryNanAsNan) {
   }
 }
 
+// FormatHexFloat against FormatHexDouble of the widened value (itself
+// checked against printf above), over every class of float.
+std::string FloatDifference(uint32_t float_bits) {
+  float f;
+  std::memcpy(&f, &float_bits, sizeof f);
+  char expected[64];
+  const int expected_length = FormatHexDouble(BitsOf(static_cast<double>(f)), expected);
+  char written[64];
+  const int length = FormatHexFloat(float_bits, written);
+  if (std::strcmp(expected, written) == 0 && length == expected_length) return "";
+  return std::string("double ") + expected + ", float " + written + " (" + std::to_string(length) +
+         ")";
+}
+
+TEST(FormatHexFloat, WritesTheWidenedDoublesText) {
+  const uint32_t edges[] = {0x00000000, 0x80000000, 0x3f800000, 0xbf800000, 0x3f800001, 0x3fffffff,
+                            0x00800000, 0x80800000, 0x00000001, 0x80000001, 0x007fffff, 0x00400000,
+                            0x00000100, 0x7f7fffff, 0xff7fffff, 0x7f800000, 0xff800000, 0x7fc00000,
+                            0xffc00001, 0x7f800001, 0x34000000, 0x3c23d70a};
+  for (uint32_t bits : edges) EXPECT_EQ(FloatDifference(bits), "") << std::hex << bits;
+  std::mt19937 rng(17);
+  for (int k = 0; k < 200000; ++k) {
+    uint32_t bits = static_cast<uint32_t>(rng());
+    // Every fourth case a subnormal, every fourth one with few fraction bits.
+    if (k % 4 == 1) bits &= 0x807fffffu;
+    if (k % 4 == 2) bits &= 0xfff00000u | (bits & 0xf);
+    ASSERT_EQ(FloatDifference(bits), "") << std::hex << bits;
+  }
+}
+
 }  // namespace

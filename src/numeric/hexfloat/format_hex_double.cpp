@@ -100,3 +100,57 @@ int FormatHexDouble(uint64_t bits, char* out) {
   std::memcpy(out + n, kExponents.text[biased_exponent], 8);
   return n + kExponents.text[biased_exponent][7];
 }
+
+namespace {
+
+// "00" "01" ... "ff": two hexadecimal digits a lookup.
+struct HexPairs {
+  char text[256][2];
+  constexpr HexPairs() : text() {
+    constexpr char kDigits[] = "0123456789abcdef";
+    for (int k = 0; k < 256; ++k) {
+      text[k][0] = kDigits[k >> 4];
+      text[k][1] = kDigits[k & 15];
+    }
+  }
+};
+constexpr HexPairs kHexPairs;
+
+// binary32 -> binary64 in integer code (the widening is exact): for the
+// floats the fast path below leaves out, zeros, subnormals, infinities
+// and NaNs.  A subnormal float is a normal double: its leading one moves
+// to the implicit place.
+uint64_t WidenedBits(uint32_t bits) {
+  const uint64_t sign = static_cast<uint64_t>(bits >> 31) << 63;
+  const uint32_t exponent = (bits >> 23) & 0xff;
+  const uint64_t fraction = bits & 0x7fffffu;
+  if (exponent == 0xff) return sign | (0x7ffull << 52) | (fraction << 29);
+  if (exponent != 0) return sign | (static_cast<uint64_t>(exponent + 896) << 52) | (fraction << 29);
+  if (fraction == 0) return sign;
+  const int top = 31 - __builtin_clz(static_cast<uint32_t>(fraction));  // 0 ... 22
+  const uint64_t normalized = (fraction << (52 - top)) & 0xfffffffffffffull;
+  return sign | (static_cast<uint64_t>(top + 874) << 52) | normalized;
+}
+
+}  // namespace
+
+int FormatHexFloat(uint32_t bits, char* out) {
+  const uint32_t exponent = (bits >> 23) & 0xff;
+  if (exponent == 0 || exponent == 0xff) return FormatHexDouble(WidenedBits(bits), out);
+  out[0] = '-';
+  int n = static_cast<int>(bits >> 31);
+  std::memcpy(out + n, "0x1.", 4);
+  n += 3;
+  // The 23 fraction bits and a zero make six digits, three pairs; the
+  // trailing zero digits are then left off.
+  const uint32_t digits = (bits & 0x7fffffu) << 1;
+  if (digits != 0) {
+    std::memcpy(out + n + 1, kHexPairs.text[digits >> 16], 2);
+    std::memcpy(out + n + 3, kHexPairs.text[(digits >> 8) & 0xff], 2);
+    std::memcpy(out + n + 5, kHexPairs.text[digits & 0xff], 2);
+    n += 7 - __builtin_ctz(digits) / 4;
+  }
+  // The double's biased exponent: exponent - 127 + 1023.
+  std::memcpy(out + n, kExponents.text[exponent + 896], 8);
+  return n + kExponents.text[exponent + 896][7];
+}
