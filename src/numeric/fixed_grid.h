@@ -21,6 +21,8 @@
 
 #include <cstdint>
 
+#include "numeric/softfloat/soft_op_counts.h"
+
 using GridInt = __int128;
 
 namespace fixed_grid_detail {
@@ -83,14 +85,40 @@ struct GridValue {
   GridInt v;
 };
 
+// Counting builds tally each as the binary64 operation it stands for.
 inline GridExact operator*(GridWide a, GridWide b) {
+  SOFT_COUNT(kMul);
+  SOFT_COUNT(kExactProduct);
+  SOFT_COUNT(kOnGrid);
   return GridExact{static_cast<GridInt>(a.v) * b.v};
 }
-inline GridValue operator+(GridExact a, GridExact b) { return GridValue{RoundTo53Bits(a.v + b.v)}; }
-inline GridValue operator-(GridExact a, GridExact b) { return GridValue{RoundTo53Bits(a.v - b.v)}; }
-inline GridValue operator+(GridValue a, GridValue b) { return GridValue{RoundTo53Bits(a.v + b.v)}; }
-inline GridValue operator-(GridValue a, GridValue b) { return GridValue{RoundTo53Bits(a.v - b.v)}; }
-inline GridValue operator*(GridValue a, GridWide b) { return GridValue{RoundTo53Bits(a.v * b.v)}; }
+inline GridValue operator+(GridExact a, GridExact b) {
+  SOFT_COUNT(kAdd);
+  SOFT_COUNT(kExactSum);
+  SOFT_COUNT(kOnGrid);
+  return GridValue{RoundTo53Bits(a.v + b.v)};
+}
+inline GridValue operator-(GridExact a, GridExact b) {
+  SOFT_COUNT(kSub);
+  SOFT_COUNT(kExactSum);
+  SOFT_COUNT(kOnGrid);
+  return GridValue{RoundTo53Bits(a.v - b.v)};
+}
+inline GridValue operator+(GridValue a, GridValue b) {
+  SOFT_COUNT(kAdd);
+  SOFT_COUNT(kOnGrid);
+  return GridValue{RoundTo53Bits(a.v + b.v)};
+}
+inline GridValue operator-(GridValue a, GridValue b) {
+  SOFT_COUNT(kSub);
+  SOFT_COUNT(kOnGrid);
+  return GridValue{RoundTo53Bits(a.v - b.v)};
+}
+inline GridValue operator*(GridValue a, GridWide b) {
+  SOFT_COUNT(kMul);
+  SOFT_COUNT(kOnGrid);
+  return GridValue{RoundTo53Bits(a.v * b.v)};
+}
 
 // ---- binary32 and binary64 bit patterns on a grid ----
 

@@ -10,7 +10,7 @@ const char* SoftOpName(SoftOp op) {
                                        "widen",         "narrow",        "trunc_i16",
                                        "from_int",      "sqrt",          "compare",
                                        "unpacked",      "zero_operand",  "out_of_line",
-                                       "exact_product", "exact_sum"};
+                                       "exact_product", "exact_sum",     "on_grid"};
   static_assert(sizeof kNames / sizeof kNames[0] == static_cast<int>(SoftOp::kCount));
   return kNames[static_cast<int>(op)];
 }

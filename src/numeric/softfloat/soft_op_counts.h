@@ -25,6 +25,7 @@ enum class SoftOp {
   kOutOfLine,     // an operation that left the inline path through a call
   kExactProduct,  // a mul of two widened binary32 values, formed without rounding (also kMul)
   kExactSum,      // an add or sub of two such products (also kAdd or kSub)
+  kOnGrid,        // an add, sub or mul done on the fixed integer grid (also counted above)
   kCount
 };
 
