@@ -2,8 +2,9 @@
 """Runs bench_softfloat and prints one row per operation: nanoseconds per
 call for this library (its out-of-line operation and, where there are such,
 its inline entry point, the operation on unpacked operands, the division
-by a prepared divisor and the exact product of widened binary32 values), for the compiler runtime's soft-float routine and for
-the FPU.
+by a prepared divisor, the exact product of widened binary32 values and
+the sums of such products, and the same on the fixed integer grid), for
+the compiler runtime's soft-float routine and for the FPU.
 
     tools/softfloat_bench_table.py BUILD_DIR/bench/bench_softfloat [benchmark args...]
 
@@ -40,7 +41,7 @@ def main():
     def cell(value):
         return f"{value:9.2f}" if value is not None else f"{'-':>9}"
 
-    variants = ("ours", "inline", "unpacked", "by_recip", "exact", "crt", "hard")
+    variants = ("ours", "inline", "unpacked", "by_recip", "exact", "grid", "crt", "hard")
     print(f"{'operation':<14} " + " ".join(f"{v:>9}" for v in variants) + "   (ns per call)")
     for operation in order:
         t = times[operation]

@@ -5,8 +5,10 @@
 // the operation of softfloat_unpacked.h on operands unpacked beforehand, its
 // result left unpacked; "by_recip" a division by a divisor prepared
 // beforehand; "exact" the product of two binary32 values widened
-// beforehand, or the sum or difference of two such products); tools/softfloat_bench_table.py turns
-// a JSON run into a table.
+// beforehand, or the sum or difference of two such products; "grid" the
+// same on the fixed integer grid: a rounded sum or difference of two exact
+// products, and a rounded product of such a sum and a binary32 operand);
+// tools/softfloat_bench_table.py turns a JSON run into a table.
 #include <benchmark/benchmark.h>
 
 #include <bit>
@@ -14,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "numeric/fixed_grid.h"
 #include "numeric/softfloat/softfloat.h"
 #include "numeric/softfloat/softfloat_exact.h"
 #include "numeric/softfloat/softfloat_inline.h"
@@ -109,7 +112,18 @@ struct PreparedSet {
   std::vector<uint32_t> a32;
   std::vector<Unpacked64> wide_a, wide_b;        // binary32 operands widened
   std::vector<Unpacked64> product_a, product_b;  // exact products of those
+  // The binary32 operands on one grid, as the projection puts a frame's
+  // values (a few bits apart), their exact products and rounded sums.
+  std::vector<GridWide> grid_a, grid_b;
+  std::vector<GridExact> grid_product_a, grid_product_b;
+  std::vector<GridValue> grid_sum;
 };
+
+// A binary32 value's significand, signed, shifted by a few places.
+GridWide OnSharedGrid(uint32_t bits, size_t i) {
+  const int64_t sig = (bits & 0x7FFFFF) | 0x800000;
+  return GridWide{((bits >> 31) ? -sig : sig) << (i % 8)};
+}
 
 const PreparedSet& Prepared() {
   static const PreparedSet set = [] {
@@ -127,6 +141,13 @@ const PreparedSet& Prepared() {
     for (size_t i = 0; i < kCount; ++i) {
       p.product_a.push_back(f64u_mul_exact(p.wide_a[i], p.wide_b[i]));
       p.product_b.push_back(f64u_mul_exact(p.wide_a[(i + 1) % kCount], p.wide_b[(i + 3) % kCount]));
+      p.grid_a.push_back(OnSharedGrid(static_cast<uint32_t>(f32.a[i]), i));
+      p.grid_b.push_back(OnSharedGrid(static_cast<uint32_t>(f32.b[i]), i / 8));
+    }
+    for (size_t i = 0; i < kCount; ++i) {
+      p.grid_product_a.push_back(p.grid_a[i] * p.grid_b[i]);
+      p.grid_product_b.push_back(p.grid_a[(i + 1) % kCount] * p.grid_b[(i + 3) % kCount]);
+      p.grid_sum.push_back(p.grid_product_a[i] + p.grid_product_b[i]);
     }
     return p;
   }();
@@ -161,6 +182,15 @@ void RegisterPrepared() {
   benchmark::RegisterBenchmark(
       "f64_sub/exact", RunPrepared<Unpacked64 (*)(P, size_t)>,
       [](P p, size_t i) { return f64u_sub_exact(p.product_a[i], p.product_b[i]); });
+  benchmark::RegisterBenchmark(
+      "f64_add/grid", RunPrepared<GridValue (*)(P, size_t)>,
+      [](P p, size_t i) { return p.grid_product_a[i] + p.grid_product_b[i]; });
+  benchmark::RegisterBenchmark(
+      "f64_sub/grid", RunPrepared<GridValue (*)(P, size_t)>,
+      [](P p, size_t i) { return p.grid_product_a[i] - p.grid_product_b[i]; });
+  benchmark::RegisterBenchmark(
+      "f64_mul/grid", RunPrepared<GridValue (*)(P, size_t)>,
+      [](P p, size_t i) { return p.grid_sum[i] * p.grid_b[(i + 5) % kCount]; });
   benchmark::RegisterBenchmark("f64_div/unpacked", RunPrepared<Unpacked64 (*)(P, size_t)>,
                                [](P p, size_t i) { return f64u_div_by(p.a[i], p.divisor[i]); });
   benchmark::RegisterBenchmark(
