@@ -88,14 +88,17 @@ def run(program, args):
 
 
 def growth_kb(samples):
-    """How much the peak grew from a quarter of the run to its end (the
-    start-up, which reads the whole input, is over by then in a run of some
-    seconds); None when the run was too short to tell."""
+    """How much the peak grew from a quarter of the run to nine tenths: the
+    start-up, which reads the whole input, is over by the first in a run of
+    some seconds, and the exit, whose clean-up code of the libraries pages in
+    as the process ends, has not begun by the second.  None when the run was
+    too short to tell."""
     if len(samples) < 4 or samples[-1][0] < MIN_SECONDS_FOR_GROWTH:
         return None
-    quarter = samples[-1][0] / 4
+    quarter, nine_tenths = samples[-1][0] / 4, samples[-1][0] * 0.9
     early = next(kb for seconds, kb in samples if seconds >= quarter)
-    return samples[-1][1] - early
+    late = [kb for seconds, kb in samples if seconds <= nine_tenths][-1]
+    return late - early
 
 
 def finite_attitude(line):
