@@ -54,18 +54,17 @@ struct RememberedLine {
   }
 
   [[gnu::noinline]] static void Remember(RememberedHex& value, uint64_t double_bits) {
-    value.bits = double_bits;
-    value.text[0] = '"';
-    int n = 1 + FormatHexDouble(double_bits, value.text + 1);
-    value.text[n++] = '"';
-    value.length = n;
+    Quote(value, double_bits, FormatHexDouble(double_bits, value.text + 1));
   }
   [[gnu::noinline]] static void RememberFloat(RememberedHex& value, uint32_t float_bits) {
-    value.bits = float_bits;
+    Quote(value, float_bits, FormatHexFloat(float_bits, value.text + 1));
+  }
+  // The hex text of `length` characters is in place after the opening quote.
+  static void Quote(RememberedHex& value, uint64_t bits, int length) {
+    value.bits = bits;
     value.text[0] = '"';
-    int n = 1 + FormatHexFloat(float_bits, value.text + 1);
-    value.text[n++] = '"';
-    value.length = n;
+    value.text[1 + length] = '"';
+    value.length = length + 2;
   }
   [[gnu::noinline]] static void Remember(RememberedFrame& value, int32_t frame) {
     value.bits = frame;
