@@ -17,6 +17,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from program_tests import start_xvfb  # noqa: E402
 
 SKIP = 77
+SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 CASES = {}
 GAMES = ("wingsim", "wingsim87")
 KIND = {"wingsim": "software floating point", "wingsim87": "hardware floating point"}
@@ -61,8 +62,11 @@ def png_size(path):
 
 
 def flight_trace(program, args, cwd, stdin=b""):
-    """Flies the installed first-flight example headless; returns its trace."""
+    """Flies the first-flight example headless (the installed one for an
+    installed program, else the source tree's); returns its trace."""
     examples = os.path.join(os.path.dirname(os.path.dirname(program)), "share", "wingsim", "examples")
+    if not os.path.isdir(examples):
+        examples = os.path.join(SOURCE, "examples")
     trace = os.path.join(cwd, "trace.jsonl")
     result = run([program, "--headless", "--input", os.path.join(examples, "first-flight.txt"),
                   "--trace", trace] + args, stdin=stdin, env=headless_env(), cwd=cwd)
@@ -113,6 +117,38 @@ def installed_programs_run_from_their_prefix(setup, tmp):
                   os.path.join(elsewhere, "trace.jsonl")], cwd=elsewhere)
     check(result.returncode == 0 and b'"crashes": 1' in result.stdout,
           f"wingsim-plot: {result.stdout!r} {result.stderr!r}")
+
+
+@case
+def python_module_installs_with_pip(setup, tmp):
+    """pip installs the module offline into a virtual environment (Debian's
+    setuptools and wheel through --system-site-packages), with its
+    wingsim-plot command; built from a copy, so the source tree stays clean."""
+    python = "/usr/bin/python3"
+    if run([python, "-c", "import venv, setuptools, wheel"]).returncode != 0:
+        return SKIP
+    source = os.path.join(tmp, "python")
+    shutil.copytree(os.path.join(SOURCE, "python"), source,
+                    ignore=shutil.ignore_patterns("__pycache__", "build", "*.egg-info"))
+    venv = os.path.join(tmp, "venv")
+    check(run([python, "-m", "venv", "--system-site-packages", venv]).returncode == 0, "venv")
+    result = run([os.path.join(venv, "bin", "pip"), "install", "--no-index", "--no-build-isolation",
+                  source], timeout=300)
+    check(result.returncode == 0, f"pip install: {result.stdout.decode()} {result.stderr.decode()}")
+    shutil.rmtree(source)
+    trace, _ = flight_trace(os.path.join(setup["build"], "src", "wingsim87"),
+                            [os.path.join(SOURCE, "data", "default.air")], tmp)
+    elsewhere = os.path.join(tmp, "elsewhere")
+    os.mkdir(elsewhere)
+    with open(os.path.join(elsewhere, "trace.jsonl"), "wb") as f:
+        f.write(trace)
+    result = run([os.path.join(venv, "bin", "wingsim-plot"), "--json", "trace.jsonl"], cwd=elsewhere)
+    check(result.returncode == 0 and b'"crashes": 1' in result.stdout,
+          f"wingsim-plot: {result.stdout!r} {result.stderr!r}")
+    probe = ("import os, wingsim, wingsim.trace, wingsim.plot.summary;"
+             "print(os.path.isfile(os.path.join(os.path.dirname(wingsim.__file__), 'py.typed')))")
+    result = run([os.path.join(venv, "bin", "python"), "-I", "-c", probe], cwd=elsewhere)
+    check(result.stdout == b"True\n", f"the installed module: {result.stdout!r} {result.stderr!r}")
 
 
 def help_options(program):

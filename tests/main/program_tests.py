@@ -191,6 +191,9 @@ def start_up_question_on_a_terminal(program, tmp):
         check(not during[3] & termios.ECHO, "echo is on while the key is read")
         check(not during[3] & termios.ICANON, "the terminal is line-buffered while the key is read")
         os.write(master, answer)
+        # The answer is not echoed, but the prompt's line is ended.
+        after_answer = wait_for(master, b"\n")
+        check(after_answer.startswith(b"\r\n"), f"{answer!r}: then {after_answer!r}")
         got = exit_status(pid)
         check(got == status, f"{answer!r}: status {got}")
         after = termios.tcgetattr(master)
@@ -210,15 +213,23 @@ def start_up_question_on_a_terminal(program, tmp):
 @case
 def no_display_means_no_graphics(program, tmp):
     # An empty driver name counts as none; drivers that show nothing to
-    # anyone are refused.
-    for driver in (None, "", "dummy", "offscreen"):
+    # anyone are refused.  Without XDG_RUNTIME_DIR a Wayland client library
+    # would add a line of its own.
+    name = os.path.basename(program)
+    hint = f"{name}: no display: set DISPLAY, or use --headless\n".encode()
+    refused = f"{name}: no display: the video driver 'dummy' shows no window (use --headless)\n"
+    for driver, error in ((None, hint), ("", hint), ("dummy", refused.encode()),
+                          ("offscreen", None)):
         env = headless_env()
+        env.pop("XDG_RUNTIME_DIR", None)
         if driver is not None:
             env["SDL_VIDEODRIVER"] = driver
         result = run(program, [], stdin=b"y", env=env, timeout=20)
         check(result.returncode == 1, f"SDL_VIDEODRIVER={driver!r}: status {result.returncode}")
         check(result.stdout.endswith(b"Could not initialize graphics!\n"),
               f"SDL_VIDEODRIVER={driver!r}: {result.stdout!r}")
+        check(error is None or result.stderr == error,
+              f"SDL_VIDEODRIVER={driver!r}: {result.stderr!r}")
     env["SDL_VIDEODRIVER"] = "dummy"
     result = run(program, ["--headless", "--frames", "2", "--input", write(tmp, "k.txt", "0 x\n")],
                  stdin=b"y", env=env)

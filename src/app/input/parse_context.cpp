@@ -23,6 +23,8 @@ bool ParseContext::ReadValue(const char* begin, const char* end, F64& value) con
       return true;
     case NumberText::kInexact:
       return Fail("the value is not exactly a double; write it as %%a does");
+    case NumberText::kOutOfRange:
+      return Fail("number too large for a double");
     default:
       return Fail("bad value: write a hexadecimal float such as 0x1.8p-1 or a decimal number");
   }

@@ -8,6 +8,16 @@ namespace {
 // Large reads: a long script is read at the speed of the disk.
 constexpr size_t kStreamBufferSize = 64 * 1024;
 
+// Editors on some systems start a UTF-8 file with a byte-order mark: the
+// first line reads as if it were not there.
+void SkipByteOrderMark(const char*& begin, const char* end) {
+  static constexpr char kMark[] = "\xEF\xBB\xBF";
+  constexpr size_t kMarkLength = sizeof kMark - 1;
+  if (static_cast<size_t>(end - begin) >= kMarkLength &&
+      std::memcmp(begin, kMark, kMarkLength) == 0)
+    begin += kMarkLength;
+}
+
 }  // namespace
 
 bool TextLines::Open(const char* path, const char* what, char* error, size_t error_size) {
@@ -66,6 +76,7 @@ TextLine TextLines::Next(const char*& begin, const char*& end, char* error, size
   ++line_number_;
   begin = line_.get();
   end = begin + length;
+  if (line_number_ == 1) SkipByteOrderMark(begin, end);
   return TextLine::kLine;
 }
 

@@ -28,7 +28,9 @@ constexpr OptionSpec kOptions[] = {
     {"--capture", ValueKind::kPath},
     {"--gif", ValueKind::kPath},
     {"--help", ValueKind::kNone},
+    {"-h", ValueKind::kNone},
     {"--version", ValueKind::kNone},
+    {"-V", ValueKind::kNone},
     {"--controllers", ValueKind::kNone},
     {"--controls", ValueKind::kPath},
     {"--list-controllers", ValueKind::kNone},
@@ -41,6 +43,10 @@ const OptionSpec* FindOption(const char* name, size_t length) {
     if (SameWord(name, name + length, option.name)) return &option;
   }
   return nullptr;
+}
+
+bool IsOneOf(const char* name, const char* long_name, const char* short_name) {
+  return std::strcmp(name, long_name) == 0 || std::strcmp(name, short_name) == 0;
 }
 
 // A plain decimal number from low to high, digits only (no sign, no
@@ -151,8 +157,8 @@ ParseOutcome ParseOptions(int argc, char** argv, Options& options, char* error, 
         std::snprintf(error, error_size, "option '%s' takes no value", option->name);
         return ParseOutcome::kError;
       }
-      if (std::strcmp(option->name, "--help") == 0) return ParseOutcome::kHelp;
-      if (std::strcmp(option->name, "--version") == 0) return ParseOutcome::kVersion;
+      if (IsOneOf(option->name, "--help", "-h")) return ParseOutcome::kHelp;
+      if (IsOneOf(option->name, "--version", "-V")) return ParseOutcome::kVersion;
       if (std::strcmp(option->name, "--controllers") == 0) {
         options.controllers = true;
       } else if (std::strcmp(option->name, "--list-controllers") == 0) {
@@ -210,8 +216,8 @@ void PrintUsage(const char* program) {
       "                      a hello line and one trace line per frame on its standard\n"
       "                      input, and writes one command line per frame (see the\n"
       "                      README, 'Flying from your own program')\n"
-      "  --help              show this help and end\n"
-      "  --version           show the version and end\n"
+      "  -h, --help          show this help and end\n"
+      "  -V, --version       show the version and end\n"
       "Options take their value as '--opt VALUE' or '--opt=VALUE'; '--' ends the options.\n"
       "\n"
       "Input files: FRAME is a frame number (0 = the first frame; its keys are\n"

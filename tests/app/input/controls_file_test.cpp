@@ -80,6 +80,19 @@ TEST(ControlsFile, SettingsCommentsAndUnmappedControls) {
   EXPECT_FALSE(mapping.control[2].invert);
 }
 
+TEST(ControlsFile, AByteOrderMarkIsSkippedAtTheStartOnly) {
+  DeviceMapping mapping;
+  ASSERT_EQ(Parse("\xEF\xBB\xBF"
+                  "aileron axis 3\n",
+                  mapping),
+            "ok");
+  EXPECT_EQ(mapping.control[0].source.index, 3);
+  EXPECT_EQ(Parse("elevator axis 1\n\xEF\xBB\xBF"
+                  "aileron axis 3\n"),
+            "pad.map:2: unknown control '\xEF\xBB\xBF"
+            "aileron': use aileron, elevator or throttle");
+}
+
 TEST(ControlsFile, AFormattedMappingReadsBackTheSame) {
   DeviceMapping mapping;
   const std::string text = "elevator axis righty invert deadzone 0.1 expo 0.35 rate 1.25\n";

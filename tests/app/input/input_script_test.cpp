@@ -60,6 +60,10 @@ TEST_F(InputScriptTest, MalformedLinesAreReportedWithFileAndLine) {
       {"5:end\n5:end\n", "keys.txt:2: nothing may follow the end line"},
       {"5:end\n5:throttle 1\n", "keys.txt:2: nothing may follow the end line"},
       {"7:end\n6 a\n", "keys.txt:2: frame number smaller than the line before"},
+      // A byte-order mark is skipped at the start of the file only.
+      {"0 a\n\xEF\xBB\xBF"
+       "1 b\n",
+       "keys.txt:2: expected a frame number at the start of the line"},
   };
   for (const auto& c : cases) EXPECT_EQ(Parse(c.text), c.error) << c.text;
 }
@@ -84,6 +88,26 @@ TEST_F(InputScriptTest, KeysAndEscapesBecomeBytes) {
     ASSERT_EQ(Parse(c.text), "ok") << c.text;
     EXPECT_EQ(KeysUpTo(10), c.keys) << c.text;
     KeyQueueClear();
+  }
+}
+
+TEST_F(InputScriptTest, AByteOrderMarkAtTheStartIsSkipped) {
+  const struct {
+    const char* text;
+    const char* keys;
+  } cases[] = {
+      {"\xEF\xBB\xBF"
+       "0 a\n",
+       "a"},
+      {"\xEF\xBB\xBF# written on another system\n0 b\n", "b"},
+      {"\xEF\xBB\xBF\n0 c\n", "c"},
+      {"\xEF\xBB\xBF"
+       "0:throttle 1\n0 d\n",
+       "d"},
+  };
+  for (const auto& c : cases) {
+    ASSERT_EQ(Parse(c.text), "ok") << c.text;
+    EXPECT_EQ(KeysUpTo(0), c.keys) << c.text;
   }
 }
 
@@ -234,6 +258,7 @@ TEST_F(InputScriptTest, MalformedControlLinesAreReportedWithFileAndLine) {
        "keys.txt:1: bad value: write a hexadecimal float such as 0x1.8p-1 or a decimal number"},
       {"3:aileron nan\n",
        "keys.txt:1: bad value: write a hexadecimal float such as 0x1.8p-1 or a decimal number"},
+      {"3:aileron 1e309\n", "keys.txt:1: number too large for a double"},
       {"3:aileron 0x1.00000000000008p0\n",
        "keys.txt:1: the value is not exactly a double; write it as %a does"},
       {"5 a\n4:throttle 1\n", "keys.txt:2: frame number smaller than the line before"},

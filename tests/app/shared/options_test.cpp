@@ -133,6 +133,10 @@ TEST(OptionParser, TheFirstOtherArgumentIsTheAirplaneFile) {
 TEST(OptionParser, HelpAndVersionStopParsing) {
   EXPECT_EQ(Parse({"--help", "--bogus"}).outcome, ParseOutcome::kHelp);
   EXPECT_EQ(Parse({"--headless", "--version"}).outcome, ParseOutcome::kVersion);
+  EXPECT_EQ(Parse({"-h", "--bogus"}).outcome, ParseOutcome::kHelp);
+  EXPECT_EQ(Parse({"--headless", "-V"}).outcome, ParseOutcome::kVersion);
+  EXPECT_EQ(Parse({"-h=1"}).outcome, ParseOutcome::kError);
+  EXPECT_EQ(Parse({"-v"}).error, "unknown option '-v'");
 }
 
 }  // namespace

@@ -1,16 +1,19 @@
 """The picture of a flight: its figures against time beside a top view of the
 ground track, crashes and resets marked in both."""
+from __future__ import annotations
+
 import math
 import os
 import tempfile
+from typing import Any, List, Sequence, Tuple
 
 import matplotlib
 
 matplotlib.use("Agg")  # files only: no display needed
 import matplotlib.pyplot as pyplot  # noqa: E402  (after the backend is chosen)
 
-import flight_summary  # noqa: E402
-from flight_trace import finite_or_nan  # noqa: E402
+from ..trace import Flight, Vector, finite_or_nan  # noqa: E402
+from . import summary as flight_summary  # noqa: E402
 
 # The scenery on the ground (x, y in metres), as the world is built.
 POLES = [(-50, -20), (-30, -40), (40, -40), (-40, 50)]
@@ -19,11 +22,11 @@ CRASH_COLOUR = "tab:red"
 RESET_COLOUR = "tab:gray"
 
 
-def _degrees(value):
+def _degrees(value: float) -> float:
     return math.degrees(value) if math.isfinite(value) else math.nan
 
 
-def attitude(flyer):
+def attitude(flyer: Tuple[Vector, Vector, Vector]) -> Tuple[float, float, float]:
     """Roll, pitch and heading in degrees from the attitude frame.
 
     Roll is positive with the right wing down, pitch with the nose up;
@@ -37,7 +40,7 @@ def attitude(flyer):
     return roll, pitch, heading
 
 
-def _broken_at_wraps(angles):
+def _broken_at_wraps(angles: Sequence[float]) -> List[float]:
     """The angles with a gap (one frame left out) where they wrap round, a
     step of over 180 degrees, so the line does not cross the whole panel."""
     out = list(angles)
@@ -47,7 +50,7 @@ def _broken_at_wraps(angles):
     return out
 
 
-def _broken_at(values, breaks):
+def _broken_at(values: Sequence[float], breaks: Sequence[int]) -> List[float]:
     """values with a gap before each index in breaks (where a reset jumps)."""
     out = list(values)
     for k in sorted(breaks, reverse=True):
@@ -56,14 +59,15 @@ def _broken_at(values, breaks):
     return out
 
 
-def _mark_events(axes, times, events):
+def _mark_events(axes: Any, times: Sequence[float], events: flight_summary.Events) -> None:
     for k in events.crashes:
         axes.axvline(times[k], color=CRASH_COLOUR, linewidth=1.0)
     for k in events.resets:
         axes.axvline(times[k], color=RESET_COLOUR, linewidth=1.0, linestyle="--")
 
 
-def _time_plots(figure, grid, times, flight, fps, events):
+def _time_plots(figure: Any, grid: Any, times: Sequence[float], flight: Flight, fps: int,
+                events: flight_summary.Events) -> None:
     attitudes = list(zip(*(attitude(f) for f in flight.flyer)))
     panels = [
         ("height (m)", [("height", flight_summary.heights(flight))]),
@@ -88,7 +92,7 @@ def _time_plots(figure, grid, times, flight, fps, events):
     axes.set_xlabel("time (s)")
 
 
-def _top_view(figure, grid, flight, events):
+def _top_view(figure: Any, grid: Any, flight: Flight, events: flight_summary.Events) -> None:
     axes = figure.add_subplot(grid[:, 1])
     xs = [finite_or_nan(p[0]) for p in flight.position]
     ys = [finite_or_nan(p[1]) for p in flight.position]
@@ -112,7 +116,7 @@ def _top_view(figure, grid, flight, events):
     axes.legend(loc="best", fontsize="small")
 
 
-def draw(flight, fps, title):
+def draw(flight: Flight, fps: int, title: str) -> Any:
     """The whole picture as a matplotlib figure."""
     events = flight_summary.Events(flight)
     times = [k / fps for k in range(len(flight))]
@@ -124,7 +128,7 @@ def draw(flight, fps, title):
     return figure
 
 
-def save(figure, path):
+def save(figure: Any, path: str) -> None:
     """Writes the figure to path (PNG or SVG by its name) through a temporary
     file in the same folder, so a failure leaves an existing file as it was."""
     folder = os.path.dirname(path) or "."

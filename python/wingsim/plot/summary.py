@@ -19,26 +19,30 @@ frame rate turns frames into seconds and speeds into metres per second.
 A reset puts the airplane back on the ground at once: that frame counts as
 a reset only, not also as a landing or a take-off.
 """
-import math
+from __future__ import annotations
 
-# The binary32 nearest -1.8, where a resting airplane's reference point is.
-RESTING_Z = float.fromhex("-0x1.ccccccp+0")
+import math
+from typing import Any, Dict, List, Sequence
+
+from ..trace import GROUND_Z as RESTING_Z
+from ..trace import Flight
+
 RESET_KEYS = (ord("i"), ord("I"))
 
 
-def heights(flight):
+def heights(flight: Flight) -> List[float]:
     return [position[2] - RESTING_Z for position in flight.position]
 
 
-def distances(flight):
+def distances(flight: Flight) -> List[float]:
     return [math.hypot(position[0], position[1]) for position in flight.position]
 
 
-def speeds(flight, fps):
+def speeds(flight: Flight, fps: int) -> List[float]:
     return [math.sqrt(x * x + y * y + z * z) * fps for x, y, z in flight.speed]
 
 
-def _rises(flags):
+def _rises(flags: Sequence[bool]) -> List[int]:
     """Indices of the frames where flags turns from false to true."""
     return [k for k in range(1, len(flags)) if flags[k] and not flags[k - 1]]
 
@@ -46,7 +50,7 @@ def _rises(flags):
 class Events:
     """The frame indices of take-offs, landings, crashes and resets."""
 
-    def __init__(self, flight):
+    def __init__(self, flight: Flight) -> None:
         airborne = [h > 0 for h in heights(flight)]
         self.airborne_frames = sum(airborne)
         self.resets = [k for k, key in enumerate(flight.key) if key in RESET_KEYS]
@@ -57,13 +61,13 @@ class Events:
         self.landings = [k for k in _rises(grounded) if k not in reset and not flight.crashed[k]]
 
 
-def _largest(values):
+def _largest(values: Sequence[float]) -> float:
     # NaN (a degenerate state) is no figure: max() would keep whichever came first.
     finite = [v for v in values if not math.isnan(v)]
     return max(finite) if finite else 0.0
 
 
-def summarise(flight, fps):
+def summarise(flight: Flight, fps: int) -> Dict[str, Any]:
     """The summary as one dict, in the order the keys are printed."""
     events = Events(flight)
     return {
@@ -80,13 +84,13 @@ def summarise(flight, fps):
     }
 
 
-def _clock(seconds):
+def _clock(seconds: float) -> str:
     # Rounded to tenths first, so 59.96 s shows as 1:00.0, not 0:60.0.
     minutes, tenths = divmod(round(seconds * 10), 600)
     return f"{minutes}:{tenths / 10:04.1f}"
 
 
-def format_table(summary, fps):
+def format_table(summary: Dict[str, Any], fps: int) -> str:
     """The summary as a table for people."""
     rows = [
         ("flight time", f"{_clock(summary['seconds'])}  ({summary['frames']} frames at {fps} fps)"),
