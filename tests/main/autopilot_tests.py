@@ -19,11 +19,11 @@ REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)
 CIRCUIT = os.path.join(REPO, "examples", "autopilot", "circuit.py")
 sys.path.insert(0, os.path.join(REPO, "python"))
 
-import program_tests  # noqa: E402
-from program_tests import (SKIP, check, errors_of, open_window, read_lines, start_xvfb,  # noqa: E402
+import program_runner  # noqa: E402
+from program_runner import (SKIP, check, errors_of, open_window, read_lines, start_xvfb,  # noqa: E402
                            window_env, xdotool)
 
-CASE_SET = program_tests.CaseSet()
+CASE_SET = program_runner.CaseSet()
 case, both_programs, alone = CASE_SET.case, CASE_SET.both_programs, CASE_SET.alone
 
 
@@ -360,7 +360,7 @@ def main():
     if len(sys.argv) >= 4 and sys.argv[1] == "--autopilot":
         scripted_autopilot(sys.argv[2], sys.argv[3], sys.argv[4:])
         return 0
-    return program_tests.main(CASE_SET)
+    return program_runner.main(CASE_SET)
 
 
 if __name__ == "__main__":
