@@ -171,7 +171,7 @@ PROTOCOL = [
     ("unknown word", ["bogus"], "exit", 2, "autopilot:1: unknown command", None),
     ("value missing", ["", "aileron"], "exit", 2, "autopilot:2: expected a value", None),
     ("value not a number", ["throttle fast"], "exit", 2, "autopilot:1: bad value", None),
-    ("value too large", ["throttle 1e999"], "exit", 2, "autopilot:1: bad value", None),
+    ("value too large", ["throttle 1e999"], "exit", 2, "autopilot:1: number too large for a double", None),
     ("value inexact", ["aileron 0x1.00000000000001p+0"], "exit", 2, "not exactly a double", None),
     ("bad escape", ["key \\q"], "exit", 2, "autopilot:1: bad escape", None),
     ("words after quit", ["quit now"], "exit", 2, "autopilot:1: nothing may follow 'quit'", None),
