@@ -5,6 +5,7 @@
 #include "app/host_port.h"
 #include "app/input_script.h"
 #include "app/key_queue.h"
+#include "app/lessons/lesson_run.h"
 #include "app/replay.h"
 #include "app/run_state.h"
 
@@ -73,6 +74,7 @@ int ReadKey() {
 const KeyInput kRoutedKeys = {KeyWaiting, ReadKey};
 
 void RouteLiveKey(uint8_t key) {
+  if (LessonTakesLiveKey(key)) return;
   if (ReplayActive()) {
     ReplayLiveKey(key);
   } else {
@@ -81,6 +83,7 @@ void RouteLiveKey(uint8_t key) {
 }
 
 void RouteLiveKeyPair(uint8_t first, uint8_t second) {
+  if (LessonTakesLiveKey(first)) return;
   if (ReplayActive()) {
     ReplayLiveKey(first);
     ReplayLiveKey(second);

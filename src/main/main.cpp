@@ -7,6 +7,7 @@
 
 #include "app/error_report.h"
 #include "app/host_port.h"
+#include "app/lessons/lesson_catalogue.h"
 #include "app/options.h"
 #include "app/run_state.h"
 #include "host/headless/headless_display.h"
@@ -66,5 +67,9 @@ int main(int argc, char** argv) {
       break;
   }
   if (options.list_controllers) return ListControllers(options.controls_file);
+  if (options.list_lessons) {
+    const int status = ListLessons(true);
+    return status != 0 ? status : FinishStandardOutput(output_closed);
+  }
   return Fly(options);
 }
