@@ -15,10 +15,9 @@ int AnyDirectoryWritable(const char*) { return 0; }
 int AnyFileWritable(const char*) { return 0; }
 int NoDirectories(const char*) { return ENOSYS; }
 
-const SystemPort kQuietSystem = {NoTerminalKey,  NoKeyWaiting,         ClockAtZero,
-                                 NoSleep,        NoStopRequests,       NoStopSignal,
-                                 StatusOfSignal, AnyDirectoryWritable, AnyFileWritable,
-                                 NoDirectories};
+const SystemPort kQuietSystem = {
+    NoTerminalKey, NoKeyWaiting,   ClockAtZero,          NoSleep,         NoStopRequests,
+    NoStopSignal,  StatusOfSignal, AnyDirectoryWritable, AnyFileWritable, NoDirectories};
 
 bool NoDevices(const DeviceMapping*, char*, size_t) { return true; }
 void NoDeviceFrame(int32_t) {}

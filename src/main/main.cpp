@@ -1,9 +1,12 @@
 // wingsim [OPTIONS] [AIRPLANE_FILE]: the desktop program.  It picks the
 // hosts (the window or headless, the POSIX system, SDL's devices), runs the
 // simulation in the run layer, and turns how it ended into the exit status.
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "app/error_report.h"
 #include "app/host_port.h"
@@ -19,6 +22,15 @@
 #include "sim/control/main_loop.h"
 
 namespace {
+
+// The folder of the running program, for the data installed beside it.
+void FindProgramFolder() {
+  char path[4096];
+  const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+  if (length <= 0) return;
+  const std::string program(path, static_cast<size_t>(length));
+  SetProgramFolder(program.substr(0, program.rfind('/')).c_str());
+}
 
 int Fly(const Options& options) {
   SetSystemPort(&kPosixSystem);
@@ -50,6 +62,7 @@ int FinishStandardOutput(bool output_closed) {
 int main(int argc, char** argv) {
   const bool output_closed = ReserveStandardStreams();
   SetProgramName(WINGSIM_PROGRAM);
+  FindProgramFolder();
   Options options;
   char error[512];
   switch (ParseOptions(argc, argv, options, error, sizeof error)) {

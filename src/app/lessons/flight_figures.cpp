@@ -22,12 +22,12 @@ struct FigureInfo {
 };
 
 constexpr FigureInfo kFigures[kFigureCount] = {
-    {"height", "m"},         {"speed", "m/s"},      {"climb", "m/s"},
-    {"distance", "m"},       {"throttle", "%"},     {"bank", "deg"},
-    {"pitch", "deg"},        {"towards", "deg"},    {"around", "deg"},
-    {"time", "s"},           {"x", "m"},            {"y", "m"},
-    {"ground", ""},          {"crashed", ""},       {"touchdown_speed", "m/s"},
-    {"touchdown_x", "m"},    {"touchdown_y", "m"},
+    {"height", "m"},      {"speed", "m/s"},     {"climb", "m/s"},
+    {"distance", "m"},    {"throttle", "%"},    {"bank", "deg"},
+    {"pitch", "deg"},     {"towards", "deg"},   {"around", "deg"},
+    {"time", "s"},        {"x", "m"},           {"y", "m"},
+    {"ground", ""},       {"crashed", ""},      {"touchdown_speed", "m/s"},
+    {"touchdown_x", "m"}, {"touchdown_y", "m"},
 };
 
 F64 Length(F64 x, F64 y, F64 z) { return Sqrt(x * x + y * y + z * z); }

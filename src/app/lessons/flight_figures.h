@@ -23,9 +23,9 @@ enum class Figure : uint8_t {
   kTime,    // seconds since the student took over
   kX,
   kY,
-  kGround,           // 1 on the ground, else 0
-  kCrashed,          // 1 while crashed, else 0
-  kTouchdownSpeed,   // at the last touchdown (NaN before one)
+  kGround,          // 1 on the ground, else 0
+  kCrashed,         // 1 while crashed, else 0
+  kTouchdownSpeed,  // at the last touchdown (NaN before one)
   kTouchdownX,
   kTouchdownY,
   kCount

@@ -17,7 +17,9 @@ bool Exists(const std::string& path) {
   return true;
 }
 
-std::string BuiltInPath(int number) { return LessonFolder() + "/" + std::to_string(number) + ".lesson"; }
+std::string BuiltInPath(int number) {
+  return LessonFolder() + "/" + std::to_string(number) + ".lesson";
+}
 
 // A whole number from 1 to kMaxLessons, or 0.
 int LessonNumber(const char* text) {
@@ -75,10 +77,18 @@ bool WriteProgress(const std::string& path) {
   return std::fclose(file) == 0 && written ? true : (errno = error, false);
 }
 
+std::string program_folder;
+
 }  // namespace
+
+void SetProgramFolder(const char* folder) { program_folder = folder != nullptr ? folder : ""; }
 
 std::string LessonFolder() {
   if (const char* dir = std::getenv("WINGSIM_LESSON_DIR"); dir != nullptr && *dir != 0) return dir;
+  if (!program_folder.empty()) {
+    const std::string beside = program_folder + "/../share/wingsim/lessons";
+    if (Exists(beside + "/1.lesson")) return beside;
+  }
   if (Exists(std::string(WINGSIM_SOURCE_LESSONS) + "/1.lesson")) return WINGSIM_SOURCE_LESSONS;
   return WINGSIM_INSTALLED_LESSONS;
 }

@@ -11,9 +11,13 @@
 constexpr int kMaxLessons = 99;
 
 // The folder the built-in lessons are read from: $WINGSIM_LESSON_DIR when
-// set, else the source tree's (a program run from its build), else the
-// installed one.
+// set; else the installed one beside the program (PREFIX/share/wingsim/
+// lessons for a program in PREFIX/bin or PREFIX/games); else the source
+// tree's (a program run from its build); else the one of the configured
+// prefix.
 std::string LessonFolder();
+// The folder the program was started from, found by the host.
+void SetProgramFolder(const char* folder);
 // Reads lesson `which`: a number names a built-in lesson, anything else a
 // file.  False with the message in error.
 bool LessonLoad(const char* which, Lesson& lesson, char* error, size_t error_size);

@@ -63,7 +63,8 @@ struct LessonParser : ParseContext {
     end = TrimEnd(c, end);
     if (c == end) return Fail("expected the instructor's recording after 'start after'");
     lesson->after_file.assign(c, end);
-    if (lesson->after_file[0] != '/' && !dir.empty()) lesson->after_file = dir + "/" + lesson->after_file;
+    if (lesson->after_file[0] != '/' && !dir.empty())
+      lesson->after_file = dir + "/" + lesson->after_file;
     return true;
   }
 
@@ -79,7 +80,8 @@ struct LessonParser : ParseContext {
     } else if (word.Is(">=")) {
       compare = Compare::kGreaterEqual;
     } else {
-      return Fail("expected <, <=, > or >= after the figure, not '%.*s'", word.Length(), word.begin);
+      return Fail("expected <, <=, > or >= after the figure, not '%.*s'", word.Length(),
+                  word.begin);
     }
     return true;
   }
@@ -103,7 +105,8 @@ struct LessonParser : ParseContext {
     const Word compare = NextWord(c, end);
     if (!ReadCompare(compare, condition.compare)) return false;
     const Word number = NextWord(c, end);
-    if (number.Length() == 0) return Fail("expected a number after '%.*s'", compare.Length(), compare.begin);
+    if (number.Length() == 0)
+      return Fail("expected a number after '%.*s'", compare.Length(), compare.begin);
     return ReadNumber(number, condition.value);
   }
 
@@ -145,7 +148,8 @@ struct LessonParser : ParseContext {
     for (;;) {
       const Word word = NextWord(c, end);
       if (word.Length() == 0) break;
-      if (lesson->report_count == kMaxReport) return Fail("more than %d figures to report", kMaxReport);
+      if (lesson->report_count == kMaxReport)
+        return Fail("more than %d figures to report", kMaxReport);
       if (!ReadFigure(word, lesson->report[lesson->report_count])) return false;
       ++lesson->report_count;
     }

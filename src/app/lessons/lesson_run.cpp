@@ -6,11 +6,11 @@
 
 #include "app/error_report.h"
 #include "app/input_script.h"
-#include "app/run_state.h"
 #include "app/lessons/flight_figures.h"
 #include "app/lessons/lesson_catalogue.h"
 #include "app/lessons/lesson_judge.h"
 #include "app/lessons/lesson_script.h"
+#include "app/run_state.h"
 
 namespace {
 
@@ -183,14 +183,14 @@ int LessonStatusText(char* out, size_t size) {
   } else if (r.judge.verdict() == LessonVerdict::kPassed) {
     length = std::snprintf(out, size, "Lesson %s: PASSED", r.lesson.name.c_str());
   } else if (r.judge.verdict() == LessonVerdict::kFailed) {
-    length = std::snprintf(out, size, "Lesson %s: FAILED: %s", r.lesson.name.c_str(),
-                           r.judge.text());
+    length =
+        std::snprintf(out, size, "Lesson %s: FAILED: %s", r.lesson.name.c_str(), r.judge.text());
   } else {
     char time[32];
     FormatTime(r.figures.frames(), r.fps, time, sizeof time);
     length = std::snprintf(out, size, "Lesson %s: %s - step %d/%d - %s", r.lesson.name.c_str(),
-                           r.lesson.goal.c_str(), r.judge.steps_reached() + 1,
-                           r.judge.step_count(), time);
+                           r.lesson.goal.c_str(), r.judge.steps_reached() + 1, r.judge.step_count(),
+                           time);
   }
   return length < 0 ? 0 : length >= static_cast<int>(size) ? static_cast<int>(size) - 1 : length;
 }

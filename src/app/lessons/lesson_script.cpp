@@ -15,8 +15,7 @@ struct FrameLine {
 };
 
 // The meaningful lines of a script that was checked whole already.
-bool ReadFrameLines(const char* path, std::vector<FrameLine>& out, char* error,
-                    size_t error_size) {
+bool ReadFrameLines(const char* path, std::vector<FrameLine>& out, char* error, size_t error_size) {
   if (!InputScriptLoad(path, error, error_size)) return false;
   if (InputScriptLength() < 0) {
     std::snprintf(error, error_size, "%s: a lesson's script must be a file, not a pipe", path);

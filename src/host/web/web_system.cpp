@@ -46,6 +46,5 @@ int MakeDirectories(const char*) { return ENOSYS; }
 
 const SystemPort kWebSystem = {
     TerminalReadKey, TerminalKeyWaiting, MonotonicNanoseconds, SleepUntil,     WatchStopRequests,
-    StopSignal,      StopExitStatus,     DirectoryWriteError,  FileWriteError,
-    MakeDirectories,
+    StopSignal,      StopExitStatus,     DirectoryWriteError,  FileWriteError, MakeDirectories,
 };
