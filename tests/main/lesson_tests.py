@@ -67,6 +67,72 @@ def lesson_one_judges_each_rule_alike_live_and_replayed(program, tmp, other):
     check(got.startswith("lesson 1: passed"), got)
 
 
+def student(mode):
+    return f"python3 {os.path.join(HERE, 'lesson_student.py')} {mode}"
+
+
+# The lessons after an instructor's flight, a flight for each rule: (lesson,
+# the student: an autopilot or keys from the handover on, how the verdict
+# begins).
+LESSONS_IN_THE_AIR = [
+    (2, student("level"), "lesson 2: passed (0:15.0"),
+    (2, "600 88888888\n", "lesson 2: failed: crashed"),
+    (2, "600 44\n620 66\n", "lesson 2: failed: not 15 s straight and level within 60 s"),
+    (3, student("left"), "lesson 3: passed"),
+    (3, "780 888\n", "lesson 3: failed: came down below 3 m"),
+    (3, "", "lesson 3: failed: not turned back within 30 s"),
+    (4, student("level"), "lesson 4: passed"),
+    (4, "1110 8888\n", "lesson 4: failed: crashed"),
+    (4, "", "lesson 4: failed: it touched the ground"),
+    (4, "1110 s\n", "lesson 4: failed: banked more than 45 deg"),
+    (4, "1110 aa\n", "lesson 4: failed: not past you within 30 s"),
+    (5, student("around"), "lesson 5: passed"),
+    (5, "600 5444\n", "lesson 5: failed: came down below 3 m"),
+    (5, "600 5\n", "lesson 5: failed: flew more than 200 m away"),
+    (5, student("left"), "lesson 5: failed: not once round within 2 minutes"),
+    (6, CIRCUIT, "lesson 6: passed"),
+    (6, "990 x\n", "lesson 6: failed: crashed (0:03.9, touchdown_speed none"),
+    (6, student("level"), "lesson 6: failed: not stopped within 90 s"),
+]
+
+
+@case
+@both_programs
+def lessons_in_the_air_judge_each_rule_alike_live_and_replayed(program, tmp, other):
+    airplane = write(tmp, "plane.air", AIRPLANE)
+    for lesson, flier, expected in LESSONS_IN_THE_AIR:
+        if flier.startswith("python3"):
+            args = ["--autopilot", flier, "--frames", "5000"]
+        else:
+            args = ["--input", write(tmp, "keys.txt", f"0 x\n{flier}5000:end\n")]
+        got = judged_alike(program, other, tmp, lesson, args, airplane)
+        check(got.startswith(expected), f"lesson {lesson}, {flier!r}: {got!r}, expected {expected!r}")
+
+
+# The touchdown's figures, on the example circuit's landing (2.7 m/s at
+# x 3.7, y -1.6): a club's landing lesson with one tight rule each.
+TOUCHDOWN_RULES = [
+    ("touchdown_speed > 2", "lesson {}: failed: too fast (", "touchdown_speed 2.7 m/s"),
+    ("touchdown_x > 3.6", "lesson {}: failed: too far right (", "touchdown_x 3.7 m"),
+    ("touchdown_y > -2", "lesson {}: failed: too long (", "touchdown_y -1.6 m"),
+    ("touchdown_y < -2", "lesson {}: passed (", "touchdown_y -1.6 m"),
+]
+
+
+@case
+def touchdown_figures_judge_a_club_landing_lesson(program, tmp):
+    airplane = write(tmp, "plane.air", AIRPLANE)
+    circuit_keys = os.path.join(ROOT, "data", "lessons", "circuit.keys")
+    for rule, expected, figure in TOUCHDOWN_RULES:
+        reason = expected.split("failed: ")[1][:-2] if "failed" in expected else "no"
+        lesson = write(tmp, "landing.lesson",
+                       f"title Landing\ngoal Land\nstart after {circuit_keys} until 989\n"
+                       f"fail {rule} : {reason}\nreach ground > 0 and speed < 0.5 : stopped\n"
+                       "report touchdown_speed touchdown_x touchdown_y\n")
+        got = verdict(fly(program, lesson, ["--autopilot", CIRCUIT], airplane), lesson)
+        check(got.startswith(expected.format(lesson)) and figure in got, f"{rule}: {got!r}")
+
+
 # A lesson file with one fault each: (text, the message's line and words).
 GOOD = "title T\ngoal G\nstart runway\nreach height > 10 : up\n"
 BAD_LESSONS = [

@@ -83,6 +83,7 @@ void FlightFigures::Start(int fps) {
   frames_ = 0;
   const F64 none = kZero / kZero;
   for (F64& value : values_) value = none;
+  around_ = kZero;
   values_[static_cast<int>(Figure::kAround)] = kZero;
 }
 
@@ -107,10 +108,9 @@ void FlightFigures::Update() {
   const F64 dot = -(F64(p.x) * nose.x + F64(p.y) * nose.y);
   v[static_cast<int>(Figure::kTowards)] = Abs(AngleDegrees(cross, dot));
   const F64 bearing = AngleDegrees(p.y, p.x);
-  if (has_bearing_) {
-    F64& around = v[static_cast<int>(Figure::kAround)];
-    around = around + Wrapped(bearing - last_bearing_);
-  }
+  // Either way round counts.
+  if (has_bearing_) around_ = around_ + Wrapped(bearing - last_bearing_);
+  v[static_cast<int>(Figure::kAround)] = Abs(around_);
   last_bearing_ = bearing;
   has_bearing_ = true;
   v[static_cast<int>(Figure::kTime)] = F64FromInt(frames_) / fps_;

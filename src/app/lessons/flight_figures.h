@@ -54,6 +54,7 @@ class FlightFigures {
   F64 values_[kFigureCount];
   F64 fps_;
   F64 last_bearing_;
+  F64 around_;  // signed: positive anticlockwise seen from above
   bool has_bearing_ = false;
   bool was_airborne_ = false;
   int32_t frames_ = 0;

@@ -59,12 +59,30 @@ struct LessonParser : ParseContext {
       return true;
     }
     if (!kind.Is("after")) return Fail("expected 'start runway' or 'start after FILE'");
-    c = SkipSpaces(c, end);
-    end = TrimEnd(c, end);
-    if (c == end) return Fail("expected the instructor's recording after 'start after'");
-    lesson->after_file.assign(c, end);
+    const Word file = NextWord(c, end);
+    if (file.Length() == 0) return Fail("expected the instructor's recording after 'start after'");
+    lesson->after_file.assign(file.begin, file.end);
+    if (!ReadUntil(c, end)) return false;
     if (lesson->after_file[0] != '/' && !dir.empty())
       lesson->after_file = dir + "/" + lesson->after_file;
+    return true;
+  }
+
+  // [until FRAME]
+  bool ReadUntil(const char* c, const char* end) {
+    const Word until = NextWord(c, end);
+    if (until.Length() == 0) return true;
+    if (!until.Is("until")) return Fail("expected 'until FRAME' or nothing after the recording");
+    const Word frame = NextWord(c, end);
+    int64_t value = 0;
+    bool digits = frame.Length() > 0 && frame.Length() <= 9;
+    for (const char* d = frame.begin; digits && d != frame.end; ++d) {
+      digits = *d >= '0' && *d <= '9';
+      value = value * 10 + (*d - '0');
+    }
+    if (!digits) return Fail("expected a frame number after 'until'");
+    if (NextWord(c, end).Length() != 0) return Fail("expected nothing after the frame number");
+    lesson->until_frame = static_cast<int32_t>(value);
     return true;
   }
 

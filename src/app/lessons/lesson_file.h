@@ -5,10 +5,11 @@
 //   title TEXT                      the lesson's name (once)
 //   goal TEXT                       what to do, shown to the student (once)
 //   start runway                    on the runway, ready to take off, or
-//   start after FILE                in the air: FILE, a recording (the
+//   start after FILE [until FRAME]  in the air: FILE, a recording (the
 //                                   --input format, ending with an end
 //                                   line), is flown first and the student
-//                                   takes over after its last frame
+//                                   takes over after its last frame, or
+//                                   after FRAME
 //   reach CONDITIONS [for S] : TEXT a step to reach, in order; the lesson is
 //                                   passed at the frame the last is reached
 //   fail CONDITIONS [for S] : TEXT  failed at the first frame this holds
@@ -48,7 +49,8 @@ struct Lesson {
   std::string name;  // as the verdict names it: "3", or the file
   std::string title;
   std::string goal;
-  std::string after_file;  // the instructor's flight; empty: on the runway
+  std::string after_file;    // the instructor's flight; empty: on the runway
+  int32_t until_frame = -1;  // the instructor's last frame; -1: its end line
   std::vector<LessonRule> steps;
   std::vector<LessonRule> failures;
   Figure report[kMaxReport];

@@ -55,8 +55,14 @@ std::string Figures() {
   for (int k = 0; k < count; ++k) {
     char part[96];
     const char* unit = FigureUnit(figures[k]);
-    std::snprintf(part, sizeof part, ", %s %.1f%s%s", FigureName(figures[k]),
-                  HostDouble(lesson_run.figures.Get(figures[k])), *unit ? " " : "", unit);
+    const F64 value = lesson_run.figures.Get(figures[k]);
+    // A figure not known yet (a touchdown before the first) is NaN.
+    if (value != value) {
+      std::snprintf(part, sizeof part, ", %s none", FigureName(figures[k]));
+    } else {
+      std::snprintf(part, sizeof part, ", %s %.1f%s%s", FigureName(figures[k]), HostDouble(value),
+                    *unit ? " " : "", unit);
+    }
     text += part;
   }
   return text;
@@ -104,8 +110,8 @@ int LessonRunStart(const Options& options) {
   lesson_run.number = LessonNumberOf(options.lesson);
   if (!lesson_run.lesson.after_file.empty()) {
     std::string text;
-    if (!BuildLessonScript(lesson_run.lesson.after_file.c_str(), options.input_file, text,
-                           lesson_run.handover, error, sizeof error) ||
+    if (!BuildLessonScript(lesson_run.lesson.after_file.c_str(), lesson_run.lesson.until_frame,
+                           options.input_file, text, lesson_run.handover, error, sizeof error) ||
         !InputScriptParse(options.input_file != nullptr ? options.input_file
                                                         : lesson_run.lesson.after_file.c_str(),
                           text.data(), text.size(), error, sizeof error)) {

@@ -41,8 +41,8 @@ bool ReadFrameLines(const char* path, std::vector<FrameLine>& out, char* error, 
 
 }  // namespace
 
-bool BuildLessonScript(const char* instructor_file, const char* student_file, std::string& text,
-                       int32_t& handover, char* error, size_t error_size) {
+bool BuildLessonScript(const char* instructor_file, int32_t until, const char* student_file,
+                       std::string& text, int32_t& handover, char* error, size_t error_size) {
   std::vector<FrameLine> instructor, student;
   if (!ReadFrameLines(instructor_file, instructor, error, error_size)) return false;
   if (instructor.empty() || !instructor.back().end) {
@@ -52,7 +52,13 @@ bool BuildLessonScript(const char* instructor_file, const char* student_file, st
                   instructor_file);
     return false;
   }
-  handover = instructor.back().frame + 1;
+  const int32_t last = instructor.back().frame;
+  if (until > last) {
+    std::snprintf(error, error_size, "%s: the instructor's flight ends at frame %d, before %d",
+                  instructor_file, last, until);
+    return false;
+  }
+  handover = (until >= 0 ? until : last) + 1;
   instructor.pop_back();
   if (student_file != nullptr && !ReadFrameLines(student_file, student, error, error_size))
     return false;
@@ -64,7 +70,7 @@ bool BuildLessonScript(const char* instructor_file, const char* student_file, st
   }
   text.clear();
   for (const FrameLine& line : instructor) {
-    if (line.frame <= cut) text += line.text + "\n";
+    if (line.frame < handover && line.frame <= cut) text += line.text + "\n";
   }
   for (const FrameLine& line : student) {
     const bool kept = cut == INT32_MAX ? line.frame >= handover : line.end && line.frame == cut;
