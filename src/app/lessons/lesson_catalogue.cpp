@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/error_report.h"
-#include "app/host_port.h"
+#include "app/shared/error_report.h"
+#include "app/shared/host_port.h"
 
 namespace {
 

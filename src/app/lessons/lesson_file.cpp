@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/parse_context.h"
-#include "app/text_lines.h"
+#include "app/input/parse_context.h"
+#include "app/input/text_lines.h"
 #include "numeric/constants.h"
 #include "numeric/text_chars.h"
 

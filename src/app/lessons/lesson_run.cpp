@@ -4,13 +4,13 @@
 #include <cstring>
 #include <string>
 
-#include "app/error_report.h"
-#include "app/input_script.h"
+#include "app/shared/error_report.h"
+#include "app/input/input_script.h"
 #include "app/lessons/flight_figures.h"
 #include "app/lessons/lesson_catalogue.h"
 #include "app/lessons/lesson_judge.h"
 #include "app/lessons/lesson_script.h"
-#include "app/run_state.h"
+#include "app/shared/run_state.h"
 
 namespace {
 

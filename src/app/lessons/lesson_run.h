@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "app/options.h"
+#include "app/shared/options.h"
 
 // The key that skips the instructor's flight to the handover: Enter.
 constexpr uint8_t kSkipKey = 13;

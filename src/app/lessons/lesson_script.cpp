@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/input_script.h"
-#include "app/text_lines.h"
+#include "app/input/input_script.h"
+#include "app/input/text_lines.h"
 
 namespace {
 

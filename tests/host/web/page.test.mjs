@@ -21,11 +21,11 @@ after(async () => {
   server?.close();
 });
 
-const pictures = (page) => page.evaluate(() => wingsimScreen.pictureCount());
+const pictures = (page) => page.evaluate(() => wingsim.screen.pictureCount());
 const status = (page) => page.textContent('#status');
 
 async function waitForPictures(page, count) {
-  await page.waitForFunction((count) => wingsimScreen.pictureCount() >= count, count);
+  await page.waitForFunction((count) => wingsim.screen.pictureCount() >= count, count);
 }
 
 // Opens the page and answers the start-up question with y.
@@ -57,6 +57,28 @@ async function downloaded(page, button) {
 test('the page loads without console errors and asks the start-up question', async () => {
   const { page, problems, context } = await openPage(browser, server.url);
   await page.waitForFunction((text) => document.getElementById('terminal').textContent.endsWith(text), kQuestion);
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
+test('the page publishes one global, window.wingsim, and loads only the program that flies', async () => {
+  const { page, problems, context } = await openPage(browser, server.url);
+  const fetched = [];
+  page.on('request', (request) => fetched.push(new URL(request.url()).pathname));
+  const own = await page.evaluate(() => {
+    const blank = document.createElement('iframe');
+    document.body.append(blank);
+    const builtIn = new Set(Object.getOwnPropertyNames(blank.contentWindow));
+    blank.remove();
+    return Object.getOwnPropertyNames(window).filter((name) => !builtIn.has(name));
+  });
+  assert.deepEqual(own, ['wingsim']);
+  const loaded = await page.evaluate(() => performance.getEntriesByType('resource').map((entry) => entry.name));
+  assert.ok(loaded.some((name) => name.endsWith('/wingsim87.wasm')), 'wingsim87 is loaded');
+  assert.ok(!loaded.some((name) => name.endsWith('/wingsim.wasm')), 'wingsim is loaded before it is chosen');
+  await page.check('input[value="wingsim"]');
+  await page.waitForFunction(() => document.getElementById('status').textContent === 'Flying wingsim.');
+  assert.ok(fetched.includes('/wingsim.wasm'), 'wingsim is fetched when chosen');
   assert.deepEqual(problems, []);
   await context.close();
 });
