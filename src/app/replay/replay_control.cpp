@@ -91,6 +91,14 @@ void ReplayKey(ReplayControl& replay, uint8_t code, int32_t shown) {
 
 bool ReplayHolds(ReplayControl& replay, int32_t next) {
   if (ReplaySeeking(replay, next)) return false;
+  // A script without a quit key or an end line would fly on unsteered
+  // past its last frame: the replay stays there, paused, until it is
+  // sought back or ended.
+  if (next > LastFrame(replay)) {
+    replay.paused = true;
+    replay.step = false;
+    return true;
+  }
   if (next == LastFrame(replay) && !replay.paused_at_end) {
     replay.paused_at_end = true;
     replay.paused = true;
