@@ -14,7 +14,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "main"))
-from program_tests import start_xvfb  # noqa: E402
+from program_runner import start_xvfb  # noqa: E402
 
 SKIP = 77
 SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")

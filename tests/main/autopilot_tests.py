@@ -19,11 +19,11 @@ REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)
 CIRCUIT = os.path.join(REPO, "examples", "autopilot", "circuit.py")
 sys.path.insert(0, os.path.join(REPO, "python"))
 
-import program_tests  # noqa: E402
-from program_tests import (SKIP, check, errors_of, open_window, read_lines, start_xvfb,  # noqa: E402
+import program_runner  # noqa: E402
+from program_runner import (SKIP, check, errors_of, open_window, read_lines, start_xvfb,  # noqa: E402
                            window_env, xdotool)
 
-CASE_SET = program_tests.CaseSet()
+CASE_SET = program_runner.CaseSet()
 case, both_programs, alone = CASE_SET.case, CASE_SET.both_programs, CASE_SET.alone
 
 
@@ -169,7 +169,7 @@ PROTOCOL = [
     ("unknown word", ["bogus"], "exit", 2, "autopilot:1: unknown command", None),
     ("value missing", ["", "aileron"], "exit", 2, "autopilot:2: expected a value", None),
     ("value not a number", ["throttle fast"], "exit", 2, "autopilot:1: bad value", None),
-    ("value too large", ["throttle 1e999"], "exit", 2, "autopilot:1: bad value", None),
+    ("value too large", ["throttle 1e999"], "exit", 2, "autopilot:1: number too large for a double", None),
     ("value inexact", ["aileron 0x1.00000000000001p+0"], "exit", 2, "not exactly a double", None),
     ("bad escape", ["key \\q"], "exit", 2, "autopilot:1: bad escape", None),
     ("words after quit", ["quit now"], "exit", 2, "autopilot:1: nothing may follow 'quit'", None),
@@ -360,7 +360,7 @@ def main():
     if len(sys.argv) >= 4 and sys.argv[1] == "--autopilot":
         scripted_autopilot(sys.argv[2], sys.argv[3], sys.argv[4:])
         return 0
-    return program_tests.main(CASE_SET)
+    return program_runner.main(CASE_SET)
 
 
 if __name__ == "__main__":

@@ -14,11 +14,11 @@ import subprocess
 import sys
 import time
 
-import program_tests
-from program_tests import (SKIP, check, errors_of, open_window, read_lines, run, start_xvfb, window_env,
+import program_runner
+from program_runner import (SKIP, check, errors_of, open_window, read_lines, run, start_xvfb, window_env,
                            write, xdotool)
 
-CASE_SET = program_tests.CaseSet()
+CASE_SET = program_runner.CaseSet()
 case, both_programs, alone = CASE_SET.case, CASE_SET.both_programs, CASE_SET.alone
 
 EXAMPLES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "examples")
@@ -170,4 +170,4 @@ def replay_keys_land_on_the_right_frames(program, tmp):
 
 
 if __name__ == "__main__":
-    sys.exit(program_tests.main(CASE_SET))
+    sys.exit(program_runner.main(CASE_SET))

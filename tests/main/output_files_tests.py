@@ -7,10 +7,10 @@ Usage: output_files_tests.py CASE PROGRAM
 import os
 import sys
 
-import program_tests
-from program_tests import check, headless_env, run, write
+import program_runner
+from program_runner import check, headless_env, run, write
 
-CASE_SET = program_tests.CaseSet()
+CASE_SET = program_runner.CaseSet()
 case = CASE_SET.case
 
 
@@ -101,4 +101,4 @@ def two_options_naming_one_file_are_refused(program, tmp):
 
 
 if __name__ == "__main__":
-    sys.exit(program_tests.main(CASE_SET))
+    sys.exit(program_runner.main(CASE_SET))

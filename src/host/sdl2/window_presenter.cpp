@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/error_report.h"
+#include "app/shared/error_report.h"
 #include "host/sdl2/display_loss.h"
 #include "host/sdl2/window.h"
 #include "host/sdl2/window_surface.h"
