@@ -117,7 +117,7 @@ void BM_HeadlessFrameWithGif(benchmark::State& state) {
     GifWriteFrame();
     if (++frames % 600 == 0) StartClimbingFlight();
   }
-  GifClose();
+  GifClose(true);
   std::remove(path.c_str());
 }
 BENCHMARK(BM_HeadlessFrameWithGif);

@@ -75,6 +75,25 @@ def flight_trace(program, args, cwd, stdin=b""):
         return f.read(), result
 
 
+def check_example_autopilot(program, circuit, airplane, tmp):
+    """The example autopilot flies a circuit to its end (quit) with any
+    python3: Debian's own and a virtual environment's, both isolated (-I: no
+    PYTHONPATH, no script folder on the path), so the example must find the
+    module by itself."""
+    venv = os.path.join(tmp, "venv")
+    if not os.path.exists(venv):
+        result = run(["/usr/bin/python3", "-m", "venv", "--without-pip", venv])
+        check(result.returncode == 0, f"python3 -m venv: {result.stderr!r}")
+    for python in ("/usr/bin/python3", os.path.join(venv, "bin", "python3")):
+        trace = os.path.join(tmp, "circuit.jsonl")
+        result = run([program, "--headless", "--autopilot", shlex.join(["exec", python, "-I", circuit]),
+                      "--trace", trace, airplane], env=headless_env(), cwd=tmp)
+        check(result.returncode == 0 and result.stderr == b"",
+              f"the example autopilot with {python}: status {result.returncode} {result.stderr!r}")
+        with open(trace, "rb") as f:
+            check(b'"bQuit":1' in f.read().splitlines()[-1], f"{python}: the circuit did not end in quit")
+
+
 @case
 def installed_programs_run_from_their_prefix(setup, tmp):
     prefix = install(setup, tmp)
@@ -107,10 +126,7 @@ def installed_programs_run_from_their_prefix(setup, tmp):
         check(from_file == built_in, f"{game}: default.air flies unlike the built-in airplane")
     # The example autopilot flies with the installed Python module.
     circuit = os.path.join(share, "wingsim", "examples", "autopilot", "circuit.py")
-    result = run([os.path.join(prefix, "bin", "wingsim87"), "--headless", "--autopilot",
-                  f"exec python3 {shlex.quote(circuit)}", "--trace", "circuit.jsonl", default_air],
-                 env=headless_env(), cwd=elsewhere)
-    check(result.returncode == 0, f"the example autopilot: status {result.returncode} {result.stderr!r}")
+    check_example_autopilot(os.path.join(prefix, "bin", "wingsim87"), circuit, default_air, tmp)
     result = run([os.path.join(prefix, "bin", "wingsim-fpcalc")], stdin=b"f64_from_decimal 0.1\n",
                  cwd=elsewhere)
     check(result.stdout == b"3fb999999999999a\n", f"wingsim-fpcalc: {result.stdout!r}")
@@ -257,6 +273,10 @@ def package_builds_and_passes_lintian(setup, tmp):
     for game in GAMES:
         result = run([os.path.join(root, "usr", "games", game), "--version"])
         check(KIND[game].encode() in result.stdout, f"unpacked {game}: {result.stdout!r}")
+    share = os.path.join(root, "usr", "share", "wingsim")
+    check_example_autopilot(os.path.join(root, "usr", "games", "wingsim87"),
+                            os.path.join(share, "examples", "autopilot", "circuit.py"),
+                            os.path.join(share, "default.air"), tmp)
 
 
 def main():

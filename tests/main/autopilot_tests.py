@@ -18,10 +18,12 @@ import time
 REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 CIRCUIT = os.path.join(REPO, "examples", "autopilot", "circuit.py")
 sys.path.insert(0, os.path.join(REPO, "python"))
+sys.path.insert(0, os.path.join(REPO, "tools"))
 
 import program_runner  # noqa: E402
 from program_runner import (SKIP, check, errors_of, open_window, read_lines, start_xvfb,  # noqa: E402
                            window_env, xdotool)
+from random_flights import AIRPLANES, airplane_text  # noqa: E402
 
 CASE_SET = program_runner.CaseSet()
 case, both_programs, alone = CASE_SET.case, CASE_SET.both_programs, CASE_SET.alone
@@ -331,6 +333,28 @@ def example_autopilot_flies_a_circuit_and_lands(program, tmp, other):
         first, second = fly_circuit(program, tmp, airplane), fly_circuit(other, tmp, airplane)
         check(first == second, f"{name}: the two programs flew different flights")
         check_circuit(first, name)
+
+
+@case
+def example_autopilot_quits_on_airplanes_it_cannot_fly(program, tmp):
+    # Run isolated (-I: no PYTHONPATH, no script folder on the path): the
+    # example finds the module beside itself.
+    refused = {"drag_one", "gravity_negative", "all_zero", "all_huge", "all_negative_huge",
+               "powerful_no_drag", "tiny"}
+    for name, values in AIRPLANES.items():
+        airplane = os.path.join(tmp, name + ".air")
+        with open(airplane, "w") as f:
+            f.write(airplane_text(values))
+        trace = os.path.join(tmp, "trace.jsonl")
+        result = subprocess.run([program, "--headless", "--frames", "6000", "--trace", trace, "--autopilot",
+                                 shlex.join([sys.executable, "-I", CIRCUIT]), airplane],
+                                stdin=subprocess.DEVNULL, capture_output=True, timeout=120)
+        check(result.returncode == 0, f"{name}: status {result.returncode}: {result.stderr!r}")
+        if name in refused:
+            check(result.stderr.startswith(b"circuit: cannot fly this airplane: its "), f"{name}: {result.stderr!r}")
+            check(json.loads(read_lines(trace)[-1])["bQuit"] == 1, f"{name}: no quit")
+        else:
+            check(result.stderr == b"", f"{name}: {result.stderr!r}")
 
 
 @case

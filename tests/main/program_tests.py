@@ -305,10 +305,22 @@ def window_takes_typed_keys_and_quits(program, tmp):
         result = run(program, ["--headless", "--input", record, "--trace", again], stdin=b"y")
         check(result.returncode == 0, f"replay status {result.returncode}")
         check(read_lines(again) == lines, "the replay of the window's recording differs")
-        # Ctrl+C in the terminal while the intro waits: a clean end, status 0.
-        child, _ = open_window(program, env)
+        # Ctrl+C in the terminal while the intro waits: a clean end, status 0,
+        # and every output is this run's: no frame, and a GIF of none.
+        gif = os.path.join(tmp, "intro.gif")
+        for path in (trace, record, gif):
+            write(tmp, os.path.basename(path), "old")
+        child, _ = open_window(program, env, ["--trace", trace, "--record", record, "--gif", gif])
+        time.sleep(0.3)
         child.send_signal(signal.SIGINT)
         check(child.wait(timeout=20) == 0, f"SIGINT on the intro: status {child.returncode}")
+        check(read_lines(trace) == [] and read_lines(record) == [], "the intro left old frames")
+        with open(gif, "rb") as f:
+            picture = f.read()
+        # The header, the screen and its 16 colours, the loop block, the end.
+        check(picture[:6] == b"GIF89a" and
+              picture[6 + 7 + 3 * 16:] == b"\x21\xff\x0bNETSCAPE2.0\x03\x01\x00\x00\x00;",
+              f"the intro's GIF holds a frame: {picture!r}")
     finally:
         server.terminate()
         server.wait(timeout=10)

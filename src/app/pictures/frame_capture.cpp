@@ -24,12 +24,13 @@ bool all_written = true;
 // they are this run's own, one a frame, and a rename each would cost a
 // good part of a frame.
 bool WritePicture(const char* path, bool whole_or_nothing, std::string& error) {
-  std::string replacement;
-  if (whole_or_nothing && !CreateReplacement(path, replacement, &error)) return false;
-  if (replacement.empty())
+  Replacement replacement;
+  if (whole_or_nothing && !CreateReplacement(path, true, replacement, &error)) return false;
+  if (replacement.target.empty())
     return WritePagePng(path, GetPage(GetVisualPage()), GetBkColor(), &error);
-  return WritePagePng(replacement.c_str(), GetPage(GetVisualPage()), GetBkColor(), &error) &&
-         PutReplacementInPlace(replacement, path, &error);
+  return WritePagePng(replacement.temporary.c_str(), GetPage(GetVisualPage()), GetBkColor(),
+                      &error) &&
+         PutReplacementInPlace(replacement, &error);
 }
 
 void WriteShownPage(const char* path, bool whole_or_nothing) {

@@ -5,8 +5,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "app/output/output_file.h"
+#include "app/output/output_paths.h"
 #include "app/pictures/gif_frames.h"
 #include "app/shared/error_report.h"
 
@@ -15,13 +17,12 @@ namespace {
 constexpr int kColourCount = 16;
 constexpr int kColourBits = 4;
 constexpr int kDefaultFramesPerSecond = 30;
-constexpr int kTemporaryNameTries = 100;
 
 struct GifState {
   OutputFile out;
   GifFileType* gif = nullptr;
   const char* path = nullptr;
-  char temporary_path[4096] = {};
+  Replacement replacement;  // its target is empty when path is written in place
   int frames_per_second = kDefaultFramesPerSecond;
   int32_t frames_written = 0;
   int file_background = 0;  // the background colour of the file's colour map
@@ -61,21 +62,25 @@ void FillColours(int background_colour) {
   }
 }
 
-// An exclusive create, so a file of that name (another run's, or the
-// user's) is never truncated.
-bool CreateTemporaryFile(const char* path) {
-  for (int attempt = 0; attempt < kTemporaryNameTries; ++attempt) {
-    std::snprintf(state.temporary_path, sizeof state.temporary_path, "%s.part%d", path, attempt);
-    errno = 0;
-    std::FILE* file = std::fopen(state.temporary_path, "wbx");
-    if (file != nullptr) {
-      OutputFileAdopt(state.out, file, path);
-      return true;
-    }
-    if (errno != EEXIST) break;
+// A regular file (or one a symbolic link points to) is replaced only by a
+// whole picture: it is written beside it and renamed over it at the end.
+// Anything else, a device or a FIFO, is written through its name.
+bool CreateFile(const char* path) {
+  std::string error;
+  if (!CreateReplacement(path, false, state.replacement, &error)) {
+    ReportError("cannot write '%s': %s", path, error.c_str());
+    return false;
   }
-  ReportError("cannot write '%s': %s", path, std::strerror(errno != 0 ? errno : EEXIST));
-  return false;
+  const bool in_place = state.replacement.target.empty();
+  errno = 0;
+  std::FILE* file = std::fopen(in_place ? path : state.replacement.temporary.c_str(), "wb");
+  if (file == nullptr) {
+    ReportError("cannot write '%s': %s", path, std::strerror(errno != 0 ? errno : EIO));
+    if (!in_place) std::remove(state.replacement.temporary.c_str());
+    return false;
+  }
+  OutputFileAdopt(state.out, file, path);
+  return true;
 }
 
 // The Netscape application block: play the frames over and over.
@@ -141,9 +146,13 @@ PixelRect RectToStore(const Page& page, int background_colour) {
   return whole ? PixelRect{0, 0, kScreenWidth, kScreenHeight} : ChangedRect(state.shown, page);
 }
 
-void RemoveTemporaryFile() {
+bool WrittenInPlace() { return state.replacement.target.empty(); }
+
+// The old file, if any, stays as it was; a device or FIFO keeps what it
+// was sent.
+void DiscardFile() {
   OutputFileClose(state.out);
-  std::remove(state.temporary_path);
+  if (!WrittenInPlace()) std::remove(state.replacement.temporary.c_str());
 }
 
 }  // namespace
@@ -153,12 +162,12 @@ bool GifOpen(const char* path, int frames_per_second) {
   state.frames_per_second = frames_per_second > 0 ? frames_per_second : kDefaultFramesPerSecond;
   state.frames_written = 0;
   state.failed = false;
-  if (!CreateTemporaryFile(path)) return false;
+  if (!CreateFile(path)) return false;
   int error = 0;
   state.gif = EGifOpen(&state.out, WriteToFile, &error);
   if (state.gif == nullptr) {
     ReportError("cannot write '%s': %s", path, GifErrorString(error));
-    RemoveTemporaryFile();
+    DiscardFile();
     return false;
   }
   return true;
@@ -179,23 +188,23 @@ void GifWriteFrame() {
   }
 }
 
-bool GifClose() {
+bool GifClose(bool replace) {
   if (state.gif == nullptr) return true;
+  // A run that ended before its first frame: a picture without frames.
+  if (replace && !state.failed && state.frames_written == 0) PutScreen(GetBkColor());
   int error = 0;
   if (EGifCloseFile(state.gif, &error) == GIF_ERROR) Fail("end", error);
   state.gif = nullptr;
-  if (state.failed || state.frames_written == 0) {
-    RemoveTemporaryFile();
+  if (state.failed || !replace) {
+    DiscardFile();
     return !state.failed;
   }
   if (!OutputFileClose(state.out)) {
-    std::remove(state.temporary_path);
+    if (!WrittenInPlace()) std::remove(state.replacement.temporary.c_str());
     return false;
   }
-  if (std::rename(state.temporary_path, state.path) != 0) {
-    ReportError("cannot write '%s': %s", state.path, std::strerror(errno));
-    std::remove(state.temporary_path);
-    return false;
-  }
-  return true;
+  std::string put_error;
+  if (WrittenInPlace() || PutReplacementInPlace(state.replacement, &put_error)) return true;
+  ReportError("cannot write '%s': %s", state.path, put_error.c_str());
+  return false;
 }

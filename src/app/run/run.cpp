@@ -171,7 +171,8 @@ int RunFinish(int status) {
   bool written = PicturesWritten();
   written = RecorderClose(RecordingEndFrame()) && written;
   written = TraceClose() && written;
-  written = GifClose() && written;
+  // A run that ended with an error leaves the old GIF as it was.
+  written = GifClose(status == 0 && written) && written;
   // Before the window: closing it ends all of SDL.
   Devices().finish();
   SessionClose();

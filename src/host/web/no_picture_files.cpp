@@ -17,4 +17,4 @@ bool GifOpen(const char* path, int) {
 
 bool GifIsOpen() { return false; }
 void GifWriteFrame() {}
-bool GifClose() { return true; }
+bool GifClose(bool) { return true; }
