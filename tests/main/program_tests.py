@@ -314,7 +314,7 @@ def window_takes_typed_keys_and_quits(program, tmp):
         time.sleep(0.3)
         child.send_signal(signal.SIGINT)
         check(child.wait(timeout=20) == 0, f"SIGINT on the intro: status {child.returncode}")
-        check(read_lines(trace) == [] and read_lines(record) == [], "the intro left old frames")
+        check(read_lines(trace) == [] and recorded_lines(record) == [], "the intro left old frames")
         with open(gif, "rb") as f:
             picture = f.read()
         # The header, the screen and its 16 colours, the loop block, the end.
