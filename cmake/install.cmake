@@ -96,6 +96,8 @@ install(FILES ${PROJECT_BINARY_DIR}/python/wingsim DESTINATION ${WINGSIM_DATA_DI
 
 # The data the programs and the menu entry use, and the documentation.
 install(FILES ${PROJECT_SOURCE_DIR}/data/default.air DESTINATION ${WINGSIM_DATA_DIR} COMPONENT common)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/data/lessons/ DESTINATION ${WINGSIM_DATA_DIR}/lessons
+        COMPONENT common)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION ${WINGSIM_DATA_DIR}/examples
         COMPONENT common PATTERN "__pycache__" EXCLUDE)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${WINGSIM_DOC_DIR} COMPONENT common)

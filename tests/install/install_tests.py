@@ -102,8 +102,13 @@ def installed_programs_run_from_their_prefix(setup, tmp):
                  "share/man/man6/wingsim.6", "share/man/man6/wingsim87.6",
                  "share/man/man1/wingsim-fpcalc.1", "share/man/man1/wingsim-plot.1",
                  "share/applications/wingsim.desktop", "share/wingsim/default.air",
+<<<<<<< HEAD
                  "share/wingsim/examples/glider.air", "share/doc/wingsim/README.md",
                  "share/doc/wingsim/LICENSE"]:
+=======
+                 "share/wingsim/lessons/1.lesson",
+                 "share/wingsim/examples/glider.air", "share/doc/wingsim/README.md"]:
+>>>>>>> main
         check(os.path.exists(os.path.join(prefix, path)), f"{path} is not installed")
     for size in ICON_SIZES:
         icon = os.path.join(share, "icons", "hicolor", f"{size}x{size}", "apps", "wingsim.png")
@@ -116,6 +121,9 @@ def installed_programs_run_from_their_prefix(setup, tmp):
         result = run([program, "--version"], cwd=elsewhere)
         expected = f"{game} {setup['version']} ({KIND[game]})\n".encode()
         check(result.returncode == 0 and result.stdout == expected, f"--version: {result.stdout!r}")
+        # The lessons are the installed ones, found beside the program.
+        listed = run([program, "--lessons"], cwd=elsewhere)
+        check(listed.returncode == 0 and listed.stdout.startswith(b"1  "), f"--lessons: {listed!r}")
     # The installed default airplane is the built-in one, bit for bit: its
     # flight equals the one flown after answering the start-up question.
     default_air = os.path.join(share, "wingsim", "default.air")

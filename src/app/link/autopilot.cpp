@@ -20,6 +20,7 @@ const AutopilotPort* port = nullptr;
 bool started = false;
 bool quit_sent = false;  // after quit nothing more is read, and write errors are no failure
 bool quit_queued = false;
+bool held = false;
 bool stop_requested = false;
 int failure_status = 0;  // the run's exit status once the link failed
 int line_number = 0;
@@ -141,6 +142,7 @@ bool AutopilotStart(const char* command_text) {
   started = false;
   quit_sent = false;
   quit_queued = false;
+  held = false;
   stop_requested = false;
   failure_status = 0;
   line_number = 0;
@@ -156,11 +158,13 @@ bool AutopilotStart(const char* command_text) {
 
 bool AutopilotActive() { return started; }
 
-void AutopilotOpen(const char* program, int fps) {
+void AutopilotOpen(const char* program, int fps, bool pass_intro) {
   if (!started) return;
   WriteHello(program, fps);
-  KeyQueuePush(' ');
+  if (pass_intro) KeyQueuePush(' ');
 }
+
+void AutopilotSetHeld(bool is_held) { held = is_held; }
 
 void AutopilotBeforeFrame(int32_t frame) {
   command = AutopilotCommand{};
@@ -175,6 +179,10 @@ void AutopilotBeforeFrame(int32_t frame) {
   if (!ParseAutopilotCommand(begin, end, line_number, command, error, sizeof error)) {
     ReportError("%s", error);
     failure_status = 2;
+    command = AutopilotCommand{};
+    return;
+  }
+  if (held) {
     command = AutopilotCommand{};
     return;
   }

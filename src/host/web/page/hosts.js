@@ -6,15 +6,46 @@ import { readGamepads } from './gamepads.js';
 export const kAskInPage = -2;
 export const kEndOfInput = -1;
 
+// How often a scripted run gives the browser control, in milliseconds: a
+// long run then leaves timers, input and drawing a turn.
+export const kYieldEveryMs = 40;
+
+// A macrotask without the clamp nested timeouts get: the browser runs
+// what waits (timers, input, drawing) before it.
+function nextTask() {
+  return new Promise((resolve) => {
+    const channel = new MessageChannel();
+    channel.port1.onmessage = () => {
+      channel.port1.close();
+      resolve();
+    };
+    channel.port2.postMessage(null);
+  });
+}
+
 // A scripted run: standard input is the given text, nothing else exists.
-export function quiet(standardInput) {
+// atYield(): called each time the run gives the browser control; it may
+// stop the run.  stop() ends the run at its next frame.
+export function quiet(standardInput, { atYield = () => {} } = {}) {
   let next = 0;
+  let stopped = false;
+  let yieldAt = performance.now() + kYieldEveryMs;
   return {
     terminalKey: () => (next < standardInput.length ? standardInput.charCodeAt(next++) : kEndOfInput),
     askTerminalKey: async () => kEndOfInput,
     terminalKeyWaiting: () => next < standardInput.length,
     sleepUntil: async () => {},
     stopRequested: () => false,
+    yieldDue: () => performance.now() >= yieldAt,
+    async yieldToBrowser() {
+      await nextTask();
+      atYield();
+      yieldAt = performance.now() + kYieldEveryMs;
+    },
+    runStopped: () => stopped,
+    stop() {
+      stopped = true;
+    },
     screenOpen: () => false,
     screenShow: () => {},
     screenClose: () => {},
@@ -71,6 +102,10 @@ export function live(ui) {
       }
     },
     stopRequested: () => stop,
+    // A live flight gives the browser control at every frame's wait.
+    yieldDue: () => false,
+    yieldToBrowser: async () => {},
+    runStopped: () => false,
     screenOpen: (palette) => ui.openScreen(palette),
     screenShow: (pixels, background) => ui.showPicture(pixels, background),
     screenClose: () => ui.closeScreen(),

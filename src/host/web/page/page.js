@@ -4,15 +4,12 @@
 // flight's recording and trace for download.
 import { install } from './automation.js';
 import { programFileName } from './file_names.js';
+import { flightCommand, kRecordFile, kTraceFile } from './flight_files.js';
 import { live } from './hosts.js';
 import { listen } from './keyboard.js';
-import { load, readText, start } from './programs.js';
+import { load, readBytes, start } from './programs.js';
 import * as screen from './screen.js';
 
-const kRecordFile = 'recording.txt';
-const kTraceFile = 'trace.jsonl';
-const kControlsFile = 'controls.txt';
-const kReplayFile = 'replay.txt';
 const byId = (id) => document.getElementById(id);
 const elements = {
   screenBox: byId('screen-box'),
@@ -25,8 +22,13 @@ const elements = {
   mapping: byId('mapping-text'),
   dropHint: byId('drop-hint'),
 };
-const settings = { airplane: null, replay: null };
+// airplane, replay: {name, bytes} of the user's files; mappingFile: the
+// bytes of a loaded mapping file and its text as shown (used while the
+// text is not edited).
+const settings = { airplane: null, replay: null, mappingFile: null };
 let flight = null; // {process, host} while one runs
+let wanted = 0; // the number of the latest start asked for
+let starting = Promise.resolve(); // starts happen one after the other
 let lastProcess = null; // the latest flight's process, for the downloads
 let pendingAnswer = null;
 
@@ -73,23 +75,12 @@ const ui = {
   },
 };
 
-function flightCommand() {
-  const args = ['--record', kRecordFile, '--trace', kTraceFile];
-  const files = {};
-  const mapping = elements.mapping.value;
-  if (mapping.trim() !== '') {
-    files[kControlsFile] = mapping;
-    args.push('--controls', kControlsFile);
-  }
-  if (settings.replay !== null) {
-    files[kReplayFile] = settings.replay.text;
-    args.push('--input', kReplayFile);
-  }
-  if (settings.airplane !== null) {
-    files[settings.airplane.name] = settings.airplane.text;
-    args.push(settings.airplane.name);
-  }
-  return { args, files };
+// The mapping as typed, or a loaded file's exact bytes while its text is
+// what the box shows.
+function mapping() {
+  const text = elements.mapping.value;
+  const file = settings.mappingFile;
+  return file !== null && file.text === text ? file.bytes : text;
 }
 
 async function stopFlight() {
@@ -105,9 +96,23 @@ function describeEnd(status) {
   return `The program ended with status ${status}.`;
 }
 
-async function startFlight() {
+// A new flight ends the one before.  Starts asked for while one is under
+// way wait for it, and only the latest of them starts: quick clicks give
+// one flight.
+function startFlight() {
+  const ticket = ++wanted;
+  starting = starting.then(() => (ticket === wanted ? launch() : undefined)).catch(reportStartFailure);
+  return starting;
+}
+
+function reportStartFailure(error) {
+  setStatus(`The program could not be started: ${error.message}`);
+  console.error(error);
+}
+
+async function launch() {
   await stopFlight();
-  const { args, files } = flightCommand();
+  const { args, folders, files, cwd } = flightCommand({ ...settings, mapping: mapping() });
   const replaying = settings.replay;
   settings.replay = null;
   const host = live(ui);
@@ -118,7 +123,9 @@ async function startFlight() {
   const process = await start({
     program: program(),
     args,
+    folders,
     files,
+    cwd,
     host,
     onStdout: showText,
     onStderr: showText,
@@ -127,14 +134,16 @@ async function startFlight() {
   lastProcess = process;
   setStatus(replaying ? `Replaying ${replaying.name}.` : `Flying ${program()}.`);
   elements.canvas.focus();
-  const ended = await process.done;
-  if (flight !== null && flight.process === process) flight = null;
-  setStatus(describeEnd(ended.status));
+  process.done.then((ended) => {
+    if (flight === null || flight.process !== process) return;
+    flight = null;
+    setStatus(describeEnd(ended.status));
+  });
 }
 
-function download(name, text) {
+function download(name, bytes) {
   const link = document.createElement('a');
-  link.href = URL.createObjectURL(new Blob([text], { type: 'text/plain' }));
+  link.href = URL.createObjectURL(new Blob([bytes], { type: 'text/plain' }));
   link.download = name;
   link.click();
   setTimeout(() => URL.revokeObjectURL(link.href), 1000);
@@ -142,20 +151,25 @@ function download(name, text) {
 
 function downloadOutput(file, saveAs) {
   if (lastProcess === null) return;
-  download(saveAs, readText(lastProcess.instance, file));
+  download(saveAs, readBytes(lastProcess.instance, file) || new Uint8Array(0));
+}
+
+// Files are read as their bytes, exactly as the desktop reads them.
+async function fileBytes(file) {
+  return new Uint8Array(await file.arrayBuffer());
 }
 
 function readChosenFile(input, use) {
   input.addEventListener('change', async () => {
     const file = input.files[0];
     input.value = '';
-    if (file) use(file.name, await file.text());
+    if (file) use(file.name, await fileBytes(file));
   });
 }
 
-function flyAirplane(name, text) {
-  settings.airplane = { name: programFileName(name), text };
-  elements.airplaneName.textContent = settings.airplane.name;
+function flyAirplane(name, bytes) {
+  settings.airplane = { name, bytes };
+  elements.airplaneName.textContent = programFileName(name);
   startFlight();
 }
 
@@ -186,7 +200,7 @@ function listenForDrops() {
     event.preventDefault();
     elements.dropHint.hidden = true;
     const file = event.dataTransfer.files[0];
-    if (file) flyAirplane(file.name, await file.text());
+    if (file) flyAirplane(file.name, await fileBytes(file));
   });
 }
 
@@ -206,11 +220,15 @@ function wireControls() {
   );
   byId('download-trace').addEventListener('click', () => downloadOutput(kTraceFile, 'wingsim-trace.jsonl'));
   readChosenFile(byId('airplane-file'), flyAirplane);
-  readChosenFile(byId('replay-file'), (name, text) => {
-    settings.replay = { name, text };
+  readChosenFile(byId('replay-file'), (name, bytes) => {
+    settings.replay = { name, bytes };
     startFlight();
   });
-  readChosenFile(byId('mapping-file'), (name, text) => (elements.mapping.value = text));
+  readChosenFile(byId('mapping-file'), (name, bytes) => {
+    const text = new TextDecoder().decode(bytes);
+    elements.mapping.value = text;
+    settings.mappingFile = { bytes, text: elements.mapping.value };
+  });
   for (const choice of document.querySelectorAll('input[name="program"]'))
     choice.addEventListener('change', startFlight);
   listen({ key: onKey, fullScreen: toggleFullScreen });

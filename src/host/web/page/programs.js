@@ -67,11 +67,24 @@ function growFilesByDoubling(memfs) {
   };
 }
 
-// Starts program with args.  files: name -> text or bytes written before
-// the start.  host: the callbacks the web host's C++ side calls (see
-// web_bridge.h).  process.done resolves to the finished run: status,
-// stdout, stderr; process.finalPicture is the picture shown at the end.
-export async function start({ program, args, files = {}, host, onStdout, onStderr }) {
+// Makes the folders, writes the files (path -> text or bytes) with their
+// folders, and enters cwd.
+function writeFiles(fs, folders, files, cwd) {
+  for (const folder of folders) fs.mkdirTree(folder);
+  for (const [path, contents] of Object.entries(files)) {
+    const folder = path.replace(/\/?[^/]*$/, '');
+    if (folder !== '') fs.mkdirTree(folder);
+    fs.writeFile(path, contents);
+  }
+  if (cwd) fs.chdir(cwd);
+}
+
+// Starts program with args.  folders: made before the start; files: path
+// -> text or bytes written before the start; cwd: the folder it starts in.  host: the callbacks the web
+// host's C++ side calls (see web_bridge.h).  process.done resolves to the
+// finished run: status, stdout, stderr; process.finalPicture is the
+// picture shown at the end.
+export async function start({ program, args, folders = [], files = {}, cwd = null, host, onStdout, onStderr }) {
   const { factory, module } = await load(program);
   const stdout = byteSink(onStdout);
   const stderr = byteSink(onStderr);
@@ -89,7 +102,7 @@ export async function start({ program, args, files = {}, host, onStdout, onStder
       (made) => {
         growFilesByDoubling(made.MEMFS);
         made.FS.init(() => null, stdout.put, stderr.put);
-        for (const [name, contents] of Object.entries(files)) made.FS.writeFile(name, contents);
+        writeFiles(made.FS, folders, files, cwd);
       },
     ],
     onFinalPicture(pixels, background, palette) {
@@ -116,8 +129,23 @@ export function readBytes(instance, name) {
   }
 }
 
-// A file the process wrote, as text; '' when it wrote none.
+// The size of a file the process is writing; 0 when there is none.
+export function fileSize(instance, name) {
+  try {
+    return instance.FS.stat(name).size;
+  } catch (error) {
+    return 0;
+  }
+}
+
+// The longest string the browser makes (V8's limit, in UTF-16 units).
+const kMaxStringLength = 2 ** 29 - 24;
+
+// A file the process wrote, as text; '' when it wrote none.  A file too
+// long for one string is refused rather than lost.
 export function readText(instance, name) {
   const bytes = readBytes(instance, name);
-  return bytes === null ? '' : new TextDecoder().decode(bytes);
+  if (bytes === null) return '';
+  if (bytes.length > kMaxStringLength) throw new RangeError(`${name}: ${bytes.length} bytes, too long for one string`);
+  return new TextDecoder().decode(bytes);
 }

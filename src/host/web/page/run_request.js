@@ -8,6 +8,12 @@ export const kInputFile = 'input.txt';
 export const kTraceFile = 'trace.jsonl';
 export const kRecordFile = 'record.txt';
 
+// A run's trace is held in the page's memory and handed over as one
+// string: runs are bounded well below the browser's limits on both.  A
+// frame's trace line is under a kilobyte.
+export const kMaxFrames = 250000;
+export const kMaxTraceBytes = 256 * 1024 * 1024;
+
 const given = (value) => value !== undefined && value !== null;
 
 function checkFile(request, field) {
@@ -26,6 +32,15 @@ function checkFrames(frames) {
   if (!given(frames)) return;
   if (!Number.isSafeInteger(frames) || frames < 0)
     throw new TypeError(`wingsim.run: frames must be a whole number of frames from 0, not ${String(frames)}`);
+  if (frames > kMaxFrames)
+    throw new RangeError(
+      `wingsim.run: frames ${frames} is more than a run holds (at most ${kMaxFrames}, whose trace is up to 256 MiB)`,
+    );
+}
+
+function checkSignal(signal) {
+  if (given(signal) && !(signal instanceof AbortSignal))
+    throw new TypeError(`wingsim.run: signal must be an AbortSignal, not ${describeType(signal)}`);
 }
 
 // The request with its program filled in; throws a TypeError naming the
@@ -37,6 +52,7 @@ export function checkRequest(request = {}) {
   checkFile(request, 'airplane');
   checkFile(request, 'input');
   checkFrames(request.frames);
+  checkSignal(request.signal);
   return { ...request, program };
 }
 
