@@ -102,13 +102,9 @@ def installed_programs_run_from_their_prefix(setup, tmp):
                  "share/man/man6/wingsim.6", "share/man/man6/wingsim87.6",
                  "share/man/man1/wingsim-fpcalc.1", "share/man/man1/wingsim-plot.1",
                  "share/applications/wingsim.desktop", "share/wingsim/default.air",
-<<<<<<< HEAD
+                 "share/wingsim/lessons/1.lesson",
                  "share/wingsim/examples/glider.air", "share/doc/wingsim/README.md",
                  "share/doc/wingsim/LICENSE"]:
-=======
-                 "share/wingsim/lessons/1.lesson",
-                 "share/wingsim/examples/glider.air", "share/doc/wingsim/README.md"]:
->>>>>>> main
         check(os.path.exists(os.path.join(prefix, path)), f"{path} is not installed")
     for size in ICON_SIZES:
         icon = os.path.join(share, "icons", "hicolor", f"{size}x{size}", "apps", "wingsim.png")
