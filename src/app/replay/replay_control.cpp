@@ -125,6 +125,7 @@ int FormatReplayTitle(const ReplayControl& replay, int32_t frames_done, char* ou
   } else {
     std::snprintf(speed, sizeof speed, "\u00d71/%d", 1 << -replay.speed_shift);
   }
-  return std::snprintf(out, size, "wingsim \u2014 replay %s / %s %s%s", now, total, speed,
-                       replay.paused ? " paused" : "");
+  return std::snprintf(out, size, "wingsim \u2014 replay %s / %s %s%s%s", now, total, speed,
+                       replay.paused ? " paused" : "",
+                       replay.another_airplane ? " \u2014 another airplane" : "");
 }

@@ -19,7 +19,8 @@ struct ReplayControl {
   bool restart = false;        // fly again from frame 0 before the next frame
   bool paused_at_end = false;  // the pause before the last frame happened
   bool quit = false;
-  bool scan_code_next = false;  // a 0 came: the next code names a key
+  bool another_airplane = false;  // the recording names another airplane
+  bool scan_code_next = false;    // a 0 came: the next code names a key
 };
 
 constexpr int kReplaySlowest = -3;  // 1/8
