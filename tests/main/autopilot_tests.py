@@ -419,6 +419,21 @@ def python_link_and_environment(program, tmp):
         env.close()
 
 
+@case
+def python_link_refuses_an_airplane_file_it_cannot_read(program, tmp):
+    from wingsim import FlightEnv, Link
+    trace = os.path.join(tmp, "trace.jsonl")
+    for airplane, error in ((os.path.join(tmp, "missing.air"), FileNotFoundError), (tmp, IsADirectoryError)):
+        for start in (lambda: Link.start(program, airplane, args=("--trace", trace)),
+                      lambda: FlightEnv(program, airplane, args=("--trace", trace)).reset()):
+            try:
+                start().close()
+                check(False, f"{airplane}: it flew")
+            except error:
+                pass
+            check(not os.path.exists(trace), f"{airplane}: the program was started")
+
+
 def main():
     if len(sys.argv) >= 4 and sys.argv[1] == "--autopilot":
         scripted_autopilot(sys.argv[2], sys.argv[3], sys.argv[4:])
