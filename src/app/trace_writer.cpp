@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <utility>
 
 #include "app/output_file.h"
 #include "numeric/decimal_int.h"
@@ -243,13 +244,20 @@ struct LineBuilder {
     Hex(v.z);
     Char(']');
   }
+  // "[a,b,...]": a short list (the attitude's three axes) written out in
+  // line, a long one (the points) as a loop.
   template <typename T, size_t N>
   void Value(const T (&values)[N]) {
     Char('[');
     Value(values[0]);
-    for (size_t k = 1; k < N; ++k) {
-      Char(',');
-      Value(values[k]);
+    if constexpr (N <= 3) {
+      [&]<size_t... k>(std::index_sequence<k...>) { ((Char(','), Value(values[k + 1])), ...); }
+      (std::make_index_sequence<N - 1>());
+    } else {
+      for (size_t k = 1; k < N; ++k) {
+        Char(',');
+        Value(values[k]);
+      }
     }
     Char(']');
   }
