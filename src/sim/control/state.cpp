@@ -19,7 +19,7 @@ void Reset(T& global, const Initial& initial) {
 
 template <typename T, int N, typename Initial>
 void Reset(T (&global)[N], const Initial& initial) {
-  for (T& element : global) element = initial;
+  for (T& element : global) element = static_cast<T>(initial);
 }
 
 }  // namespace
