@@ -5,17 +5,17 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/error_report.h"
-#include "app/host_port.h"
-#include "app/options.h"
-#include "app/run_state.h"
+#include "app/run/run.h"
+#include "app/shared/error_report.h"
+#include "app/shared/host_port.h"
+#include "app/shared/options.h"
 #include "host/headless/headless_display.h"
 #include "host/posix/autopilot_process.h"
 #include "host/posix/posix_system.h"
 #include "host/posix/standard_streams.h"
 #include "host/sdl2/joysticks.h"
 #include "host/sdl2/window_display.h"
-#include "sim/control/main_loop.h"
+#include "sim/loop/main_loop.h"
 
 namespace {
 

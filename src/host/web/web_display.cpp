@@ -1,7 +1,7 @@
 // The page's canvas as the run layer's display, and the keys typed on it.
 #include <cstdio>
 
-#include "app/key_queue.h"
+#include "app/input/key_queue.h"
 #include "host/web/web_bridge.h"
 #include "host/web/web_hosts.h"
 #include "host/web/web_keys.h"

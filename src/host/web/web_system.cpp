@@ -31,9 +31,15 @@ void SleepUntil(int64_t deadline_ns) {
 
 void WatchStopRequests() {}
 
-// A page has no signals: its stop button closes the screen instead.
-int StopSignal() { return 0; }
-int StopExitStatus(int) { return 0; }
+// A page has no signals: its stop button closes the screen instead.  A
+// scripted run, which never waits, gives the browser control now and then
+// here (asked once a frame) so the tab stays alive, and ends as a
+// terminated program when the page stops it.
+int StopSignal() {
+  if (WebYieldDue()) WebYield();
+  return WebRunStopped() ? kWebStopSignal : 0;
+}
+int StopExitStatus(int) { return kWebStoppedStatus; }
 
 // The in-memory file system takes files anywhere.
 int DirectoryWriteError(const char*) { return 0; }
