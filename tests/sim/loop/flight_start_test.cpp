@@ -1,4 +1,4 @@
-#include "sim/control/state.h"
+#include "sim/loop/flight_start.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "sim/control/flight_start.h"
+#include "sim/control/state.h"
 
 namespace {
 
@@ -50,7 +50,7 @@ bool HasInitialValue(const T (&global)[N], const Initial& initial) {
   return true;
 }
 
-TEST(State, TheFlightStartKeepsEveryGlobalAndTheResetClearsEach) {
+TEST(FlightStart, KeepsEveryGlobalAndTheResetClearsEach) {
   for (size_t g = 0; g < std::size(kGlobals); ++g)
     std::memcpy(kGlobals[g].address, Pattern(g, kGlobals[g].size).data(), kGlobals[g].size);
   SaveFlightStart();
