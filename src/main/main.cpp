@@ -1,10 +1,14 @@
 // wingsim [OPTIONS] [AIRPLANE_FILE]: the desktop program.  It picks the
 // hosts (the window or headless, the POSIX system, SDL's devices), runs the
 // simulation in the run layer, and turns how it ended into the exit status.
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
+#include "app/lessons/lesson_catalogue.h"
 #include "app/run/run.h"
 #include "app/shared/error_report.h"
 #include "app/shared/host_port.h"
@@ -18,6 +22,15 @@
 #include "sim/loop/main_loop.h"
 
 namespace {
+
+// The folder of the running program, for the data installed beside it.
+void FindProgramFolder() {
+  char path[4096];
+  const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+  if (length <= 0) return;
+  const std::string program(path, static_cast<size_t>(length));
+  SetProgramFolder(program.substr(0, program.rfind('/')).c_str());
+}
 
 int Fly(const Options& options) {
   SetSystemPort(&kPosixSystem);
@@ -49,6 +62,7 @@ int FinishStandardOutput(bool output_closed) {
 int main(int argc, char** argv) {
   const bool output_closed = ReserveStandardStreams();
   SetProgramName(WINGSIM_PROGRAM);
+  FindProgramFolder();
   Options options;
   char error[512];
   switch (ParseOptions(argc, argv, options, error, sizeof error)) {
@@ -66,5 +80,9 @@ int main(int argc, char** argv) {
       break;
   }
   if (options.list_controllers) return ListControllers(options.controls_file);
+  if (options.list_lessons) {
+    const int status = ListLessons(true);
+    return status != 0 ? status : FinishStandardOutput(output_closed);
+  }
   return Fly(options);
 }

@@ -9,9 +9,13 @@
 // Starts the command (see AutopilotPort).  False after reporting why.
 bool AutopilotStart(const char* command);
 bool AutopilotActive();
-// Once the airplane is read and graphics is on: the hello line, and the
-// Space that passes the intro screen.
-void AutopilotOpen(const char* program, int fps);
+// Once the airplane is read and graphics is on: the hello line, and, with
+// pass_intro, the Space that passes the intro screen.
+void AutopilotOpen(const char* program, int fps, bool pass_intro = true);
+// While held, someone else has the controls: the command lines are still
+// read (and the trace lines sent), but their keys, moves and quit are
+// dropped.
+void AutopilotSetHeld(bool held);
 // Reads frame's command line; its keys go to the keyboard queue.  A
 // malformed line (status 2), the autopilot's end without quit or a child
 // that stopped reading (status 1) are reported at once and end the run

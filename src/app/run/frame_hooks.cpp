@@ -3,6 +3,7 @@
 #include "app/input/control_input.h"
 #include "app/input/input_script.h"
 #include "app/input/key_queue.h"
+#include "app/lessons/lesson_run.h"
 #include "app/link/autopilot.h"
 #include "app/output/recorder.h"
 #include "app/output/trace_writer.h"
@@ -23,12 +24,14 @@ int32_t BeforeFrame(int32_t frame) {
   if (ReplayActive()) {
     frame = ReplayBeforeFrame(frame);
   } else if (run.key_source == KeySource::kWindow) {
-    PacerWait(run.pacer);
+    // Skipping a lesson's instructor's flight flies on unpaced.
+    if (!LessonSkipping()) PacerWait(run.pacer);
     run.display->pump_events();
   }
   run.frame = frame;
   run.frame_key = -1;
   InputScriptQueueUpTo(frame);
+  AutopilotSetHeld(LessonInstructorFlies(frame));
   AutopilotBeforeFrame(frame);
   return frame;
 }
@@ -46,6 +49,7 @@ void AfterFrame(int32_t frame) {
   if (frame >= run.frames_recorded) {
     TraceWriteFrame(frame, run.frame_key);
     AutopilotAfterFrame(frame, run.frame_key);
+    LessonAfterFrame(frame, run.frame_key);
     RecorderEndFrame();
     CaptureFrame(frame);
     GifWriteFrame();

@@ -2,6 +2,7 @@
 
 #include "app/input/input_script.h"
 #include "app/input/key_queue.h"
+#include "app/lessons/lesson_run.h"
 #include "app/output/recorder.h"
 #include "app/pictures/frame_capture.h"
 #include "app/replay/replay.h"
@@ -81,6 +82,7 @@ int ReadKey() {
 const KeyInput kRoutedKeys = {KeyWaiting, ReadKey};
 
 void RouteLiveKey(uint8_t key) {
+  if (LessonTakesLiveKey(key)) return;
   if (ReplayActive()) {
     ReplayLiveKey(key);
   } else {
@@ -89,6 +91,7 @@ void RouteLiveKey(uint8_t key) {
 }
 
 void RouteLiveKeyPair(uint8_t first, uint8_t second) {
+  if (LessonTakesLiveKey(first)) return;
   if (ReplayActive()) {
     ReplayLiveKey(first);
     ReplayLiveKey(second);

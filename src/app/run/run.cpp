@@ -5,6 +5,7 @@
 #include "app/input/controls_file.h"
 #include "app/input/input_script.h"
 #include "app/input/key_queue.h"
+#include "app/lessons/lesson_run.h"
 #include "app/link/autopilot.h"
 #include "app/output/output_paths.h"
 #include "app/output/recorder.h"
@@ -36,6 +37,7 @@ bool screen_open = false;
 bool OpenOutputs(const Options& options) {
   if (options.trace_file != nullptr && !TraceOpen(options.trace_file)) return false;
   if (options.record_file != nullptr && !RecorderOpen(options.record_file)) return false;
+  RecorderWriteHeader(ProgramName(), CurrentAirplane());
   return options.gif_file == nullptr || GifOpen(options.gif_file, options.fps);
 }
 
@@ -47,17 +49,23 @@ bool SessionOpen() {
   const Presenter* screen = run.display->presenter;
   if (screen != nullptr && !screen->open()) return false;
   screen_open = true;
-  if (!run.graphics_opened && !OpenOutputs(run.options)) run.output_failed = true;
+  const bool first_opening = !run.graphics_opened;
+  if (first_opening && !OpenOutputs(run.options)) run.output_failed = true;
   run.graphics_opened = true;
   run.key_source = run.options.headless ? KeySource::kHeadless : KeySource::kWindow;
-  AutopilotOpen(ProgramName(), run.options.headless ? 0 : run.options.fps);
+  // A lesson's recorded instructor's flight passes the intro itself.
+  AutopilotOpen(ProgramName(), run.options.headless ? 0 : run.options.fps, !LessonOwnsScript());
   InputScriptQueueUpTo(0);
+  // Flying a recording with another airplane is a question worth asking,
+  // so the flight goes on, but not without a word.
+  if (first_opening && InputScriptNamesAnotherAirplane(CurrentAirplane()))
+    ReplayNoteAnotherAirplane();
   return true;
 }
 
 void SessionShow(const Page& page, int background_colour) {
   const Presenter* screen = run.display->presenter;
-  if (screen_open && screen != nullptr && ReplayShowsFrames())
+  if (screen_open && screen != nullptr && ReplayShowsFrames() && !LessonSkipping())
     screen->show(page, background_colour);
 }
 
@@ -82,8 +90,9 @@ bool CheckOutputs(const Options& options) {
 // error was reported.
 int LoadInputs(const Options& options, DeviceMapping& mapping) {
   char error[512];
+  if (const int status = LessonRunStart(options); status != 0) return status;
   const char* script = options.replay_file != nullptr ? options.replay_file : options.input_file;
-  if (script != nullptr && !InputScriptLoad(script, error, sizeof error)) {
+  if (!LessonOwnsScript() && script != nullptr && !InputScriptLoad(script, error, sizeof error)) {
     ReportError("%s", error);
     return 2;
   }
@@ -158,6 +167,7 @@ int32_t RecordingEndFrame() {
 int RunFinish(int status) {
   // First: the autopilot sees the end of its input at once.
   status = AutopilotFinish(status);
+  if (run.loop_started) LessonFinish();
   // The screenshot is taken from the pages, which outlive the window.  The
   // files are closed first: closing the window may fail with a display that
   // has gone.
@@ -182,6 +192,7 @@ void RunReset() {
   SessionClose();
   ResetRunState();
   ReplayEnd();
+  LessonRunReset();
   InputScriptClear();
   KeyQueueClear();
   SetPresenter(nullptr);

@@ -1,5 +1,7 @@
 #include "app/shared/host_port.h"
 
+#include <cerrno>
+
 namespace {
 
 int NoTerminalKey() { return -1; }
@@ -11,10 +13,11 @@ int NoStopSignal() { return 0; }
 int StatusOfSignal(int signal_number) { return 128 + signal_number; }
 int AnyDirectoryWritable(const char*) { return 0; }
 int AnyFileWritable(const char*) { return 0; }
+int NoDirectories(const char*) { return ENOSYS; }
 
-const SystemPort kQuietSystem = {NoTerminalKey,  NoKeyWaiting,         ClockAtZero,
-                                 NoSleep,        NoStopRequests,       NoStopSignal,
-                                 StatusOfSignal, AnyDirectoryWritable, AnyFileWritable};
+const SystemPort kQuietSystem = {
+    NoTerminalKey, NoKeyWaiting,   ClockAtZero,          NoSleep,         NoStopRequests,
+    NoStopSignal,  StatusOfSignal, AnyDirectoryWritable, AnyFileWritable, NoDirectories};
 
 bool NoDevices(const DeviceMapping*, char*, size_t) { return true; }
 void NoDeviceFrame(int32_t) {}

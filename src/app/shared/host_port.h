@@ -31,6 +31,9 @@ struct SystemPort {
   int (*directory_write_error)(const char* path);
   // 0 when the existing file at path may be written, else an errno value.
   int (*file_write_error)(const char* path);
+  // Makes the directory at path and the ones above it that are missing; 0
+  // when it exists afterwards, else an errno value.
+  int (*make_directories)(const char* path);
 };
 
 // Where the pictures go and, for a window, where its events come from.

@@ -7,7 +7,7 @@
 
 namespace {
 
-enum class ValueKind { kNone, kPath, kFrames, kFps, kCommand };
+enum class ValueKind { kNone, kPath, kFrames, kFps, kCommand, kLesson };
 
 struct OptionSpec {
   const char* name;
@@ -35,6 +35,8 @@ constexpr OptionSpec kOptions[] = {
     {"--controls", ValueKind::kPath},
     {"--list-controllers", ValueKind::kNone},
     {"--autopilot", ValueKind::kCommand},
+    {"--lessons", ValueKind::kNone},
+    {"--lesson", ValueKind::kLesson},
 };
 // clang-format on
 
@@ -106,7 +108,17 @@ bool StoreValue(const OptionSpec& option, const char* value, Options& options, c
                       option.name);
         return false;
       }
-      options.autopilot = value;
+      if (std::strcmp(option.name, "--autopilot") == 0) options.autopilot = value;
+      if (std::strcmp(option.name, "--instructor") == 0) options.instructor = value;
+      return true;
+    case ValueKind::kLesson:
+      if (*value == '\0') {
+        std::snprintf(error, error_size,
+                      "option '--lesson' needs a lesson's number or a lesson file, not an empty "
+                      "text");
+        return false;
+      }
+      options.lesson = value;
       return true;
     case ValueKind::kNone:
       break;
@@ -122,9 +134,23 @@ bool CheckReplay(const Options& options, char* error, size_t error_size) {
                       : options.input_file != nullptr  ? "--input"
                       : options.record_file != nullptr ? "--record"
                       : options.autopilot != nullptr   ? "--autopilot"
+                      : options.lesson != nullptr      ? "--lesson"
+                      : options.instructor != nullptr  ? "--instructor"
                                                        : nullptr;
   if (other == nullptr) return true;
   std::snprintf(error, error_size, "option '--replay' cannot be used with '%s'", other);
+  return false;
+}
+
+// The instructor is an autopilot that hands over and takes back: it flies
+// alone, and not in a lesson, which has an instructor's flight of its own.
+bool CheckInstructor(const Options& options, char* error, size_t error_size) {
+  if (options.instructor == nullptr) return true;
+  const char* other = options.autopilot != nullptr ? "--autopilot"
+                      : options.lesson != nullptr  ? "--lesson"
+                                                   : nullptr;
+  if (other == nullptr) return true;
+  std::snprintf(error, error_size, "option '--instructor' cannot be used with '%s'", other);
   return false;
 }
 
@@ -163,6 +189,8 @@ ParseOutcome ParseOptions(int argc, char** argv, Options& options, char* error, 
         options.controllers = true;
       } else if (std::strcmp(option->name, "--list-controllers") == 0) {
         options.list_controllers = true;
+      } else if (std::strcmp(option->name, "--lessons") == 0) {
+        options.list_lessons = true;
       } else {
         options.headless = true;
       }
@@ -179,7 +207,9 @@ ParseOutcome ParseOptions(int argc, char** argv, Options& options, char* error, 
     }
     if (!StoreValue(*option, value, options, error, error_size)) return ParseOutcome::kError;
   }
-  return CheckReplay(options, error, error_size) ? ParseOutcome::kRun : ParseOutcome::kError;
+  if (!CheckReplay(options, error, error_size) || !CheckInstructor(options, error, error_size))
+    return ParseOutcome::kError;
+  return ParseOutcome::kRun;
 }
 
 void PrintUsage(const char* program) {
@@ -216,6 +246,9 @@ void PrintUsage(const char* program) {
       "                      a hello line and one trace line per frame on its standard\n"
       "                      input, and writes one command line per frame (see the\n"
       "                      README, 'Flying from your own program')\n"
+      "  --lessons           list the lessons, what each asks and which you passed\n"
+      "  --lesson N|FILE     fly lesson N (or the lesson in FILE): it is judged as you\n"
+      "                      fly and its verdict written on standard output\n"
       "  -h, --help          show this help and end\n"
       "  -V, --version       show the version and end\n"
       "Options take their value as '--opt VALUE' or '--opt=VALUE'; '--' ends the options.\n"
@@ -239,6 +272,7 @@ void PrintUsage(const char* program) {
       "\n"
       "Keys in flight: 4 6 aileron, 8 2 elevator, 5 centre aileron, a z throttle up\n"
       "and down, s full throttle, x throttle off, + - zoom, i reset, q quit.\n"
+      "Enter skips a lesson's instructor's flight to where you take over.\n"
       "F11 or Alt+Enter switches the window to full screen and back.\n"
       "\n"
       "Exit status: 0 on a normal end (quit key, --frames, an end line, closing the\n"

@@ -20,6 +20,9 @@ struct Options {
   const char* controls_file = nullptr;  // the device mapping file
   bool list_controllers = false;        // list the devices and end
   const char* autopilot = nullptr;      // the autopilot's shell command
+  bool list_lessons = false;            // list the lessons and end
+  const char* lesson = nullptr;         // a lesson's number, or a lesson file
+  const char* instructor = nullptr;     // the instructor's shell command
   const char* airplane_file = nullptr;  // first non-option argument
 };
 

@@ -1,6 +1,7 @@
 // The page as the machine the program runs on.
 #include <emscripten.h>
 
+#include <cerrno>
 #include <cstdio>
 
 #include "host/web/web_bridge.h"
@@ -44,10 +45,12 @@ int StopExitStatus(int) { return kWebStoppedStatus; }
 // The in-memory file system takes files anywhere.
 int DirectoryWriteError(const char*) { return 0; }
 int FileWriteError(const char*) { return 0; }
+// The page keeps its lessons' progress itself.
+int MakeDirectories(const char*) { return ENOSYS; }
 
 }  // namespace
 
 const SystemPort kWebSystem = {
     TerminalReadKey, TerminalKeyWaiting, MonotonicNanoseconds, SleepUntil,     WatchStopRequests,
-    StopSignal,      StopExitStatus,     DirectoryWriteError,  FileWriteError,
+    StopSignal,      StopExitStatus,     DirectoryWriteError,  FileWriteError, MakeDirectories,
 };
