@@ -38,9 +38,8 @@ bool screen_open = false;
 bool OpenOutputs(const Options& options) {
   if (options.trace_file != nullptr && !TraceOpen(options.trace_file)) return false;
   if (options.record_file != nullptr && !RecorderOpen(options.record_file)) return false;
-  return options.gif_file == nullptr || Pictures().gif_open(options.gif_file, options.fps);
   RecorderWriteHeader(ProgramName(), CurrentAirplane());
-  return options.gif_file == nullptr || GifOpen(options.gif_file, options.fps);
+  return options.gif_file == nullptr || Pictures().gif_open(options.gif_file, options.fps);
 }
 
 // Wraps the chosen presenter: opening graphics opens the output files,
