@@ -29,10 +29,14 @@ class ScriptReader : ParseContext {
  public:
   TextLines lines;
   std::unique_ptr<uint8_t[]> keys{new uint8_t[kMaxTextLineLength]};  // the last key line's
+  // A recording's header, in the comments before its first line.
+  bool names_airplane = false;
+  AirplaneBits airplane{};
 
   // Back to the first line, with the checks of the lines before forgotten;
   // false when the file cannot be read again.
   bool Restart() {
+    started_ = false;
     last_frame_ = 0;
     ended_ = false;
     controls_frame_ = -1;
@@ -59,6 +63,7 @@ class ScriptReader : ParseContext {
   }
 
  private:
+  bool started_ = false;  // a line other than a comment was read
   int32_t last_frame_ = 0;
   bool ended_ = false;
   int32_t controls_frame_ = -1;
@@ -114,8 +119,11 @@ class ScriptReader : ParseContext {
 
   bool ParseLine(const char* c, const char* end, ScriptLine& line, bool& meaningful) {
     if (end != c && end[-1] == '\r') --end;  // tolerate CRLF files
+    if (c != end && *c == '#' && !started_ && ParseAirplaneLine(c, end, airplane))
+      names_airplane = true;
     if (c == end || *c == '#') return true;
     meaningful = true;
+    started_ = true;
     line.line_number = lines.LineNumber();
     if (!ParseFrame(c, end, line.frame)) return false;
     const bool colon_line = c != end && *c == ':';
@@ -202,9 +210,15 @@ void ReadAhead() {
   }
 }
 
+bool (*key_filter)(uint8_t) = nullptr;
+
 void QueueKeys(const ScriptLine& line) {
   size_t typed = 0;
-  while (typed < line.key_count && KeyQueuePush(script.reader->keys[typed])) ++typed;
+  for (; typed < line.key_count; ++typed) {
+    const uint8_t key = script.reader->keys[typed];
+    if (key_filter != nullptr && !key_filter(key)) continue;
+    if (!KeyQueuePush(key)) break;
+  }
   if (typed == line.key_count) return;
   ReportError("%s:%d: the keyboard queue holds %d keys: %zu of the line's %zu keys are lost",
               script.reader->lines.Name(), line.line_number, kKeyQueueCapacity,
@@ -257,6 +271,8 @@ const char* InputScriptName() { return script.reader ? script.reader->lines.Name
 
 bool InputScriptHasIntroKey() { return script.intro_key; }
 
+void InputScriptSetKeyFilter(bool (*keep)(uint8_t)) { key_filter = keep; }
+
 void InputScriptQueueUpTo(int32_t frame) {
   for (;;) {
     ReadAhead();
@@ -295,6 +311,15 @@ bool InputScriptUsedUp() {
 }
 
 bool InputScriptFailed() { return script.failed; }
+
+bool InputScriptNamesAnotherAirplane(const AirplaneBits& here) {
+  if (!script.reader || !script.reader->names_airplane) return false;
+  char difference[1024];
+  if (DescribeAirplaneDifference(script.reader->airplane, here, difference, sizeof difference) == 0)
+    return false;
+  ReportError("%s: recorded with another airplane: %s", script.reader->lines.Name(), difference);
+  return true;
+}
 
 int32_t InputScriptLength() { return script.length; }
 

@@ -7,11 +7,12 @@
 #include "app/input/key_queue.h"
 #include "app/lessons/lesson_run.h"
 #include "app/link/autopilot.h"
+#include "app/link/instructor.h"
+#include "app/output/frame_capture.h"
 #include "app/output/output_paths.h"
+#include "app/output/picture_files.h"
 #include "app/output/recorder.h"
 #include "app/output/trace_writer.h"
-#include "app/pictures/frame_capture.h"
-#include "app/pictures/gif_writer.h"
 #include "app/replay/replay.h"
 #include "app/run/airplane_text_file.h"
 #include "app/run/console_output.h"
@@ -37,7 +38,8 @@ bool screen_open = false;
 bool OpenOutputs(const Options& options) {
   if (options.trace_file != nullptr && !TraceOpen(options.trace_file)) return false;
   if (options.record_file != nullptr && !RecorderOpen(options.record_file)) return false;
-  return options.gif_file == nullptr || GifOpen(options.gif_file, options.fps);
+  RecorderWriteHeader(ProgramName(), CurrentAirplane());
+  return options.gif_file == nullptr || Pictures().gif_open(options.gif_file, options.fps);
 }
 
 // Wraps the chosen presenter: opening graphics opens the output files,
@@ -48,12 +50,17 @@ bool SessionOpen() {
   const Presenter* screen = run.display->presenter;
   if (screen != nullptr && !screen->open()) return false;
   screen_open = true;
-  if (!run.graphics_opened && !OpenOutputs(run.options)) run.output_failed = true;
+  const bool first_opening = !run.graphics_opened;
+  if (first_opening && !OpenOutputs(run.options)) run.output_failed = true;
   run.graphics_opened = true;
   run.key_source = run.options.headless ? KeySource::kHeadless : KeySource::kWindow;
   // A lesson's recorded instructor's flight passes the intro itself.
   AutopilotOpen(ProgramName(), run.options.headless ? 0 : run.options.fps, !LessonOwnsScript());
   InputScriptQueueUpTo(0);
+  // Flying a recording with another airplane is a question worth asking,
+  // so the flight goes on, but not without a word.
+  if (first_opening && InputScriptNamesAnotherAirplane(CurrentAirplane()))
+    ReplayNoteAnotherAirplane();
   return true;
 }
 
@@ -119,6 +126,10 @@ bool StartDevices(const Options& options, const DeviceMapping& mapping) {
 }
 
 // The simulation's ports, connected to this run.
+// While the instructor flies, the student's stick and throttle keys are
+// not typed.
+bool KeepStudentKey(uint8_t key) { return !InstructorDropsKey(key); }
+
 void ConnectSimulation() {
   SetKeyInput(&kRoutedKeys);
   SetFrameHooks(&kRunFrameHooks);
@@ -138,7 +149,11 @@ int RunStart(const Options& options, const DisplayPort& display) {
   if (const int status = LoadInputs(options, mapping); status != 0) return status;
   if (!CheckOutputs(options)) return 1;
   System().watch_stop_requests();
-  if (options.autopilot != nullptr && !AutopilotStart(options.autopilot)) return 1;
+  // The instructor is an autopilot that passes the controls.
+  const char* pilot = options.autopilot != nullptr ? options.autopilot : options.instructor;
+  if (pilot != nullptr && !AutopilotStart(pilot)) return 1;
+  InstructorStart(options.instructor != nullptr);
+  InputScriptSetKeyFilter(options.instructor != nullptr ? KeepStudentKey : nullptr);
   // After the stop requests are heard: finding the devices can take a
   // moment.
   if (!StartDevices(options, mapping)) return 1;
@@ -170,7 +185,7 @@ int RunFinish(int status) {
   written = RecorderClose(RecordingEndFrame()) && written;
   written = TraceClose() && written;
   // A run that ended with an error leaves the old GIF as it was.
-  written = GifClose(status == 0 && written) && written;
+  written = Pictures().gif_close(status == 0 && written) && written;
   // Before the window: closing it ends all of SDL.
   Devices().finish();
   SessionClose();
@@ -187,6 +202,8 @@ void RunReset() {
   ResetRunState();
   ReplayEnd();
   LessonRunReset();
+  InstructorStart(false);
+  InputScriptSetKeyFilter(nullptr);
   InputScriptClear();
   KeyQueueClear();
   SetPresenter(nullptr);
