@@ -11,6 +11,8 @@
 #include "app/recorder.h"
 #include "app/replay.h"
 #include "app/run_state.h"
+#include "app/status/auto_zoom.h"
+#include "app/status/status_run.h"
 #include "app/trace_writer.h"
 
 namespace {
@@ -30,6 +32,7 @@ int32_t BeforeFrame(int32_t frame) {
   run.frame_key = -1;
   InputScriptQueueUpTo(frame);
   AutopilotBeforeFrame(frame);
+  AutoZoomBeforeFrame(frame);
   return frame;
 }
 
@@ -42,8 +45,10 @@ void BeforeFlightStep(int32_t frame) {
 }
 
 // A frame flown again (a replay jumped back) is written no second time.
+// The status line comes last, with the replay's position after the frame.
 void AfterFrame(int32_t frame) {
-  if (frame >= run.frames_recorded) {
+  const bool first_time = frame >= run.frames_recorded;
+  if (first_time) {
     TraceWriteFrame(frame, run.frame_key);
     AutopilotAfterFrame(frame, run.frame_key);
     RecorderEndFrame();
@@ -53,6 +58,7 @@ void AfterFrame(int32_t frame) {
   }
   run.frames_done = frame + 1;
   if (ReplayActive()) ReplayAfterFrame(frame);
+  StatusAfterFrame(frame, run.frame_key, first_time);
 }
 
 // Headless, with no --frames: a script that has nothing left to type ends

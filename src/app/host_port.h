@@ -10,6 +10,8 @@
 #include "app/control_mapping.h"
 #include "sim/display/device/presenter.h"
 
+struct StatusLine;
+
 // The machine the program runs on: its terminal, clock and stop requests.
 struct SystemPort {
   // One key from the terminal without echo (one byte when standard input is
@@ -43,6 +45,9 @@ struct DisplayPort {
   bool (*close_requested)();
   // Names the window (UTF-8); nullptr where there is none.
   void (*set_title)(const char* title);
+  // Shows the status line beside the picture, called when its text
+  // changed; nullptr where there is no place for it.
+  void (*show_status)(const StatusLine& status);
 };
 
 // Joysticks and game controllers, read once a frame.

@@ -16,6 +16,8 @@
 #include "app/output_paths.h"
 #include "app/recorder.h"
 #include "app/replay.h"
+#include "app/status/auto_zoom.h"
+#include "app/status/status_run.h"
 #include "app/trace_writer.h"
 #include "sim/control/frame_hooks.h"
 #include "sim/control/key_input.h"
@@ -32,7 +34,7 @@ void NoEventsToWait(int) {}
 bool NeverClosed() { return false; }
 
 // Before RunStart: the pictures stay in memory.
-const DisplayPort kNoDisplay = {nullptr, false, NoEvents, NoEventsToWait, NeverClosed, nullptr};
+const DisplayPort kNoDisplay = {nullptr, false, NoEvents, NoEventsToWait, NeverClosed, nullptr, nullptr};
 
 bool screen_open = false;
 
@@ -42,6 +44,7 @@ bool screen_open = false;
 bool OpenOutputs(const Options& options) {
   if (options.trace_file != nullptr && !TraceOpen(options.trace_file)) return false;
   if (options.record_file != nullptr && !RecorderOpen(options.record_file)) return false;
+  if (options.status_file != nullptr && !StatusOpen(options.status_file)) return false;
   return options.gif_file == nullptr || GifOpen(options.gif_file, options.fps);
 }
 
@@ -58,6 +61,7 @@ bool SessionOpen() {
   run.key_source = run.options.headless ? KeySource::kHeadless : KeySource::kWindow;
   AutopilotOpen(ProgramName(), run.options.headless ? 0 : run.options.fps);
   InputScriptQueueUpTo(0);
+  StatusShowWaiting();
   return true;
 }
 
@@ -78,7 +82,8 @@ const Presenter kSessionPresenter = {SessionOpen, SessionShow, SessionClose};
 
 // Checks the outputs before the run, creating and truncating nothing.
 bool CheckOutputs(const Options& options) {
-  for (const char* path : {options.trace_file, options.record_file, options.gif_file}) {
+  for (const char* path :
+       {options.trace_file, options.record_file, options.gif_file, options.status_file}) {
     if (path != nullptr && !CheckOutputPath(path)) return false;
   }
   return PicturesPrepare(options.screenshot_file, options.capture_dir);
@@ -142,6 +147,8 @@ int RunStart(const Options& options, const DisplayPort& display) {
   run = RunState{};
   run.options = options;
   run.display = &display;
+  StatusReset();
+  AutoZoomSetOn(options.auto_zoom);
   if (!CheckDistinctFiles(options)) return 2;
   DeviceMapping mapping;
   if (const int status = LoadInputs(options, mapping); status != 0) return status;
@@ -182,6 +189,7 @@ int RunFinish(int status) {
   bool written = PicturesWritten();
   written = RecorderClose(RecordingEndFrame()) && written;
   written = TraceClose() && written;
+  written = StatusClose() && written;
   written = GifClose() && written;
   // Before the window: closing it ends all of SDL.
   Devices().finish();
@@ -199,6 +207,8 @@ void RunReset() {
   run = RunState{};
   run.display = &kNoDisplay;
   ReplayEnd();
+  StatusReset();
+  AutoZoomSetOn(false);
   InputScriptClear();
   KeyQueueClear();
   SetPresenter(nullptr);

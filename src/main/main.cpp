@@ -14,6 +14,7 @@
 #include "host/posix/posix_system.h"
 #include "host/posix/standard_streams.h"
 #include "host/sdl2/joysticks.h"
+#include "host/sdl2/window.h"
 #include "host/sdl2/window_display.h"
 #include "sim/control/main_loop.h"
 
@@ -23,6 +24,7 @@ int Fly(const Options& options) {
   SetSystemPort(&kPosixSystem);
   SetAutopilotPort(&kPosixAutopilotPort);
   SetDevicePort(&kSdlDevices);
+  WindowUseStatusStrip(!options.no_status);
   int status = RunStart(options, options.headless ? kHeadlessDisplay : kWindowDisplay);
   if (status == 0) status = SimulationExitStatus(RunSimulation(options.airplane_file));
   status = RunFinish(status);

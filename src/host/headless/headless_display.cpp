@@ -11,4 +11,4 @@ bool NeverClosed() { return false; }
 }  // namespace
 
 const DisplayPort kHeadlessDisplay = {&kHeadlessPresenter, false,       NoEvents,
-                                      NoEventsToWait,      NeverClosed, nullptr};
+                                      NoEventsToWait,      NeverClosed, nullptr, nullptr};

@@ -5,6 +5,7 @@
 
 const DisplayPort kWindowDisplay = {&kWindowPresenter,    true,
                                     WindowPumpEvents,     WindowWaitEvents,
-                                    WindowCloseRequested, WindowSetTitle};
+                                    WindowCloseRequested, WindowSetTitle,
+                                    WindowShowStatus};
 
 const DevicePort kSdlDevices = {DevicesStart, DevicesReadFrame, DevicesFinish};
