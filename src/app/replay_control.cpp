@@ -108,8 +108,7 @@ int64_t ReplayFramePeriodNs(const ReplayControl& replay) {
   return replay.speed_shift >= 0 ? period >> replay.speed_shift : period << -replay.speed_shift;
 }
 
-int FormatReplayPosition(const ReplayControl& replay, int32_t frames_done, char* out,
-                         size_t size) {
+int FormatReplayPosition(const ReplayControl& replay, int32_t frames_done, char* out, size_t size) {
   char now[32], total[32], speed[16];
   FormatClock(frames_done, replay.frames_per_second, now, sizeof now);
   FormatClock(replay.length, replay.frames_per_second, total, sizeof total);

@@ -34,7 +34,8 @@ void NoEventsToWait(int) {}
 bool NeverClosed() { return false; }
 
 // Before RunStart: the pictures stay in memory.
-const DisplayPort kNoDisplay = {nullptr, false, NoEvents, NoEventsToWait, NeverClosed, nullptr, nullptr};
+const DisplayPort kNoDisplay = {nullptr,     false,   NoEvents, NoEventsToWait,
+                                NeverClosed, nullptr, nullptr};
 
 bool screen_open = false;
 

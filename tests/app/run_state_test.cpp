@@ -30,7 +30,8 @@ void NoEvents() {}
 void NoWait(int) {}
 bool Closed() { return closed; }
 const DisplayPort kFakeWindow = {&kFakePresenter, true, NoEvents, NoWait, Closed, nullptr, nullptr};
-const DisplayPort kFakeHeadless = {&kFakePresenter, false, NoEvents, NoWait, Closed, nullptr, nullptr};
+const DisplayPort kFakeHeadless = {&kFakePresenter, false,   NoEvents, NoWait,
+                                   Closed,          nullptr, nullptr};
 
 // Devices that only count their starts.
 int device_starts = 0;

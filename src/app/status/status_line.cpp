@@ -39,15 +39,15 @@ void Keep(char* kept, const char* text) {
 void FormatTenths(int32_t tenths, char* out, size_t size) {
   const int64_t value = tenths;
   const int64_t magnitude = value < 0 ? -value : value;
-  std::snprintf(out, size, "%s%lld.%lld", value < 0 ? "-" : "", static_cast<long long>(magnitude / 10),
-                static_cast<long long>(magnitude % 10));
+  std::snprintf(out, size, "%s%lld.%lld", value < 0 ? "-" : "",
+                static_cast<long long>(magnitude / 10), static_cast<long long>(magnitude % 10));
 }
 
 // A text added to the row after two spaces; nothing for an empty one.
 size_t Append(char* row, size_t used, const char* text) {
   if (text[0] == '\0' || used + 1 >= kStatusRowSize) return used;
-  const int written = std::snprintf(row + used, kStatusRowSize - used, "%s%s",
-                                    used > 0 ? "  " : "", text);
+  const int written =
+      std::snprintf(row + used, kStatusRowSize - used, "%s%s", used > 0 ? "  " : "", text);
   const size_t end = used + static_cast<size_t>(written);
   return end < kStatusRowSize ? end : kStatusRowSize - 1;
 }

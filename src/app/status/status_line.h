@@ -20,8 +20,8 @@ enum class FlightPhase {
 // states that look the same compare equal.
 struct StatusFigures {
   FlightPhase phase = FlightPhase::kWaiting;
-  int32_t height_tenths = 0;    // metres above the resting height
-  int32_t speed_tenths = 0;     // airspeed, m/s
+  int32_t height_tenths = 0;  // metres above the resting height
+  int32_t speed_tenths = 0;   // airspeed, m/s
   int32_t throttle_percent = 0;
   int32_t distance_tenths = 0;  // horizontal distance from the pilot, m
 };

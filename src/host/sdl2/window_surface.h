@@ -1,7 +1,7 @@
 // The picture drawn straight into the window's own surface: the 640 x 350
 // page stretched to a 4:3 area, as large as the window allows and centred,
-// with nearest-neighbour pixels, and the status strip below it, as wide.  Only the rows of the page that changed
-// since the last picture are drawn and sent to the display.
+// with nearest-neighbour pixels, and the status strip below it, as wide.  Only the rows of the page
+// that changed since the last picture are drawn and sent to the display.
 #pragma once
 
 #include <SDL.h>

@@ -16,6 +16,7 @@
     terminal: byId('terminal'),
     question: byId('question'),
     status: byId('status'),
+    flightLine: byId('flight-line'),
     output: byId('output'),
     airplaneName: byId('airplane-name'),
     mapping: byId('mapping-text'),
@@ -66,6 +67,10 @@
     showPicture: (pixels, background) => wingsimScreen.show(pixels, background),
     closeScreen() {
       elements.terminal.textContent = '';
+    },
+    // The flight's status line, beside the picture.
+    showStatus(text) {
+      elements.flightLine.textContent = text;
     },
   };
 
