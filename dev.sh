@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # wingsim's one entry point for users and developers.
-#   ./dev.sh fly [OPTIONS] [AIRPLANE_FILE]   set up, build, fly in a window
+#   ./dev.sh fly [OPTIONS] [AIRPLANE_FILE]   set up, build the two programs, fly
+#        in a window (the built-in airplane from data/default.air when no
+#        airplane file is given)
 #   ./dev.sh test                            set up, build, run every test:
 #        the normal build's, the same under AddressSanitizer and
 #        UndefinedBehaviorSanitizer, and a short run of every fuzz program
@@ -16,7 +18,6 @@
 # "Set up" installs the Debian packages the build and the tests need (with
 # sudo when not run as root) and does nothing when they are already there.
 set -euo pipefail
-cd "$(dirname "$0")"
 
 PACKAGES=(
   build-essential cmake pkg-config git
@@ -47,8 +48,13 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 setup() {
   local wanted=("${PACKAGES[@]}") missing=()
   [ "${1:-}" = web ] && wanted+=("${WEB_PACKAGES[@]}")
+  # One query for all: the packages not installed are those it does not
+  # list as installed.
+  local installed
+  installed=$(dpkg-query -W -f='${Package} ${Status}\n' "${wanted[@]}" 2>/dev/null |
+    awk '/ install ok installed$/ {print $1}' || true)
   for p in "${wanted[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+    grep -qxF "$p" <<<"$installed" || missing+=("$p")
   done
   # A Node.js from elsewhere brings its own npm; Debian's comes apart.
   if [ "${1:-}" = web ] && ! command -v npm >/dev/null; then missing+=(npm); fi
@@ -60,9 +66,61 @@ setup() {
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
-build() {
+configure() {
   cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Release >/dev/null
+}
+
+build() {
+  configure
   cmake --build "$BUILD_DIR" -j "$JOBS"
+}
+
+# Only the two programs, configured once (a changed CMakeLists.txt
+# reconfigures by itself).  The log is shown only when something was built;
+# otherwise one line says so.
+build_programs() {
+  [ -f "$BUILD_DIR/CMakeCache.txt" ] || configure
+  cmake --build "$BUILD_DIR" -j "$JOBS" --target wingsim wingsim87 |
+    awk -v dir="$BUILD_DIR" '
+      /^\[ *[0-9]+%\] Built target / || /^Consolidate compiler generated dependencies/ { next }
+      { print; shown = 1 }
+      END { if (!shown) print "wingsim and wingsim87 in " dir "/src are up to date" }'
+}
+
+# The program's arguments for ./dev.sh fly, each ended by a NUL: without
+# an airplane file among them, the built-in airplane's file is added, so
+# nothing is asked.  The options that take a value in the next argument
+# are skipped with it.
+fly_arguments() {
+  local argument taking_value=0 options_ended=0
+  for argument in "$@"; do
+    if [ "$taking_value" = 1 ]; then
+      taking_value=0
+    elif [ "$options_ended" = 1 ] || [ "$argument" = - ] || [ "${argument#-}" = "$argument" ]; then
+      printf '%s\0' "$@"
+      return
+    elif [ "$argument" = -- ]; then
+      options_ended=1
+    else
+      case "$argument" in
+        --frames | --fps | --input | --replay | --record | --trace | --screenshot | --capture | \
+          --gif | --controls | --autopilot) taking_value=1 ;;
+      esac
+    fi
+  done
+  if [ "$taking_value" = 1 ]; then
+    printf '%s\0' "$@"  # the program says which option lacks its value
+  elif [ "$options_ended" = 1 ]; then
+    printf '%s\0' "$@" data/default.air
+  else
+    printf '%s\0' "$@" -- data/default.air
+  fi
+}
+
+fly() {
+  local arguments=()
+  mapfile -d '' arguments < <(fly_arguments "$@")
+  exec "$BUILD_DIR/src/wingsim" "${arguments[@]}"
 }
 
 build_asan() {
@@ -157,16 +215,22 @@ run_tests() {
   echo "all: $((tests + web_tests + ${#FUZZ_TARGETS[@]})) passed, 0 failed"
 }
 
-case "${1:-}" in
-  setup) setup web ;;
-  build) setup && build ;;
-  fly) shift; setup && build && exec "$BUILD_DIR/src/wingsim" "$@" ;;
-  test) setup web && build && build_asan && build_fuzz && build_web && run_tests ;;
-  fuzz) shift; setup && build_fuzz && run_fuzz "$@" ;;
-  package) setup && build && package ;;
-  bench) setup && build && "$BUILD_DIR/bench/bench_soft" && "$BUILD_DIR/bench/bench_hard" && "$BUILD_DIR/bench/bench_autopilot_link" ;;
-  web) setup web && build_web && serve_web ;;
-  web-build) setup web && build_web ;;
-  web-bench) setup web && build && build_web && run_web_bench ;;
-  *) echo "usage: ./dev.sh fly [OPTIONS] [AIRPLANE_FILE] | test | fuzz [SECONDS] | build | package | bench | setup | web | web-build | web-bench" >&2; exit 2 ;;
-esac
+main() {
+  cd "$(dirname "$0")"
+  case "${1:-}" in
+    setup) setup web ;;
+    build) setup && build ;;
+    fly) shift; setup && build_programs && fly "$@" ;;
+    test) setup web && build && build_asan && build_fuzz && build_web && run_tests ;;
+    fuzz) shift; setup && build_fuzz && run_fuzz "$@" ;;
+    package) setup && build && package ;;
+    bench) setup && build && "$BUILD_DIR/bench/bench_soft" && "$BUILD_DIR/bench/bench_hard" && "$BUILD_DIR/bench/bench_autopilot_link" ;;
+    web) setup web && build_web && serve_web ;;
+    web-build) setup web && build_web ;;
+    web-bench) setup web && build && build_web && run_web_bench ;;
+    *) echo "usage: ./dev.sh fly [OPTIONS] [AIRPLANE_FILE] | test | fuzz [SECONDS] | build | package | bench | setup | web | web-build | web-bench" >&2; exit 2 ;;
+  esac
+}
+
+# Sourced (by the tests), it only defines its functions.
+if [ "${BASH_SOURCE[0]}" = "$0" ]; then main "$@"; fi

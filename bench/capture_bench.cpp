@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/png_writer.h"
+#include "app/pictures/png_writer.h"
 #include "sim/control/state.h"
 #include "sim/display/update_screen.h"
 #include "sim/flight/move_airplane.h"

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "app/gif_frames.h"
-#include "app/gif_writer.h"
+#include "app/pictures/gif_frames.h"
+#include "app/pictures/gif_writer.h"
 #include "numeric/constants.h"
 #include "sim/control/state.h"
 #include "sim/display/device/graphics.h"
@@ -117,7 +117,7 @@ void BM_HeadlessFrameWithGif(benchmark::State& state) {
     GifWriteFrame();
     if (++frames % 600 == 0) StartClimbingFlight();
   }
-  GifClose();
+  GifClose(true);
   std::remove(path.c_str());
 }
 BENCHMARK(BM_HeadlessFrameWithGif);

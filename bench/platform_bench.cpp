@@ -2,8 +2,8 @@
 // time from taking a key to the end of the present that shows its effect.
 #include <benchmark/benchmark.h>
 
-#include "app/key_queue.h"
-#include "app/trace_writer.h"
+#include "app/input/key_queue.h"
+#include "app/output/trace_writer.h"
 #include "host/sdl2/window.h"
 #include "sim/control/init_flight.h"
 #include "sim/control/keyboard_controls.h"

@@ -65,26 +65,35 @@ install(TARGETS wingsim wingsim87 RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} CO
 install(TARGETS wingsim wingsim87 RUNTIME DESTINATION games COMPONENT debian EXCLUDE_FROM_ALL)
 install(TARGETS wingsim-fpcalc RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT common)
 
-# wingsim-plot finds its modules beside its own real path: it is installed
-# with them under share/wingsim and linked into bin.
+# wingsim-plot is a launcher of the Python module's command: it takes the
+# module from beside its own real path, so it is installed under
+# share/wingsim beside share/wingsim/python and linked into bin.
 install(PROGRAMS ${PROJECT_SOURCE_DIR}/tools/wingsim-plot DESTINATION ${WINGSIM_DATA_DIR} COMPONENT common)
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/tools/plot DESTINATION ${WINGSIM_DATA_DIR} COMPONENT common
-        FILES_MATCHING PATTERN "*.py" PATTERN "__pycache__" EXCLUDE)
 file(RELATIVE_PATH plot_target ${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}
      ${CMAKE_INSTALL_PREFIX}/${WINGSIM_DATA_DIR}/wingsim-plot)
 file(CREATE_LINK ${plot_target} ${PROJECT_BINARY_DIR}/wingsim-plot SYMBOLIC)
 install(FILES ${PROJECT_BINARY_DIR}/wingsim-plot DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT common)
 
-# The Python module for autopilots: beside the examples, where the example
-# autopilot looks for it, and in the package where Debian's python3 finds
-# it for any script.
+# The Python module (autopilots, traces, the plot tool) in share/wingsim/python,
+# where the plot launcher and the example autopilot look for it whatever
+# python3 runs them; in the package it is in dist-packages, where Debian's
+# python3 finds it for any script, and share/wingsim/python/wingsim links there.
+set(WINGSIM_DIST_PACKAGES lib/python3/dist-packages)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/python/wingsim DESTINATION ${WINGSIM_DATA_DIR}/python
         COMPONENT plain PATTERN "__pycache__" EXCLUDE)
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/python/wingsim DESTINATION lib/python3/dist-packages
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/python/wingsim DESTINATION ${WINGSIM_DIST_PACKAGES}
         COMPONENT debian EXCLUDE_FROM_ALL PATTERN "__pycache__" EXCLUDE)
+file(RELATIVE_PATH module_target ${CMAKE_INSTALL_PREFIX}/${WINGSIM_DATA_DIR}/python
+     ${CMAKE_INSTALL_PREFIX}/${WINGSIM_DIST_PACKAGES}/wingsim)
+file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/python)
+file(CREATE_LINK ${module_target} ${PROJECT_BINARY_DIR}/python/wingsim SYMBOLIC)
+install(FILES ${PROJECT_BINARY_DIR}/python/wingsim DESTINATION ${WINGSIM_DATA_DIR}/python
+        COMPONENT debian EXCLUDE_FROM_ALL)
 
 # The data the programs and the menu entry use, and the documentation.
 install(FILES ${PROJECT_SOURCE_DIR}/data/default.air DESTINATION ${WINGSIM_DATA_DIR} COMPONENT common)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/data/lessons/ DESTINATION ${WINGSIM_DATA_DIR}/lessons
+        COMPONENT common)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION ${WINGSIM_DATA_DIR}/examples
         COMPONENT common PATTERN "__pycache__" EXCLUDE)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${WINGSIM_DOC_DIR} COMPONENT common)

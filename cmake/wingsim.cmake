@@ -34,3 +34,19 @@ function(wingsim_add_gtest name backend)
   gtest_discover_tests(${exe} TEST_SUFFIX ".${backend}" DISCOVERY_TIMEOUT 60
     PROPERTIES LABELS "${backend};${ARG_LABELS}")
 endfunction()
+
+# An include root for one floor: a folder of symbolic links, made at
+# configure time, to that floor's sources and the floors below it.  A file
+# compiled with it cannot include anything from a floor above: such an
+# include is a compile error.  FOLDERS are paths below src/ (say "sim" or
+# "host/posix"); the root is returned in the variable named by OUT.
+function(wingsim_include_root name out)
+  set(root ${PROJECT_BINARY_DIR}/include_roots/${name})
+  file(REMOVE_RECURSE ${root})
+  foreach(folder IN LISTS ARGN)
+    get_filename_component(parent ${root}/${folder} DIRECTORY)
+    file(MAKE_DIRECTORY ${parent})
+    file(CREATE_LINK ${PROJECT_SOURCE_DIR}/src/${folder} ${root}/${folder} SYMBOLIC)
+  endforeach()
+  set(${out} ${root} PARENT_SCOPE)
+endfunction()

@@ -12,27 +12,11 @@ first difference.
 """
 import filecmp
 import os
-import random
 import subprocess
 import sys
 import tempfile
 
-sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests", "hardening"))
-from soak_programs import AIRPLANES, key_script  # noqa: E402
-
-
-def script_with_controls(frames, seed):
-    """The soak test's keys, and on some frames a device setting a control
-    to a random value."""
-    rng = random.Random(seed)
-    lines = key_script(frames, seed).splitlines()
-    moves = []
-    for frame in range(5, frames, 97):
-        control = rng.choice(["aileron", "elevator", "throttle"])
-        moves.append((frame, f"{frame}:{control} {rng.uniform(-1, 1):.6f}"))
-    keyed = [(int(line.split()[0]), line) for line in lines]
-    merged = sorted(keyed + moves, key=lambda pair: pair[0])
-    return "\n".join(line for _, line in merged) + "\n"
+from random_flights import AIRPLANES, airplane_text, script_with_controls
 
 
 def main():
@@ -44,7 +28,7 @@ def main():
         for index, (name, values) in enumerate(AIRPLANES.items()):
             airplane = os.path.join(tmp, name + ".txt")
             with open(airplane, "w") as f:
-                f.write("\n".join(values.split()) + "\n")
+                f.write(airplane_text(values))
             script = os.path.join(tmp, "keys.txt")
             with open(script, "w") as f:
                 f.write(script_with_controls(frames, seed * 1000 + index))

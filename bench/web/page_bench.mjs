@@ -89,9 +89,9 @@ async function firstPicture(browser, url) {
     const page = await context.newPage();
     await page.addInitScript(answerAtOnce);
     await page.goto(url);
-    await page.waitForFunction(() => wingsimScreen.firstPictureAt() !== null);
+    await page.waitForFunction(() => wingsim.screen.firstPicture() !== null);
     // Milliseconds since the navigation started.
-    best = Math.min(best, await page.evaluate(() => wingsimScreen.firstPictureAt()));
+    best = Math.min(best, await page.evaluate(() => wingsim.screen.firstPicture()));
     await context.close();
   }
   return best;

@@ -3,6 +3,9 @@
 
 Run by the program from the repository root:
     wingsim87 --autopilot "python3 examples/autopilot/circuit.py" [AIRPLANE_FILE]
+It takes the wingsim module from beside it (the source tree's python/, or
+share/wingsim/python where it is installed), so any python3 runs it;
+otherwise from wherever that python3 finds wingsim.
 
 It opens the throttle, lifts off, climbs to about 10 m, flies a left-hand
 circuit around the pilot (who stands at the origin, beside the runway),
@@ -20,13 +23,24 @@ out the lift it wants (to turn and to hold its vertical speed), rolls the
 wings toward it and sets the elevator for its size; the throttle holds the
 speed.  All speeds are per frame.
 """
+import importlib.util
 import math
 import os
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "python"))
 
-from wingsim import GROUND_Z, Link, LinkClosed  # noqa: E402
+def load_wingsim_beside():
+    init = os.path.join(os.path.dirname(os.path.realpath(__file__)), "..", "..", "python", "wingsim",
+                        "__init__.py")
+    if os.path.isfile(init):
+        spec = importlib.util.spec_from_file_location("wingsim", init)
+        module = importlib.util.module_from_spec(spec)
+        sys.modules["wingsim"] = module
+        spec.loader.exec_module(module)
+
+
+load_wingsim_beside()
+from wingsim import AIRPLANE_VALUES, Link, LinkClosed  # noqa: E402
 
 CIRCUIT_HEIGHT = 10.0
 RUNWAY_X = 3.5  # the start's x: the runway runs along +y beside the pilot
@@ -36,6 +50,7 @@ FLARE_HEIGHT = 1.5
 MAX_BANK = math.radians(35)
 MAX_ROLL_PER_FRAME = 0.05  # radians
 REST_SPEED = 0.001
+MAX_TAKE_OFF_FRAMES = 20000
 
 
 def clamp(value, low, high):
@@ -53,6 +68,27 @@ def unit(v):
 
 def cross(a, b):
     return (a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0])
+
+
+def why_unflyable(air):
+    """Why this autopilot cannot fly the airplane, or None when it can."""
+    for name in AIRPLANE_VALUES:
+        value = getattr(air, name)
+        if not math.isfinite(value):
+            return "its %s is %r" % (name, value)
+    for name in ("thrust", "drag", "gravity", "aileron", "elevator"):
+        if getattr(air, name) <= 0.0:
+            return "its %s is %r, where a positive one is needed" % (name, getattr(air, name))
+    full = air.thrust / air.drag
+    lift_off = max(0.5 * full, 1.4 * air.gravity / (air.lift + air.elevator))
+    if not lift_off < full:
+        return "its full-throttle speed %.3g is not above its lift-off speed %.3g" % (full, lift_off)
+    if not air.thrust < lift_off:
+        return "its thrust %.3g a frame is more than its lift-off speed %.3g" % (air.thrust, lift_off)
+    if lift_off / air.thrust > MAX_TAKE_OFF_FRAMES:
+        return "its thrust %.3g would take over %d frames to reach lift-off speed" % (
+            air.thrust, MAX_TAKE_OFF_FRAMES)
+    return None
 
 
 class Circuit:
@@ -181,22 +217,36 @@ class Circuit:
         return aileron, elevator, throttle
 
 
+def fly(link, pilot):
+    frame = link.step()  # frame 0: the intro was passed, the flight starts
+    while True:
+        try:
+            controls = pilot.command(frame)
+            if controls is not None and not all(map(math.isfinite, controls)):
+                raise ArithmeticError("controls %r" % (controls,))
+        except (ArithmeticError, ValueError) as error:
+            return "lost control at frame %d (%s)" % (frame.frame, error)
+        if controls is None:
+            return None
+        aileron, elevator, throttle = controls
+        frame = link.step(aileron=aileron, elevator=elevator, throttle=throttle)
+        if frame.crashed:
+            return "crashed at frame %d" % frame.frame
+
+
 def main():
     try:
         link = Link.as_autopilot()
-        pilot = Circuit(link.airplane)
-        frame = link.step()  # frame 0: the intro was passed, the flight starts
-        while True:
-            controls = pilot.command(frame)
-            if controls is None:
-                link.step(quit=True)
-                return 0
-            aileron, elevator, throttle = controls
-            frame = link.step(aileron=aileron, elevator=elevator, throttle=throttle)
-            if frame.crashed:
-                print("circuit: crashed at frame %d" % frame.frame, file=sys.stderr)
-                link.step(quit=True)
-                return 1
+        trouble = why_unflyable(link.airplane)
+        if trouble is not None:
+            trouble = "cannot fly this airplane: " + trouble
+        else:
+            trouble = fly(link, Circuit(link.airplane))
+        link.step(quit=True)
+        if trouble is not None:
+            print("circuit: " + trouble, file=sys.stderr)
+            return 1
+        return 0
     except LinkClosed:
         return 0  # the program ended the run (--frames, the window closed, Ctrl+C)
 

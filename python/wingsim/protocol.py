@@ -5,14 +5,19 @@ Every floating value the program sends is an exact hexadecimal string
 exactly the value the simulation has.  Commands carry values the same way
 (float.hex), so nothing is rounded on the way in either direction.
 """
+from __future__ import annotations
+
 import json
 import math
+from typing import Optional, Union
+
+from .trace import GROUND_Z, Frame, Line, TraceError, parse_frame
+
+__all__ = ["AIRPLANE_VALUES", "GROUND_Z", "Airplane", "Frame", "Hello", "ProtocolError",
+           "format_command", "parse_hello", "parse_trace_line"]
 
 # The airplane values of the hello line, in the order of an airplane file.
 AIRPLANE_VALUES = ("thrust", "drag", "lift", "gravity", "aileron", "elevator", "zoom")
-
-# The ground is 1.8 below the pilot's eye, which is at z = 0.
-GROUND_Z = float.fromhex("-0x1.ccccccp+0")
 
 
 class ProtocolError(Exception):
@@ -24,16 +29,24 @@ class Airplane:
 
     __slots__ = AIRPLANE_VALUES
 
-    def __init__(self, **values):
+    thrust: float
+    drag: float
+    lift: float
+    gravity: float
+    aileron: float
+    elevator: float
+    zoom: float
+
+    def __init__(self, **values: float) -> None:
         for name in AIRPLANE_VALUES:
             setattr(self, name, values[name])
 
     @property
-    def full_throttle_speed(self):
+    def full_throttle_speed(self) -> float:
         """The speed per frame at which full thrust equals the drag."""
         return self.thrust / self.drag
 
-    def __repr__(self):
+    def __repr__(self) -> str:
         return "Airplane(%s)" % ", ".join("%s=%r" % (n, getattr(self, n)) for n in AIRPLANE_VALUES)
 
 
@@ -42,14 +55,18 @@ class Hello:
 
     __slots__ = ("version", "program", "fps", "airplane")
 
-    def __init__(self, version, program, fps, airplane):
+    def __init__(self, version: str, program: str, fps: int, airplane: Airplane) -> None:
         self.version = version
         self.program = program
         self.fps = fps
         self.airplane = airplane
 
+    def __repr__(self) -> str:
+        return "Hello(version=%r, program=%r, fps=%r, airplane=%r)" % (
+            self.version, self.program, self.fps, self.airplane)
 
-def parse_hello(line):
+
+def parse_hello(line: Line) -> Hello:
     try:
         data = json.loads(line)
         airplane = Airplane(**{n: float.fromhex(data["airplane"][n]) for n in AIRPLANE_VALUES})
@@ -58,86 +75,22 @@ def parse_hello(line):
         raise ProtocolError("not a hello line: %r (%s)" % (line[:200], error)) from None
 
 
-def _vector(values):
-    return (float.fromhex(values[0]), float.fromhex(values[1]), float.fromhex(values[2]))
-
-
-class Frame:
-    """One trace line: the state after a frame was drawn.
-
-    Plain values: ints, bools, floats and tuples of three floats.  The
-    trace's own fields are all in `fields` (the decoded JSON object, with
-    the hexadecimal strings as they came) and the line itself in `line`.
-    """
-
-    __slots__ = ("frame", "key", "aileron", "elevator", "throttle", "drag", "zoom", "crashed",
-                 "quit", "position", "speed", "forward", "right", "up", "line", "_fields")
-
-    @property
-    def fields(self):
-        """The whole line decoded, the screen results included."""
-        if self._fields is None:
-            self._fields = json.loads(self.line)
-        return self._fields
-
-    @property
-    def height(self):
-        """Height of the airplane above the ground."""
-        return self.position[2] - GROUND_Z
-
-    @property
-    def airspeed(self):
-        return math.sqrt(sum(c * c for c in self.speed))
-
-    @property
-    def on_ground(self):
-        return self.position[2] == GROUND_Z
-
-
-def _head(line):
-    """The line's fields up to the screen results, which come last and take
-    most of the decoding time (the whole line is decoded when asked for)."""
-    cut = line.find(b',"iHorizon"' if isinstance(line, bytes) else ',"iHorizon"')
-    if cut < 0:
-        return json.loads(line)
-    return json.loads(line[:cut] + (b"}" if isinstance(line, bytes) else "}"))
-
-
-def parse_trace_line(line):
+def parse_trace_line(line: Line) -> Frame:
     """A Frame from one trace line (bytes or str, with or without its line feed)."""
     try:
-        data = _head(line)
-        frame = Frame()
-        frame.frame = data["frame"]
-        frame.key = data["key"]
-        frame.aileron = float.fromhex(data["fStickXPos"])
-        frame.elevator = float.fromhex(data["fStickYPos"])
-        frame.throttle = float.fromhex(data["fEnginePower"])
-        frame.drag = float.fromhex(data["fB"])
-        frame.zoom = float.fromhex(data["fG"])
-        frame.crashed = data["bCrash"] != 0
-        frame.quit = data["bQuit"] != 0
-        frame.position = _vector(data["pAirplanePosition"])
-        frame.speed = _vector(data["vSpeedVector"])
-        forward, right, up = data["aFlyer"]
-        frame.forward = _vector(forward)
-        frame.right = _vector(right)
-        frame.up = _vector(up)
-        frame.line = line
-        frame._fields = None
-        return frame
-    except (ValueError, KeyError, TypeError, IndexError) as error:
+        return parse_frame(line)
+    except TraceError as error:
         raise ProtocolError("not a trace line: %r (%s)" % (line[:200], error)) from None
 
 
-def _value_word(value):
+def _value_word(value: float) -> str:
     value = float(value)
     if not math.isfinite(value):
         raise ValueError("a control value must be finite, not %r" % value)
     return value.hex()
 
 
-def _key_word(keys):
+def _key_word(keys: Union[str, bytes]) -> str:
     """Keys as one word: printable characters other than the backslash and
     the space as they are, everything else as \\xHH."""
     if isinstance(keys, str):
@@ -151,7 +104,9 @@ def _key_word(keys):
     return "".join(out)
 
 
-def format_command(aileron=None, elevator=None, throttle=None, keys=None, quit=False):
+def format_command(aileron: Optional[float] = None, elevator: Optional[float] = None,
+                   throttle: Optional[float] = None, keys: Union[str, bytes, None] = None,
+                   quit: bool = False) -> str:
     """One command line (with its line feed); every argument is optional.
 
     aileron, elevator, throttle: the value to set the control to this frame.

@@ -1,14 +1,18 @@
 // wingsim [OPTIONS] [AIRPLANE_FILE]: the desktop program.  It picks the
 // hosts (the window or headless, the POSIX system, SDL's devices), runs the
 // simulation in the run layer, and turns how it ended into the exit status.
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
-#include "app/error_report.h"
-#include "app/host_port.h"
-#include "app/options.h"
-#include "app/run_state.h"
+#include "app/lessons/lesson_catalogue.h"
+#include "app/run/run.h"
+#include "app/shared/error_report.h"
+#include "app/shared/host_port.h"
+#include "app/shared/options.h"
 #include "host/headless/headless_display.h"
 #include "host/posix/autopilot_process.h"
 #include "host/posix/posix_system.h"
@@ -16,15 +20,25 @@
 #include "host/sdl2/joysticks.h"
 #include "host/sdl2/window.h"
 #include "host/sdl2/window_display.h"
-#include "sim/control/main_loop.h"
+#include "sim/loop/main_loop.h"
 
 namespace {
+
+// The folder of the running program, for the data installed beside it.
+void FindProgramFolder() {
+  char path[4096];
+  const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+  if (length <= 0) return;
+  const std::string program(path, static_cast<size_t>(length));
+  SetProgramFolder(program.substr(0, program.rfind('/')).c_str());
+}
 
 int Fly(const Options& options) {
   SetSystemPort(&kPosixSystem);
   SetAutopilotPort(&kPosixAutopilotPort);
   SetDevicePort(&kSdlDevices);
-  WindowUseStatusStrip(!options.no_status);
+  // A lesson has a row of its own.
+  WindowUseStatusStrip(options.no_status ? 0 : options.lesson != nullptr ? 3 : 2);
   int status = RunStart(options, options.headless ? kHeadlessDisplay : kWindowDisplay);
   if (status == 0) status = SimulationExitStatus(RunSimulation(options.airplane_file));
   status = RunFinish(status);
@@ -51,6 +65,7 @@ int FinishStandardOutput(bool output_closed) {
 int main(int argc, char** argv) {
   const bool output_closed = ReserveStandardStreams();
   SetProgramName(WINGSIM_PROGRAM);
+  FindProgramFolder();
   Options options;
   char error[512];
   switch (ParseOptions(argc, argv, options, error, sizeof error)) {
@@ -68,5 +83,9 @@ int main(int argc, char** argv) {
       break;
   }
   if (options.list_controllers) return ListControllers(options.controls_file);
+  if (options.list_lessons) {
+    const int status = ListLessons(true);
+    return status != 0 ? status : FinishStandardOutput(output_closed);
+  }
   return Fly(options);
 }

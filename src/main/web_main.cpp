@@ -4,13 +4,13 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/error_report.h"
-#include "app/host_port.h"
-#include "app/options.h"
-#include "app/run_state.h"
+#include "app/run/run.h"
+#include "app/shared/error_report.h"
+#include "app/shared/host_port.h"
+#include "app/shared/options.h"
 #include "host/headless/headless_display.h"
 #include "host/web/web_hosts.h"
-#include "sim/control/main_loop.h"
+#include "sim/loop/main_loop.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/autopilot_command.h"
+#include "app/link/autopilot_command.h"
 #include "fuzz_check.h"
 #include "numeric/hexfloat.h"
 

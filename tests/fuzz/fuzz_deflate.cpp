@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/deflate_block.h"
-#include "app/deflate_parse.h"
+#include "app/pictures/deflate_block.h"
+#include "app/pictures/deflate_parse.h"
 #include "fuzz_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size) {

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "app/control_mapping.h"
-#include "app/input_script.h"
-#include "app/key_queue.h"
+#include "app/input/control_mapping.h"
+#include "app/input/input_script.h"
+#include "app/input/key_queue.h"
 #include "fuzz_check.h"
 #include "numeric/number_text.h"
 

@@ -16,8 +16,11 @@ import termios
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "main"))
-from program_tests import (SKIP, case, check, exit_status, main, read_lines,  # noqa: E402
-                           spawn_on_pty, start_xvfb, wait_for, write, xdotool)
+from program_runner import (SKIP, CaseSet, check, exit_status, main, read_lines,  # noqa: E402
+                            spawn_on_pty, start_xvfb, wait_for, write, xdotool)
+
+CASE_SET = CaseSet()
+case = CASE_SET.case
 
 
 def limit_file_size(limit):
@@ -222,4 +225,4 @@ def a_lost_display_and_a_small_window(program, tmp):
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(main(CASE_SET))

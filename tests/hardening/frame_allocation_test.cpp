@@ -11,13 +11,14 @@
 
 #include "airplanes.h"
 #include "allocation_counter.h"
-#include "app/key_queue.h"
-#include "app/options.h"
-#include "app/run_state.h"
+#include "app/input/key_queue.h"
+#include "app/run/run.h"
+#include "app/shared/options.h"
+#include "app/shared/run_state.h"
 #include "host/headless/headless_display.h"
-#include "sim/control/main_loop.h"
 #include "sim/control/state.h"
 #include "sim/display/device/graphics.h"
+#include "sim/loop/main_loop.h"
 
 namespace {
 

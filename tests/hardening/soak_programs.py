@@ -10,25 +10,14 @@ Usage: soak_programs.py FRAMES PROGRAM OTHER_PROGRAM
 import json
 import math
 import os
-import random
 import subprocess
 import sys
 import tempfile
 import time
 
-# The airplanes of airplanes.h: default, boundary, zero, negative and huge.
-AIRPLANES = {
-    "default": "0.005 0.01 0.001 0.01 0.2 0.1 256",
-    "drag_one": "0.005 1 0.001 0.01 0.2 0.1 256",
-    "zoom_zero": "0.005 0.01 0.001 0.01 0.2 0.1 0",
-    "zoom_huge": "0.005 0.01 0.001 0.01 0.2 0.1 1e300",
-    "gravity_negative": "0.005 0.01 0.001 -0.01 0.2 0.1 256",
-    "all_zero": "0 0 0 0 0 0 0",
-    "all_huge": "1e300 1e300 1e300 1e300 1e300 1e300 1e300",
-    "all_negative_huge": "-1e300 -1e300 -1e300 -1e300 -1e300 -1e300 -1e300",
-    "powerful_no_drag": "10 0 0.5 0.01 50 20 256",
-    "tiny": "5e-324 5e-324 5e-324 5e-324 5e-324 5e-324 5e-324",
-}
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
+from random_flights import AIRPLANES, airplane_text, key_script  # noqa: E402
+
 TRACED_FRAMES = 5000
 # A few pages of slack: the first frames touch the last untouched pages of
 # the pictures and the code.
@@ -40,22 +29,6 @@ MIN_SECONDS_FOR_GROWTH = 2.0
 def check(condition, message):
     if not condition:
         raise AssertionError(message)
-
-
-def key_script(frames, seed):
-    """A key on about a third of the frames: the control keys, resets and
-    zooms, and now and then any byte (never the quit key)."""
-    rng = random.Random(seed)
-    keys = list("4444666688882222555aaazzzsx+-i")
-    lines = ["0 y"]
-    for frame in range(1, frames, 3):
-        if rng.random() < 0.02:
-            byte = rng.choice([b for b in range(256) if b != ord("q")])
-            lines.append(f"{frame} \\x{byte:02x}")
-        else:
-            key = rng.choice(keys)
-            lines.append(f"{frame} {key}")
-    return "\n".join(lines) + "\n"
 
 
 def high_water_kb(pid):
@@ -121,7 +94,7 @@ def soak(frames, programs, tmp):
     for name, values in AIRPLANES.items():
         airplane = os.path.join(tmp, name + ".txt")
         with open(airplane, "w") as f:
-            f.write("\n".join(values.split()) + "\n")
+            f.write(airplane_text(values))
         traces = []
         for program in programs:
             label = f"{os.path.basename(program)} {name}"

@@ -14,9 +14,10 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "main"))
-from program_tests import start_xvfb  # noqa: E402
+from program_runner import start_xvfb  # noqa: E402
 
 SKIP = 77
+SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 CASES = {}
 GAMES = ("wingsim", "wingsim87")
 KIND = {"wingsim": "software floating point", "wingsim87": "hardware floating point"}
@@ -61,14 +62,36 @@ def png_size(path):
 
 
 def flight_trace(program, args, cwd, stdin=b""):
-    """Flies the installed first-flight example headless; returns its trace."""
+    """Flies the first-flight example headless (the installed one for an
+    installed program, else the source tree's); returns its trace."""
     examples = os.path.join(os.path.dirname(os.path.dirname(program)), "share", "wingsim", "examples")
+    if not os.path.isdir(examples):
+        examples = os.path.join(SOURCE, "examples")
     trace = os.path.join(cwd, "trace.jsonl")
     result = run([program, "--headless", "--input", os.path.join(examples, "first-flight.txt"),
                   "--trace", trace] + args, stdin=stdin, env=headless_env(), cwd=cwd)
     check(result.returncode == 0, f"{program} {args}: status {result.returncode}: {result.stderr!r}")
     with open(trace, "rb") as f:
         return f.read(), result
+
+
+def check_example_autopilot(program, circuit, airplane, tmp):
+    """The example autopilot flies a circuit to its end (quit) with any
+    python3: Debian's own and a virtual environment's, both isolated (-I: no
+    PYTHONPATH, no script folder on the path), so the example must find the
+    module by itself."""
+    venv = os.path.join(tmp, "venv")
+    if not os.path.exists(venv):
+        result = run(["/usr/bin/python3", "-m", "venv", "--without-pip", venv])
+        check(result.returncode == 0, f"python3 -m venv: {result.stderr!r}")
+    for python in ("/usr/bin/python3", os.path.join(venv, "bin", "python3")):
+        trace = os.path.join(tmp, "circuit.jsonl")
+        result = run([program, "--headless", "--autopilot", shlex.join(["exec", python, "-I", circuit]),
+                      "--trace", trace, airplane], env=headless_env(), cwd=tmp)
+        check(result.returncode == 0 and result.stderr == b"",
+              f"the example autopilot with {python}: status {result.returncode} {result.stderr!r}")
+        with open(trace, "rb") as f:
+            check(b'"bQuit":1' in f.read().splitlines()[-1], f"{python}: the circuit did not end in quit")
 
 
 @case
@@ -79,6 +102,7 @@ def installed_programs_run_from_their_prefix(setup, tmp):
                  "share/man/man6/wingsim.6", "share/man/man6/wingsim87.6",
                  "share/man/man1/wingsim-fpcalc.1", "share/man/man1/wingsim-plot.1",
                  "share/applications/wingsim.desktop", "share/wingsim/default.air",
+                 "share/wingsim/lessons/1.lesson",
                  "share/wingsim/examples/glider.air", "share/doc/wingsim/README.md"]:
         check(os.path.exists(os.path.join(prefix, path)), f"{path} is not installed")
     for size in ICON_SIZES:
@@ -92,6 +116,9 @@ def installed_programs_run_from_their_prefix(setup, tmp):
         result = run([program, "--version"], cwd=elsewhere)
         expected = f"{game} {setup['version']} ({KIND[game]})\n".encode()
         check(result.returncode == 0 and result.stdout == expected, f"--version: {result.stdout!r}")
+        # The lessons are the installed ones, found beside the program.
+        listed = run([program, "--lessons"], cwd=elsewhere)
+        check(listed.returncode == 0 and listed.stdout.startswith(b"1  "), f"--lessons: {listed!r}")
     # The installed default airplane is the built-in one, bit for bit: its
     # flight equals the one flown after answering the start-up question.
     default_air = os.path.join(share, "wingsim", "default.air")
@@ -102,10 +129,7 @@ def installed_programs_run_from_their_prefix(setup, tmp):
         check(from_file == built_in, f"{game}: default.air flies unlike the built-in airplane")
     # The example autopilot flies with the installed Python module.
     circuit = os.path.join(share, "wingsim", "examples", "autopilot", "circuit.py")
-    result = run([os.path.join(prefix, "bin", "wingsim87"), "--headless", "--autopilot",
-                  f"exec python3 {shlex.quote(circuit)}", "--trace", "circuit.jsonl", default_air],
-                 env=headless_env(), cwd=elsewhere)
-    check(result.returncode == 0, f"the example autopilot: status {result.returncode} {result.stderr!r}")
+    check_example_autopilot(os.path.join(prefix, "bin", "wingsim87"), circuit, default_air, tmp)
     result = run([os.path.join(prefix, "bin", "wingsim-fpcalc")], stdin=b"f64_from_decimal 0.1\n",
                  cwd=elsewhere)
     check(result.stdout == b"3fb999999999999a\n", f"wingsim-fpcalc: {result.stdout!r}")
@@ -113,6 +137,38 @@ def installed_programs_run_from_their_prefix(setup, tmp):
                   os.path.join(elsewhere, "trace.jsonl")], cwd=elsewhere)
     check(result.returncode == 0 and b'"crashes": 1' in result.stdout,
           f"wingsim-plot: {result.stdout!r} {result.stderr!r}")
+
+
+@case
+def python_module_installs_with_pip(setup, tmp):
+    """pip installs the module offline into a virtual environment (Debian's
+    setuptools and wheel through --system-site-packages), with its
+    wingsim-plot command; built from a copy, so the source tree stays clean."""
+    python = "/usr/bin/python3"
+    if run([python, "-c", "import venv, setuptools, wheel"]).returncode != 0:
+        return SKIP
+    source = os.path.join(tmp, "python")
+    shutil.copytree(os.path.join(SOURCE, "python"), source,
+                    ignore=shutil.ignore_patterns("__pycache__", "build", "*.egg-info"))
+    venv = os.path.join(tmp, "venv")
+    check(run([python, "-m", "venv", "--system-site-packages", venv]).returncode == 0, "venv")
+    result = run([os.path.join(venv, "bin", "pip"), "install", "--no-index", "--no-build-isolation",
+                  source], timeout=300)
+    check(result.returncode == 0, f"pip install: {result.stdout.decode()} {result.stderr.decode()}")
+    shutil.rmtree(source)
+    trace, _ = flight_trace(os.path.join(setup["build"], "src", "wingsim87"),
+                            [os.path.join(SOURCE, "data", "default.air")], tmp)
+    elsewhere = os.path.join(tmp, "elsewhere")
+    os.mkdir(elsewhere)
+    with open(os.path.join(elsewhere, "trace.jsonl"), "wb") as f:
+        f.write(trace)
+    result = run([os.path.join(venv, "bin", "wingsim-plot"), "--json", "trace.jsonl"], cwd=elsewhere)
+    check(result.returncode == 0 and b'"crashes": 1' in result.stdout,
+          f"wingsim-plot: {result.stdout!r} {result.stderr!r}")
+    probe = ("import os, wingsim, wingsim.trace, wingsim.plot.summary;"
+             "print(os.path.isfile(os.path.join(os.path.dirname(wingsim.__file__), 'py.typed')))")
+    result = run([os.path.join(venv, "bin", "python"), "-I", "-c", probe], cwd=elsewhere)
+    check(result.stdout == b"True\n", f"the installed module: {result.stdout!r} {result.stderr!r}")
 
 
 def help_options(program):
@@ -218,6 +274,10 @@ def package_builds_and_passes_lintian(setup, tmp):
     for game in GAMES:
         result = run([os.path.join(root, "usr", "games", game), "--version"])
         check(KIND[game].encode() in result.stdout, f"unpacked {game}: {result.stdout!r}")
+    share = os.path.join(root, "usr", "share", "wingsim")
+    check_example_autopilot(os.path.join(root, "usr", "games", "wingsim87"),
+                            os.path.join(share, "examples", "autopilot", "circuit.py"),
+                            os.path.join(share, "default.air"), tmp)
 
 
 def main():

@@ -18,12 +18,14 @@ import time
 REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 CIRCUIT = os.path.join(REPO, "examples", "autopilot", "circuit.py")
 sys.path.insert(0, os.path.join(REPO, "python"))
+sys.path.insert(0, os.path.join(REPO, "tools"))
 
-import program_tests  # noqa: E402
-from program_tests import (SKIP, check, errors_of, open_window, read_lines, start_xvfb,  # noqa: E402
+import program_runner  # noqa: E402
+from program_runner import (SKIP, check, errors_of, open_window, read_lines, start_xvfb,  # noqa: E402
                            window_env, xdotool)
+from random_flights import AIRPLANES, airplane_text  # noqa: E402
 
-CASE_SET = program_tests.CaseSet()
+CASE_SET = program_runner.CaseSet()
 case, both_programs, alone = CASE_SET.case, CASE_SET.both_programs, CASE_SET.alone
 
 
@@ -169,7 +171,7 @@ PROTOCOL = [
     ("unknown word", ["bogus"], "exit", 2, "autopilot:1: unknown command", None),
     ("value missing", ["", "aileron"], "exit", 2, "autopilot:2: expected a value", None),
     ("value not a number", ["throttle fast"], "exit", 2, "autopilot:1: bad value", None),
-    ("value too large", ["throttle 1e999"], "exit", 2, "autopilot:1: bad value", None),
+    ("value too large", ["throttle 1e999"], "exit", 2, "autopilot:1: number too large for a double", None),
     ("value inexact", ["aileron 0x1.00000000000001p+0"], "exit", 2, "not exactly a double", None),
     ("bad escape", ["key \\q"], "exit", 2, "autopilot:1: bad escape", None),
     ("words after quit", ["quit now"], "exit", 2, "autopilot:1: nothing may follow 'quit'", None),
@@ -334,6 +336,28 @@ def example_autopilot_flies_a_circuit_and_lands(program, tmp, other):
 
 
 @case
+def example_autopilot_quits_on_airplanes_it_cannot_fly(program, tmp):
+    # Run isolated (-I: no PYTHONPATH, no script folder on the path): the
+    # example finds the module beside itself.
+    refused = {"drag_one", "gravity_negative", "all_zero", "all_huge", "all_negative_huge",
+               "powerful_no_drag", "tiny"}
+    for name, values in AIRPLANES.items():
+        airplane = os.path.join(tmp, name + ".air")
+        with open(airplane, "w") as f:
+            f.write(airplane_text(values))
+        trace = os.path.join(tmp, "trace.jsonl")
+        result = subprocess.run([program, "--headless", "--frames", "6000", "--trace", trace, "--autopilot",
+                                 shlex.join([sys.executable, "-I", CIRCUIT]), airplane],
+                                stdin=subprocess.DEVNULL, capture_output=True, timeout=120)
+        check(result.returncode == 0, f"{name}: status {result.returncode}: {result.stderr!r}")
+        if name in refused:
+            check(result.stderr.startswith(b"circuit: cannot fly this airplane: its "), f"{name}: {result.stderr!r}")
+            check(json.loads(read_lines(trace)[-1])["bQuit"] == 1, f"{name}: no quit")
+        else:
+            check(result.stderr == b"", f"{name}: {result.stderr!r}")
+
+
+@case
 def python_link_and_environment(program, tmp):
     from wingsim import FlightEnv, Link
     trace = os.path.join(tmp, "trace.jsonl")
@@ -360,7 +384,7 @@ def main():
     if len(sys.argv) >= 4 and sys.argv[1] == "--autopilot":
         scripted_autopilot(sys.argv[2], sys.argv[3], sys.argv[4:])
         return 0
-    return program_tests.main(CASE_SET)
+    return program_runner.main(CASE_SET)
 
 
 if __name__ == "__main__":

@@ -14,11 +14,11 @@ import subprocess
 import sys
 import time
 
-import program_tests
-from program_tests import (SKIP, check, errors_of, open_window, read_lines, run, start_xvfb, window_env,
+import program_runner
+from program_runner import (SKIP, check, errors_of, open_window, read_lines, run, start_xvfb, window_env,
                            write, xdotool)
 
-CASE_SET = program_tests.CaseSet()
+CASE_SET = program_runner.CaseSet()
 case, both_programs, alone = CASE_SET.case, CASE_SET.both_programs, CASE_SET.alone
 
 EXAMPLES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "examples")
@@ -89,6 +89,58 @@ def gif_errors_leave_existing_files_alone(program, tmp):
     with open(old) as f:
         check(f.read() == "old", "the old file was changed")
     check(sorted(os.listdir(tmp)) == ["keys.txt", "old.gif"], f"left behind: {os.listdir(tmp)}")
+
+
+@case
+def a_failed_run_leaves_the_old_gif(program, tmp):
+    airplane = os.path.join(EXAMPLES, "glider.air")
+    runs = [
+        ("the script ran out", ["--input", write(tmp, "out.txt", "0 x\n5 a\n")], 1),
+        ("a bad autopilot line", ["--autopilot", "read hello; echo jump"], 2),
+        ("the autopilot ended", ["--autopilot", "read hello; echo; exit 3"], 1),
+    ]
+    for what, args, status in runs:
+        old = write(tmp, "old.gif", "old")
+        result = run(program, ["--headless", "--gif", old, airplane] + args)
+        check(result.returncode == status, f"{what}: status {result.returncode}: {result.stderr!r}")
+        with open(old, "rb") as f:
+            check(f.read() == b"old", f"{what}: the old GIF was replaced")
+        check(not [n for n in os.listdir(tmp) if ".part" in n], f"{what}: left behind: {os.listdir(tmp)}")
+
+
+def gif_frame_count(path):
+    return len(magick("identify", "-format", "%T\n", path).split())
+
+
+@case
+def gif_writes_through_links_fifos_and_devices(program, tmp):
+    if shutil.which("convert") is None:
+        return SKIP
+    keys = write(tmp, "keys.txt", "0 x\n3 q\n")
+    # A link to a file: the file it points to is replaced, the link stays.
+    real = write(tmp, "real.gif", "old")
+    link = os.path.join(tmp, "link.gif")
+    os.symlink("real.gif", link)
+    result = run(program, ["--headless", "--input", keys, "--gif", link], stdin=b"y")
+    check(result.returncode == 0, f"link: status {result.returncode}: {result.stderr!r}")
+    check(os.path.islink(link) and os.readlink(link) == "real.gif", "the link was replaced")
+    check(gif_frame_count(real) == 4, "the file behind the link holds no new picture")
+    # A FIFO: its reader gets the picture and the FIFO stays one.
+    fifo = os.path.join(tmp, "fifo.gif")
+    os.mkfifo(fifo)
+    reader = subprocess.Popen(["cat", fifo], stdout=subprocess.PIPE)
+    result = run(program, ["--headless", "--input", keys, "--gif", fifo], stdin=b"y")
+    picture = reader.communicate(timeout=60)[0]
+    check(result.returncode == 0, f"FIFO: status {result.returncode}: {result.stderr!r}")
+    check(picture.startswith(b"GIF89a") and picture.endswith(b";"), "the FIFO's reader got no GIF")
+    check(os.path.exists(fifo) and not os.path.isfile(fifo), "the FIFO was replaced")
+    # A device: written through.  Only as another user than root: as root a
+    # fault here would replace the machine's /dev/null.
+    if os.geteuid() != 0:
+        result = run(program, ["--headless", "--input", keys, "--gif", os.devnull], stdin=b"y")
+        check(result.returncode == 0, f"{os.devnull}: status {result.returncode}: {result.stderr!r}")
+    check(sorted(os.listdir(tmp)) == ["fifo.gif", "keys.txt", "link.gif", "real.gif"],
+          f"left behind: {sorted(os.listdir(tmp))}")
 
 
 def window_title(env, window):
@@ -170,4 +222,4 @@ def replay_keys_land_on_the_right_frames(program, tmp):
 
 
 if __name__ == "__main__":
-    sys.exit(program_tests.main(CASE_SET))
+    sys.exit(program_runner.main(CASE_SET))

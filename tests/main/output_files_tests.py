@@ -7,10 +7,10 @@ Usage: output_files_tests.py CASE PROGRAM
 import os
 import sys
 
-import program_tests
-from program_tests import check, headless_env, run, write
+import program_runner
+from program_runner import check, headless_env, run, write
 
-CASE_SET = program_tests.CaseSet()
+CASE_SET = program_runner.CaseSet()
 case = CASE_SET.case
 
 
@@ -22,6 +22,8 @@ def contents(path):
         return None
     if os.path.islink(path):
         return ("link", os.readlink(path), contents(os.path.realpath(path)))
+    if os.path.isdir(path):
+        return {name: contents(os.path.join(path, name)) for name in os.listdir(path)}
     with open(path, "rb") as f:
         return f.read()
 
@@ -37,7 +39,7 @@ def early_ends_leave_the_outputs_as_they_were(program, tmp):
         ("no display", [write(tmp, "ok.air", AIRPLANE)], b"", headless_env()),
     ]
     target = write(tmp, "target", "kept\n")
-    for option in ("--trace", "--record", "--screenshot"):
+    for option in ("--trace", "--record", "--screenshot", "--gif"):
         for what, args, stdin, env in endings:
             existing = write(tmp, "existing", "hello\n")
             link = os.path.join(tmp, "link")
@@ -84,21 +86,41 @@ def two_options_naming_one_file_are_refused(program, tmp):
         (["--input", keys, "--record", fresh, "--trace", fresh], "--record", "--trace"),
         (["--input", keys, "--screenshot", fresh, "--trace", fresh], "--trace", "--screenshot"),
         (["--input", keys, "--controls", pad, "--screenshot", pad], "--controls", "--screenshot"),
+        (["--replay", keys, "--trace", keys], "--replay", "--trace"),
+        # A new file, spelt in other ways (run in tmp).
+        (["--input", keys, "--trace", "./o.jsonl", "--record", "o.jsonl"], "--record", "--trace"),
+        (["--input", keys, "--trace", os.path.join(tmp, "o.jsonl"), "--gif", "o.jsonl"], "--trace",
+         "--gif"),
+        (["--input", keys, "--trace", "sub/../o.jsonl", "--record", "o.jsonl"], "--record",
+         "--trace"),
+        (["--input", keys, "--trace", "in/o.jsonl", "--record", "sub/o.jsonl"], "--record",
+         "--trace"),
+        # A picture the capture writes.
+        (["--input", keys, "--capture", "sub", "--trace", "sub/intro.png"], "--trace", "--capture"),
+        (["--input", keys, "--capture", ".", "--gif", "frame-000002.png"], "--gif", "--capture"),
+        (["--input", keys, "--capture", "sub", "--screenshot", "in/frame-1234567.png"],
+         "--screenshot", "--capture"),
     ]
+    os.mkdir(os.path.join(tmp, "sub"))
+    os.symlink("sub", os.path.join(tmp, "in"))
     for args, first, second in cases:
         before = {name: contents(os.path.join(tmp, name)) for name in os.listdir(tmp)}
-        result = run(program, ["--headless", "--frames", "3"] + args, stdin=b"y")
+        # A replay goes without --headless: it is refused before a window opens.
+        headless = [] if "--replay" in args else ["--headless"]
+        result = run(program, headless + ["--frames", "3"] + args, stdin=b"y", cwd=tmp)
         err = result.stderr.decode()
         check(result.returncode == 2, f"{args}: status {result.returncode}: {err!r}")
         check(first in err and second in err and "same file" in err, f"{args}: {err!r}")
         check(result.stdout == b"", f"{args}: ran anyway: {result.stdout!r}")
         after = {name: contents(os.path.join(tmp, name)) for name in os.listdir(tmp)}
         check(after == before, f"{args}: the files changed")
-    # Different files are fine, and so is one device for two outputs.
+    # Different files are fine, and so is one device for two outputs or a
+    # name in the capture folder that the capture does not write.
     result = run(program, ["--headless", "--frames", "3", "--input", keys, "--record", fresh,
-                           "--trace", os.devnull, "--screenshot", os.devnull, airplane])
+                           "--trace", os.devnull, "--screenshot", os.devnull, airplane,
+                           "--capture", "sub", "--gif", "sub/frame-0000002.png"], cwd=tmp)
     check(result.returncode == 0, f"status {result.returncode}: {result.stderr!r}")
 
 
 if __name__ == "__main__":
-    sys.exit(program_tests.main(CASE_SET))
+    sys.exit(program_runner.main(CASE_SET))

@@ -1,79 +1,23 @@
 #!/usr/bin/env python3
-"""Runs the built programs as a user would and checks what they do.
+"""Runs the built programs as a user would and checks what they do: the
+command line, the start-up question, scripts, recordings, traces, pictures,
+signals and the window.
 
-Usage: program_tests.py CASE PROGRAM [OTHER_PROGRAM]
-Exit status 0 when the case passes, 77 when it cannot run here (no Xvfb).
+Usage: program_tests.py CASE PROGRAM [OTHER_PROGRAM] (see program_runner.py)
 """
 import os
-import pty
-import select
 import shutil
 import signal
 import subprocess
 import sys
-import tempfile
 import termios
 import time
 
-SKIP = 77
-
-
-class CaseSet:
-    """The cases of one test file, each a function (program, tmp, ...), and
-    how ctest runs each (--list prints it): once per program ("each"), once
-    with both programs ("both"), or once per program and alone
-    ("each-alone": the window tests, one display at a time).  Use its
-    decorators: @case, and under it @both_programs or @alone."""
-
-    def __init__(self):
-        self.cases = {}
-        self.kinds = {}
-
-    def case(self, function):
-        self.cases[function.__name__] = function
-        self.kinds.setdefault(function.__name__, "each")
-        return function
-
-    def both_programs(self, function):
-        self.kinds[function.__name__] = "both"
-        return function
-
-    def alone(self, function):
-        self.kinds[function.__name__] = "each-alone"
-        return function
-
+from program_runner import (SKIP, CaseSet, check, exit_status, headless_env, main, open_window, read_lines,
+                            run, spawn_on_pty, start_xvfb, wait_for, window_env, write, xdotool)
 
 CASE_SET = CaseSet()
 case, both_programs, alone = CASE_SET.case, CASE_SET.both_programs, CASE_SET.alone
-
-
-def check(condition, message):
-    if not condition:
-        raise AssertionError(message)
-
-
-def run(program, args, stdin=b"", env=None, cwd=None, timeout=60):
-    return subprocess.run([program] + args, input=stdin, capture_output=True,
-                          env=env, cwd=cwd, timeout=timeout)
-
-
-def headless_env():
-    env = dict(os.environ)
-    for name in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"):
-        env.pop(name, None)
-    return env
-
-
-def write(directory, name, text):
-    path = os.path.join(directory, name)
-    with open(path, "w") as f:
-        f.write(text)
-    return path
-
-
-def read_lines(path):
-    with open(path) as f:
-        return f.read().splitlines()
 
 
 @case
@@ -140,45 +84,6 @@ def start_up_question_through_a_pipe(program, tmp):
         check(result.stdout == prompt, f"{answer!r}: {result.stdout!r}")
 
 
-def wait_for(fd, needle, timeout=10):
-    seen = b""
-    deadline = time.monotonic() + timeout
-    while needle not in seen:
-        left = deadline - time.monotonic()
-        check(left > 0, f"timed out waiting for {needle!r}, saw {seen!r}")
-        ready, _, _ = select.select([fd], [], [], left)
-        if ready:
-            try:
-                seen += os.read(fd, 1024)
-            except OSError:
-                break
-    return seen
-
-
-def spawn_on_pty(program, args):
-    """Starts the program on a new pseudo-terminal.  Returns its pid, the
-    terminal's master side and the terminal's mode as it was before the
-    program could change it (the child waits for the parent to read it)."""
-    hold_read, hold_write = os.pipe()
-    pid, master = pty.fork()
-    if pid == 0:
-        os.close(hold_write)
-        os.read(hold_read, 1)
-        os.execv(program, [program] + args)
-    os.close(hold_read)
-    mode = termios.tcgetattr(master)
-    os.write(hold_write, b"g")
-    os.close(hold_write)
-    return pid, master, mode
-
-
-def exit_status(pid):
-    _, status = os.waitpid(pid, 0)
-    if os.WIFSIGNALED(status):
-        return -os.WTERMSIG(status)
-    return os.WEXITSTATUS(status)
-
-
 @case
 def start_up_question_on_a_terminal(program, tmp):
     script = write(tmp, "keys.txt", "0 x\n")
@@ -191,6 +96,9 @@ def start_up_question_on_a_terminal(program, tmp):
         check(not during[3] & termios.ECHO, "echo is on while the key is read")
         check(not during[3] & termios.ICANON, "the terminal is line-buffered while the key is read")
         os.write(master, answer)
+        # The answer is not echoed, but the prompt's line is ended.
+        after_answer = wait_for(master, b"\n")
+        check(after_answer.startswith(b"\r\n"), f"{answer!r}: then {after_answer!r}")
         got = exit_status(pid)
         check(got == status, f"{answer!r}: status {got}")
         after = termios.tcgetattr(master)
@@ -210,15 +118,23 @@ def start_up_question_on_a_terminal(program, tmp):
 @case
 def no_display_means_no_graphics(program, tmp):
     # An empty driver name counts as none; drivers that show nothing to
-    # anyone are refused.
-    for driver in (None, "", "dummy", "offscreen"):
+    # anyone are refused.  Without XDG_RUNTIME_DIR a Wayland client library
+    # would add a line of its own.
+    name = os.path.basename(program)
+    hint = f"{name}: no display: set DISPLAY, or use --headless\n".encode()
+    refused = f"{name}: no display: the video driver 'dummy' shows no window (use --headless)\n"
+    for driver, error in ((None, hint), ("", hint), ("dummy", refused.encode()),
+                          ("offscreen", None)):
         env = headless_env()
+        env.pop("XDG_RUNTIME_DIR", None)
         if driver is not None:
             env["SDL_VIDEODRIVER"] = driver
         result = run(program, [], stdin=b"y", env=env, timeout=20)
         check(result.returncode == 1, f"SDL_VIDEODRIVER={driver!r}: status {result.returncode}")
         check(result.stdout.endswith(b"Could not initialize graphics!\n"),
               f"SDL_VIDEODRIVER={driver!r}: {result.stdout!r}")
+        check(error is None or result.stderr == error,
+              f"SDL_VIDEODRIVER={driver!r}: {result.stderr!r}")
     env["SDL_VIDEODRIVER"] = "dummy"
     result = run(program, ["--headless", "--frames", "2", "--input", write(tmp, "k.txt", "0 x\n")],
                  stdin=b"y", env=env)
@@ -358,75 +274,6 @@ def pictures_of_the_intro_and_every_frame(program, tmp):
         check(result.returncode == 1 and f.read() == before, "screenshot without graphics")
 
 
-def start_xvfb():
-    """Starts Xvfb on a display number it picks itself; returns (process, number).
-    -noreset: by default the server resets when its last client leaves, and a
-    client connecting during the reset (the program after an xdotool call, or
-    the next run) is refused.  -ardelay: a key xdotool taps on a loaded
-    machine may stay down longer than the usual half second before it
-    repeats; the tests type single presses, so repeats start only after 30 s.
-    The server writes the number and its newline in two writes and dies when
-    the second finds the pipe closed, so the pipe stays open to the newline."""
-    read_end, write_end = os.pipe()
-    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
-                               "-nolisten", "tcp", "-noreset", "-ardelay", "30000"], pass_fds=(write_end,),
-                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write_end)
-    announced = b""
-    deadline = time.monotonic() + 20
-    while not announced.endswith(b"\n"):
-        ready, _, _ = select.select([read_end], [], [], max(0.0, deadline - time.monotonic()))
-        chunk = os.read(read_end, 32) if ready else b""
-        if not chunk:
-            break
-        announced += chunk
-    os.close(read_end)
-    if not announced.endswith(b"\n"):
-        server.kill()
-        server.wait()
-        raise AssertionError("Xvfb did not start")
-    return server, announced.decode().strip()
-
-
-def xdotool(env, *args):
-    return subprocess.run(["xdotool"] + list(args), env=env, capture_output=True, timeout=20)
-
-
-def window_env(number):
-    env = dict(os.environ, DISPLAY=f":{number}")
-    env.pop("WAYLAND_DISPLAY", None)
-    env.pop("SDL_VIDEODRIVER", None)
-    return env
-
-
-def open_window(program, env, args=(), search=("--name", "^wingsim$"), timeout=20):
-    """Starts the program in a window, answers the start-up question with 'y'
-    and waits for the window (found by xdotool search with `search`); returns
-    (process, window id).  The program's standard error goes to a file:
-    errors_of(process) reads it."""
-    errors = tempfile.TemporaryFile()
-    child = subprocess.Popen([program] + list(args), env=env, stdin=subprocess.PIPE,
-                             stdout=subprocess.DEVNULL, stderr=errors)
-    child.errors = errors
-    child.stdin.write(b"y")
-    child.stdin.close()
-    deadline = time.monotonic() + timeout
-    window = b""
-    while not window:
-        check(child.poll() is None,
-              f"the program ended before its window: status {child.returncode}: {errors_of(child)!r}")
-        check(time.monotonic() < deadline, f"no window found by {' '.join(search)}")
-        window = xdotool(env, "search", *search).stdout.split(b"\n")[0]
-        time.sleep(0.1)
-    return child, window
-
-
-def errors_of(child):
-    """What a program started by open_window wrote to its standard error."""
-    child.errors.seek(0)
-    return child.errors.read()
-
-
 @case
 @alone
 def window_takes_typed_keys_and_quits(program, tmp):
@@ -457,10 +304,22 @@ def window_takes_typed_keys_and_quits(program, tmp):
         result = run(program, ["--headless", "--input", record, "--trace", again], stdin=b"y")
         check(result.returncode == 0, f"replay status {result.returncode}")
         check(read_lines(again) == lines, "the replay of the window's recording differs")
-        # Ctrl+C in the terminal while the intro waits: a clean end, status 0.
-        child, _ = open_window(program, env)
+        # Ctrl+C in the terminal while the intro waits: a clean end, status 0,
+        # and every output is this run's: no frame, and a GIF of none.
+        gif = os.path.join(tmp, "intro.gif")
+        for path in (trace, record, gif):
+            write(tmp, os.path.basename(path), "old")
+        child, _ = open_window(program, env, ["--trace", trace, "--record", record, "--gif", gif])
+        time.sleep(0.3)
         child.send_signal(signal.SIGINT)
         check(child.wait(timeout=20) == 0, f"SIGINT on the intro: status {child.returncode}")
+        check(read_lines(trace) == [] and read_lines(record) == [], "the intro left old frames")
+        with open(gif, "rb") as f:
+            picture = f.read()
+        # The header, the screen and its 16 colours, the loop block, the end.
+        check(picture[:6] == b"GIF89a" and
+              picture[6 + 7 + 3 * 16:] == b"\x21\xff\x0bNETSCAPE2.0\x03\x01\x00\x00\x00;",
+              f"the intro's GIF holds a frame: {picture!r}")
     finally:
         server.terminate()
         server.wait(timeout=10)
@@ -504,27 +363,5 @@ def window_shows_the_intro_as_captured_headless(program, tmp):
         server.wait(timeout=10)
 
 
-def main(case_set=CASE_SET):
-    """Lists the cases (--list) or runs one; other test files pass theirs."""
-    cases = case_set.cases
-    if sys.argv[1:] == ["--list"]:
-        for name in cases:
-            print(name, case_set.kinds[name])
-        return 0
-    name, program = sys.argv[1], sys.argv[2]
-    extra = sys.argv[3:]
-    with tempfile.TemporaryDirectory() as tmp:
-        try:
-            outcome = cases[name](program, tmp, *extra)
-        except AssertionError as error:
-            print(f"FAILED {name}: {error}")
-            return 1
-    if outcome == SKIP:
-        print(f"SKIPPED {name}")
-        return SKIP
-    print(f"passed {name}")
-    return 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(main(CASE_SET))

@@ -12,10 +12,10 @@ import subprocess
 import sys
 import time
 
-import program_tests
-from program_tests import check, read_lines, run, write
+import program_runner
+from program_runner import check, read_lines, run, write
 
-CASE_SET = program_tests.CaseSet()
+CASE_SET = program_runner.CaseSet()
 case = CASE_SET.case
 
 
@@ -168,4 +168,4 @@ def endless_lines_are_refused_in_bounded_memory(program, tmp):
 
 
 if __name__ == "__main__":
-    sys.exit(program_tests.main(CASE_SET))
+    sys.exit(program_runner.main(CASE_SET))

@@ -13,10 +13,10 @@ import subprocess
 import sys
 import time
 
-import program_tests
-from program_tests import SKIP, check, errors_of, open_window, read_lines, run, start_xvfb, window_env, write
+import program_runner
+from program_runner import SKIP, check, errors_of, open_window, read_lines, run, start_xvfb, window_env, write
 
-CASE_SET = program_tests.CaseSet()
+CASE_SET = program_runner.CaseSet()
 case, both_programs, alone = CASE_SET.case, CASE_SET.both_programs, CASE_SET.alone
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
@@ -145,7 +145,7 @@ def window_strip_shows_the_status_below_the_picture(program, tmp):
         deadline = time.monotonic() + 30
         title = ""
         while not title.endswith("paused") and time.monotonic() < deadline:
-            title = program_tests.xdotool(env, "getwindowname", window).stdout.decode("utf-8", "replace").strip()
+            title = program_runner.xdotool(env, "getwindowname", window).stdout.decode("utf-8", "replace").strip()
             time.sleep(0.1)
         check(title.endswith("paused"), f"the replay did not pause: {title!r}")
         time.sleep(0.3)
@@ -172,4 +172,4 @@ def window_strip_shows_the_status_below_the_picture(program, tmp):
 
 
 if __name__ == "__main__":
-    sys.exit(program_tests.main(CASE_SET))
+    sys.exit(program_runner.main(CASE_SET))

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """The wingsim Python module's own rules: command lines and line parsing.
 The link to the programs is tested with them (tests/main/autopilot_tests.py)."""
+import json
 import os
 import sys
 import unittest
@@ -8,6 +9,20 @@ import unittest
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "python"))
 
 from wingsim import ProtocolError, format_command, parse_hello, parse_trace_line  # noqa: E402
+
+ZERO, ONE = "0x0p+0", "0x1p+0"
+HELLO = json.dumps({"wingsim": "0.1.0", "program": "wingsim87", "fps": 30,
+                    "airplane": {n: ONE for n in ("thrust", "drag", "lift", "gravity", "aileron",
+                                                  "elevator", "zoom")}})
+
+
+def trace_record(**changes):
+    record = {"frame": 7, "key": 105, "fStickXPos": ZERO, "fStickYPos": "-0x1p-1", "fEnginePower": ONE,
+              "fB": ONE, "fG": "0x1p+8", "bCrash": 0, "bQuit": 1,
+              "pAirplanePosition": ["0x1.cp+1", ZERO, "-0x1.ccccccp+0"], "vSpeedVector": [ZERO, ONE, ZERO],
+              "aFlyer": [[ZERO, ONE, ZERO], [ONE, ZERO, ZERO], [ZERO, ZERO, ONE]], "iHorizon": 46}
+    record.update(changes)
+    return json.dumps(record, separators=(",", ":"))
 
 
 class CommandLines(unittest.TestCase):
@@ -45,6 +60,37 @@ class Lines(unittest.TestCase):
                     parse_hello(line)
                 with self.assertRaises(ProtocolError):
                     parse_trace_line(line)
+
+
+    def test_trace_line_fields(self):
+        frame = parse_trace_line(trace_record().encode() + b"\n")
+        self.assertEqual((frame.frame, frame.key, frame.elevator, frame.quit, frame.crashed), (7, 105, -0.5, True, False))
+        self.assertEqual((frame.position[0], frame.height, frame.on_ground), (3.5, 0.0, True))
+        self.assertEqual(frame.fields["iHorizon"], 46)
+
+    def test_bad_trace_lines_say_what_is_wrong(self):
+        cases = [
+            ({"bCrash": 2}, "'bCrash' is neither 0 nor 1"),
+            ({"key": 256}, "'key' is not a byte"),
+            ({"frame": True}, "'frame' is not a whole number"),
+            ({"fB": 0.5}, "'fB' is not a hexadecimal float text"),
+            ({"vSpeedVector": [ZERO, ONE]}, "'vSpeedVector' is not a list of three numbers"),
+            ({"aFlyer": [[ZERO, ONE, ZERO]]}, "'aFlyer' is not a list of three vectors"),
+            ({"pAirplanePosition": None}, "'pAirplanePosition' is not a list"),
+        ]
+        for changes, message in cases:
+            with self.subTest(changes=changes):
+                with self.assertRaisesRegex(ProtocolError, message):
+                    parse_trace_line(trace_record(**changes))
+        with self.assertRaisesRegex(ProtocolError, "missing field 'fG'"):
+            parse_trace_line(trace_record().replace('"fG"', '"fX"'))
+
+    def test_objects_show_their_fields(self):
+        hello = repr(parse_hello(HELLO))
+        self.assertTrue(hello.startswith("Hello(version='0.1.0', program='wingsim87', fps=30, airplane=Airplane(thrust=1.0"), hello)
+        frame = repr(parse_trace_line(trace_record()))
+        self.assertTrue(frame.startswith("Frame(frame=7, key=105, aileron=0.0, elevator=-0.5,"), frame)
+        self.assertIn("position=(3.5, 0.0, -1.7999999523162842)", frame)
 
 
 if __name__ == "__main__":

@@ -1,8 +1,8 @@
 #include "support/test_support.h"
 
-#include "app/key_queue.h"
-#include "app/options.h"
-#include "app/run_state.h"
+#include "app/input/key_queue.h"
+#include "app/run/run.h"
+#include "app/shared/options.h"
 #include "host/headless/headless_display.h"
 #include "host/posix/signals.h"
 #include "sim/control/init_flight.h"

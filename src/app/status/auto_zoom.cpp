@@ -1,7 +1,8 @@
 #include "app/status/auto_zoom.h"
 
-#include "app/key_queue.h"
-#include "app/replay.h"
+#include "app/input/key_queue.h"
+#include "app/lessons/lesson_run.h"
+#include "app/replay/replay.h"
 #include "app/status/status_run.h"
 #include "sim/control/state.h"
 
@@ -53,9 +54,10 @@ void AutoZoomToggle() {
   StatusRefresh();
 }
 
-// Frame 0 has no frame before it drawn; a replay's keys come from its file.
+// Frame 0 has no frame before it drawn; a replay's keys come from its
+// file, and so do those of a lesson's instructor's flight.
 void AutoZoomBeforeFrame(int32_t frame) {
-  if (!on || frame == 0 || ReplayActive()) return;
+  if (!on || frame == 0 || ReplayActive() || LessonInstructorFlies(frame)) return;
   const char key = AutoZoomWanted(rule, AirplaneDrawnSize(), ZoomSteps());
   if (key == 0 || !KeyQueueEmpty()) return;
   KeyQueuePush(static_cast<uint8_t>(key));

@@ -55,7 +55,6 @@ size_t Append(char* row, size_t used, const char* text) {
 void FormatStateRow(StatusLine& status) {
   size_t used = Append(status.state_row, 0, PhaseText(status.figures.phase));
   used = Append(status.state_row, used, status.replay);
-  used = Append(status.state_row, used, status.lesson);
   Append(status.state_row, used, status.auto_zoom ? "auto-zoom" : "");
 }
 
@@ -90,8 +89,9 @@ bool StatusUpdate(StatusLine& status, const StatusInputs& inputs) {
   status.state_row[0] = '\0';
   FormatStateRow(status);
   FormatFiguresRow(status);
-  std::snprintf(status.line, sizeof status.line, "%s%s%s", status.state_row,
-                status.figures_row[0] != '\0' ? "  |  " : "", status.figures_row);
+  const bool figures = status.figures_row[0] != '\0', lesson = status.lesson[0] != '\0';
+  std::snprintf(status.line, sizeof status.line, "%s%s%s%s%s", status.state_row,
+                figures ? "  |  " : "", status.figures_row, lesson ? "  |  " : "", status.lesson);
   return true;
 }
 

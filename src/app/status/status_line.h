@@ -31,17 +31,16 @@ struct StatusFigures {
 struct StatusInputs {
   StatusFigures figures;
   const char* replay = nullptr;  // "replay 0:12.4 / 1:05.0 ×2 paused"
-  // A lesson's goal, its progress and who flies, filled by the lesson
-  // each frame (see StatusSetLesson in status_run.h).
+  // A lesson's goal, its progress and who flies (LessonStatusText).
   const char* lesson = nullptr;
   bool auto_zoom = false;
 };
 
 constexpr size_t kStatusRowSize = 160;
 
-// The line's text, UTF-8, in two rows: the state (with the replay's
-// position, a lesson and auto-zoom) and the figures.  line is the two rows
-// in one, joined by "  |  ", as files and the page show it.
+// The line's text, UTF-8, in rows: the state (with the replay's position
+// and auto-zoom), the figures, and in a lesson the lesson's own.  line is
+// the rows in one, joined by "  |  ", as files and the page show it.
 struct StatusLine {
   bool formed = false;
   StatusFigures figures;
@@ -50,7 +49,7 @@ struct StatusLine {
   char lesson[kStatusRowSize] = "";
   char state_row[kStatusRowSize] = "";
   char figures_row[kStatusRowSize] = "";
-  char line[2 * kStatusRowSize + 8] = "";
+  char line[3 * kStatusRowSize + 16] = "";
 };
 
 // Takes inputs into status; true when the text changed (and was formed).

@@ -2,10 +2,11 @@
 
 #include <cstring>
 
-#include "app/host_port.h"
-#include "app/output_file.h"
-#include "app/replay.h"
-#include "app/run_state.h"
+#include "app/lessons/lesson_run.h"
+#include "app/output/output_file.h"
+#include "app/replay/replay.h"
+#include "app/shared/host_port.h"
+#include "app/shared/run_state.h"
 #include "app/status/auto_zoom.h"
 #include "app/status/status_measure.h"
 #include "sim/control/state.h"
@@ -16,16 +17,16 @@ OutputFile out;
 StatusLine status;
 StatusFigures figures;  // the last measured
 bool flown = false;
-const char* lesson = nullptr;
+char lesson[kStatusRowSize];
 bool show_pending = false;
 
 bool Shown() { return run.display->show_status != nullptr && !run.options.no_status; }
 
-// A replay flying unseen toward a jump's frame shows its line when it gets
-// there.
+// A replay flying unseen toward a jump's frame, or a lesson skipping its
+// instructor's flight, shows its line when it gets there.
 void Show(bool changed) {
   show_pending = show_pending || changed;
-  if (!show_pending || !ReplayShowsFrames() || !Shown()) return;
+  if (!show_pending || !ReplayShowsFrames() || LessonSkipping() || !Shown()) return;
   run.display->show_status(status);
   show_pending = false;
 }
@@ -34,7 +35,7 @@ bool Update() {
   StatusInputs inputs;
   inputs.figures = figures;
   inputs.replay = ReplayPositionText();
-  inputs.lesson = lesson;
+  inputs.lesson = LessonStatusText(lesson, sizeof lesson) > 0 ? lesson : nullptr;
   inputs.auto_zoom = AutoZoomOn();
   return StatusUpdate(status, inputs);
 }
@@ -76,10 +77,7 @@ void StatusReset() {
   status = StatusLine{};
   figures = StatusFigures{};
   flown = false;
-  lesson = nullptr;
   show_pending = false;
 }
 
 const StatusLine& CurrentStatus() { return status; }
-
-void StatusSetLesson(const char* text) { lesson = text; }

@@ -1,6 +1,7 @@
 // The status line of this run: measured after every frame, shown by the
 // display when it has a place for it (the window's strip, the page), and
-// written to --status FILE, one line per frame.
+// written to --status FILE, one line per frame.  In a lesson it holds the
+// lesson's goal, who flies and the progress, as the lesson words them.
 #pragma once
 
 #include <cstdint>
@@ -23,11 +24,3 @@ bool StatusClose();
 // For tests: nothing measured, no file.
 void StatusReset();
 const StatusLine& CurrentStatus();
-
-// A lesson's part of the line: its goal, its progress and who flies (the
-// student or the instructor), e.g. "lesson 1: climb above 10 m  4.2 of 10 m
-// student flies".  The lesson calls this every frame (or whenever its text
-// changes) before the frame ends; the text must stay valid until the next
-// call; nullptr removes it.  The line takes the text at the next update and
-// is formed again only when it differs from the one shown.
-void StatusSetLesson(const char* text);

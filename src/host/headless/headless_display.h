@@ -2,6 +2,6 @@
 // in memory and keys come only from the input script.
 #pragma once
 
-#include "app/host_port.h"
+#include "app/shared/host_port.h"
 
 extern const DisplayPort kHeadlessDisplay;

@@ -2,6 +2,6 @@
 // and the stop signals (SIGINT, SIGTERM, SIGHUP).
 #pragma once
 
-#include "app/host_port.h"
+#include "app/shared/host_port.h"
 
 extern const SystemPort kPosixSystem;

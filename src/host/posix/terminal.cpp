@@ -35,6 +35,13 @@ void LeaveKeyMode() {
   mode_changed = 0;
 }
 
+void EndPromptLine() {
+  ssize_t written;
+  do {
+    written = write(STDOUT_FILENO, "\n", 1);
+  } while (written < 0 && errno == EINTR);
+}
+
 }  // namespace
 
 int TerminalReadKey() {
@@ -48,6 +55,9 @@ int TerminalReadKey() {
   } while (got < 0 && errno == EINTR);
   LeaveKeyMode();
   waiting = 0;
+  // The key is not echoed, but the prompt's line is ended, so that what
+  // the program writes next starts on a line of its own.
+  if (isatty(STDOUT_FILENO)) EndPromptLine();
   return got == 1 ? byte : -1;
 }
 

@@ -5,8 +5,8 @@
 
 #include <cstdlib>
 
-#include "app/error_report.h"
-#include "app/run_state.h"
+#include "app/run/run.h"
+#include "app/shared/error_report.h"
 
 namespace {
 

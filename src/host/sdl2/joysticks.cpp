@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "app/control_input.h"
-#include "app/error_report.h"
+#include "app/input/control_input.h"
+#include "app/shared/error_report.h"
 
 namespace {
 

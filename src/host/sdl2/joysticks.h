@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "app/control_mapping.h"
+#include "app/input/control_mapping.h"
 
 // Starts SDL's joystick and game-controller subsystems.  mapping: the
 // mapping file's, for every device; nullptr for the defaults by kind.

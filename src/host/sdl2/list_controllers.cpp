@@ -3,8 +3,8 @@
 
 #include <cstdio>
 
-#include "app/controls_file.h"
-#include "app/error_report.h"
+#include "app/input/controls_file.h"
+#include "app/shared/error_report.h"
 #include "host/sdl2/joysticks.h"
 
 namespace {

@@ -9,7 +9,6 @@ namespace {
 
 constexpr int kMargin = 8;
 constexpr int kFirstRowTop = 4;
-constexpr int kSecondRowTop = 16;
 constexpr uint8_t kBlack = 0;
 constexpr uint8_t kLightGrey = 7;
 constexpr uint8_t kLightRed = 12;
@@ -53,5 +52,6 @@ void DrawStatusStrip(const StatusLine& status, StripPixels& strip) {
   std::memset(strip.pixel, kBlack, sizeof strip.pixel);
   const bool crashed = status.figures.phase == FlightPhase::kCrashed;
   DrawRowText(status.state_row, kFirstRowTop, crashed ? kLightRed : kWhite, strip);
-  DrawRowText(status.figures_row, kSecondRowTop, kLightGrey, strip);
+  DrawRowText(status.figures_row, kFirstRowTop + kStripRowPitch, kLightGrey, strip);
+  DrawRowText(status.lesson, kFirstRowTop + 2 * kStripRowPitch, kWhite, strip);
 }

@@ -19,10 +19,10 @@ void WindowPumpEvents();
 void WindowWaitEvents(int timeout_ms);
 bool WindowCloseRequested();
 void WindowSetTitle(const char* title);
-// The status strip below the picture: whether there is one (set before the
-// window opens; without it the window is the picture alone), and its text.
+// The status strip below the picture: its rows of text (set before the
+// window opens; 0: the window is the picture alone), and its text.
 struct StatusLine;
-void WindowUseStatusStrip(bool used);
+void WindowUseStatusStrip(int rows);
 void WindowShowStatus(const StatusLine& status);
 
 // For the event handling: shows the last picture again, switches full

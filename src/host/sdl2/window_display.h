@@ -2,7 +2,7 @@
 // its events.
 #pragma once
 
-#include "app/host_port.h"
+#include "app/shared/host_port.h"
 
 extern const DisplayPort kWindowDisplay;
 // The joysticks and game controllers, as the run layer's devices.

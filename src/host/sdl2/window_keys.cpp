@@ -1,8 +1,8 @@
 // The window's key events as the program's key codes.
 #include <cstring>
 
-#include "app/key_queue.h"
-#include "app/key_router.h"
+#include "app/input/key_queue.h"
+#include "app/run/key_router.h"
 #include "app/status/auto_zoom.h"
 #include "host/sdl2/window.h"
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/error_report.h"
+#include "app/shared/error_report.h"
 #include "host/sdl2/display_loss.h"
 #include "host/sdl2/status_strip.h"
 #include "host/sdl2/window.h"
@@ -26,6 +26,24 @@ bool ShowsNothing(const char* driver) {
          SDL_strcasecmp(driver, "offscreen") == 0;
 }
 
+bool IsSet(const char* variable) {
+  const char* value = SDL_getenv(variable);
+  return value != nullptr && value[0] != '\0';
+}
+
+// Only drivers that show the picture to someone: without a display SDL
+// would otherwise settle for its invisible offscreen driver.  X and
+// Wayland are tried only when their variable names a display, so that a
+// missing display is not reported by their client libraries' own lines.
+// The SDL_VIDEODRIVER variable still overrides this.
+const char* DriversToTry() {
+  const bool x11 = IsSet("DISPLAY"), wayland = IsSet("WAYLAND_DISPLAY");
+  if (x11 && wayland) return "x11,wayland,KMSDRM";
+  if (x11) return "x11,KMSDRM";
+  if (wayland) return "wayland,KMSDRM";
+  return "KMSDRM";
+}
+
 void WindowClose();
 
 bool WindowOpen() {
@@ -36,15 +54,20 @@ bool WindowOpen() {
   // through a GL texture, under X without a GPU a software GL drawing the
   // whole window every frame.  SDL_FRAMEBUFFER_ACCELERATION still overrides.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  // Only drivers that show the picture to someone: without a display SDL
-  // would otherwise settle for its invisible offscreen driver.  The
-  // SDL_VIDEODRIVER variable still overrides this.
-  SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland,KMSDRM");
-  // Set but empty counts as unset (SDL would pick its invisible driver).
+  // Set but empty counts as unset (SDL would pick its invisible driver,
+  // and the variable, even empty, keeps SDL from taking the hint below).
   const char* named = SDL_getenv("SDL_VIDEODRIVER");
-  if (named != nullptr && named[0] == '\0') unsetenv("SDL_VIDEODRIVER");
+  if (named != nullptr && named[0] == '\0') {
+    unsetenv("SDL_VIDEODRIVER");
+    named = nullptr;
+  }
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, DriversToTry());
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    ReportError("no display: %s", SDL_GetError());
+    if (named == nullptr && !IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY")) {
+      ReportError("no display: set DISPLAY, or use --headless");
+    } else {
+      ReportError("no display: %s (set DISPLAY, or use --headless)", SDL_GetError());
+    }
     return false;
   }
   if (ShowsNothing(SDL_GetCurrentVideoDriver())) {
@@ -113,7 +136,7 @@ void WindowKeepMinimumSize() {
   SDL_SetWindowSize(window, SDL_max(width, kLogicalWidth), SDL_max(height, smallest_height));
 }
 
-void WindowUseStatusStrip(bool used) { SurfaceUseStrip(used); }
+void WindowUseStatusStrip(int rows) { SurfaceUseStrip(rows); }
 
 void WindowShowStatus(const StatusLine& status) {
   static StripPixels strip;

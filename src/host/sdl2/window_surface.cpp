@@ -14,7 +14,6 @@ constexpr int kAspectHeight = 3;
 // below it.
 constexpr int kPictureWidth = 640;
 constexpr int kPictureHeight = 480;
-constexpr int kWithStripHeight = kPictureHeight + kStripHeight;
 
 // Where the picture goes on a surface of the given size, and which page
 // column each of its columns shows.
@@ -26,7 +25,7 @@ struct Layout {
 };
 
 Layout layout;
-bool strip_used = false;
+int strip_rows = 0;  // 0: no strip
 StripPixels shown_strip;
 // What the surface shows; a background colour of -1 means nothing yet.
 Page shown_page;
@@ -44,19 +43,22 @@ int PageRowOf(int picture_row) { return PageIndexUnder(picture_row, kScreenHeigh
 
 // The picture and the strip below it keep their shape together: as wide as
 // the surface allows, scaled alike.
+int StripRowsHeight() { return StripHeight(strip_rows); }
+
 void PlaceWithStrip(int surface_width, int surface_height) {
+  const int with_strip_height = kPictureHeight + StripRowsHeight();
   layout.width = surface_width;
-  if (surface_width * kWithStripHeight > surface_height * kPictureWidth)
-    layout.width = surface_height * kPictureWidth / kWithStripHeight;
+  if (surface_width * with_strip_height > surface_height * kPictureWidth)
+    layout.width = surface_height * kPictureWidth / with_strip_height;
   layout.height = layout.width * kAspectHeight / kAspectWidth;
-  layout.strip_height = layout.width * kStripHeight / kPictureWidth;
+  layout.strip_height = layout.width * StripRowsHeight() / kPictureWidth;
 }
 
 void PlacePicture(int surface_width, int surface_height) {
   layout.surface_width = surface_width;
   layout.surface_height = surface_height;
   layout.strip_height = 0;
-  if (strip_used) {
+  if (strip_rows > 0) {
     PlaceWithStrip(surface_width, surface_height);
   } else if (surface_width * kAspectHeight > surface_height * kAspectWidth) {
     layout.height = surface_height;
@@ -135,7 +137,7 @@ SDL_Rect DrawStrip(SDL_Surface* surface) {
   const int bytes_per_pixel = surface->format->BytesPerPixel;
   const int strip_top = layout.top + layout.height;
   for (int y = 0; y < layout.strip_height; ++y) {
-    const int strip_row = PageIndexUnder(y, kStripHeight, layout.strip_height);
+    const int strip_row = PageIndexUnder(y, StripRowsHeight(), layout.strip_height);
     uint8_t* out = static_cast<uint8_t*>(surface->pixels) + (strip_top + y) * surface->pitch +
                    layout.left * bytes_per_pixel;
     DrawRow(shown_strip.pixel[strip_row], palette, out, bytes_per_pixel);
@@ -176,12 +178,14 @@ void SurfaceRedraw(SDL_Window* window) {
   if (shown_background >= 0) Draw(window, shown_page, shown_background, true);
 }
 
-void SurfaceUseStrip(bool used) {
-  strip_used = used;
+void SurfaceUseStrip(int rows) {
+  strip_rows = rows;
   std::memset(shown_strip.pixel, 0, sizeof shown_strip.pixel);
 }
 
-int SurfaceSmallestHeight() { return strip_used ? kWithStripHeight : kPictureHeight; }
+int SurfaceSmallestHeight() {
+  return strip_rows > 0 ? kPictureHeight + StripRowsHeight() : kPictureHeight;
+}
 
 // Before the first picture, or at a new size, the strip waits to be drawn
 // with the whole picture.

@@ -17,9 +17,10 @@ void SurfaceRedraw(SDL_Window* window);
 void SurfaceForget();
 
 struct StripPixels;
-// Whether the status strip goes below the picture (before the window
-// opens), and the smallest window height that shows every row of both.
-void SurfaceUseStrip(bool used);
+// The rows of the status strip below the picture (before the window
+// opens; 0 for none), and the smallest window height that shows every row
+// of both.
+void SurfaceUseStrip(int rows);
 int SurfaceSmallestHeight();
 // Shows the strip (drawn with the next whole picture when none is up).
 void SurfaceShowStrip(SDL_Window* window, const StripPixels& strip);

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "app/control_mapping.h"
+#include "app/input/control_mapping.h"
 
 constexpr int kMaxGamepadAxes = 16;
 

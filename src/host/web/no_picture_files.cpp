@@ -1,9 +1,9 @@
 // The page has no PNG or GIF library: it shows its pictures on the canvas
 // and hands them to scripts as colour numbers instead.  Asked for a file,
 // it says so, and the run ends as for any output file that failed.
-#include "app/error_report.h"
-#include "app/gif_writer.h"
-#include "app/png_writer.h"
+#include "app/pictures/gif_writer.h"
+#include "app/pictures/png_writer.h"
+#include "app/shared/error_report.h"
 
 bool WritePagePng(const char*, const Page&, int, std::string* error) {
   if (error != nullptr) *error = "PNG pictures cannot be written in the page";
@@ -17,4 +17,4 @@ bool GifOpen(const char* path, int) {
 
 bool GifIsOpen() { return false; }
 void GifWriteFrame() {}
-bool GifClose() { return true; }
+bool GifClose(bool) { return true; }

@@ -15,13 +15,20 @@ EM_ASYNC_JS(void, SleepUntilAsync, (double deadline_ms),
 EM_ASYNC_JS(void, WaitForEventAsync, (int timeout_ms),
             { await Module.webHost.waitForEvent(timeout_ms); });
 
+EM_ASYNC_JS(void, YieldAsync, (), { await Module.webHost.yieldToBrowser(); });
+
 int WebAskTerminalKey() { return AskTerminalKeyAsync(); }
+void WebYield() { YieldAsync(); }
 void WebSleepUntil(double deadline_ms) { SleepUntilAsync(deadline_ms); }
 void WebWaitForEvent(int timeout_ms) { WaitForEventAsync(timeout_ms); }
 
 EM_JS(bool, WebTerminalKeyWaiting, (), { return Module.webHost.terminalKeyWaiting(); });
 
 EM_JS(bool, WebStopRequested, (), { return Module.webHost.stopRequested(); });
+
+EM_JS(bool, WebYieldDue, (), { return Module.webHost.yieldDue(); });
+
+EM_JS(bool, WebRunStopped, (), { return Module.webHost.runStopped(); });
 
 EM_JS(bool, WebScreenOpen, (const uint32_t* palette), {
   return Module.webHost.screenOpen(Array.from(HEAPU32.subarray(palette >> 2, (palette >> 2) + 16)));

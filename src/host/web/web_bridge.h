@@ -19,6 +19,12 @@ bool WebTerminalKeyWaiting();
 // the page is visible and the frame is due, or the flight is stopped.
 void WebSleepUntil(double deadline_ms);  // yields
 bool WebStopRequested();
+// A scripted run: whether it is time to give the browser control, doing
+// so until the browser has run what waits (timers, input); and whether the
+// page has stopped the run.
+bool WebYieldDue();
+void WebYield();  // yields
+bool WebRunStopped();
 
 // The screen: opens with the 16 colours as 0xRRGGBB.
 bool WebScreenOpen(const uint32_t* palette);
@@ -53,6 +59,9 @@ void WebGamepadName(int position, char* name, int size);
 }  // extern "C"
 
 constexpr int kWebAskInPage = -2;
+// A run the page stopped ends as one terminated by SIGTERM would.
+constexpr int kWebStopSignal = 15;
+constexpr int kWebStoppedStatus = 143;
 constexpr int kWebKeyKeypad = 1;
 constexpr int kWebKeyNumLock = 2;
 constexpr int kWebKeyAlt = 4;

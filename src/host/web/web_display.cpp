@@ -1,7 +1,7 @@
 // The page's canvas as the run layer's display, and the keys typed on it.
 #include <cstdio>
 
-#include "app/key_queue.h"
+#include "app/input/key_queue.h"
 #include "app/status/auto_zoom.h"
 #include "app/status/status_line.h"
 #include "host/web/web_bridge.h"

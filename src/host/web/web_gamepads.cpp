@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <cstdio>
 
-#include "app/control_input.h"
-#include "app/error_report.h"
+#include "app/input/control_input.h"
+#include "app/shared/error_report.h"
 #include "host/web/gamepad_readings.h"
 #include "host/web/web_bridge.h"
 #include "host/web/web_hosts.h"

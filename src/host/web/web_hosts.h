@@ -3,7 +3,7 @@
 // the devices its gamepads.  Waiting hands control back to the browser.
 #pragma once
 
-#include "app/host_port.h"
+#include "app/shared/host_port.h"
 
 extern const SystemPort kWebSystem;
 extern const DisplayPort kWebDisplay;

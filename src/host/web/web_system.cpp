@@ -1,6 +1,7 @@
 // The page as the machine the program runs on.
 #include <emscripten.h>
 
+#include <cerrno>
 #include <cstdio>
 
 #include "host/web/web_bridge.h"
@@ -31,17 +32,25 @@ void SleepUntil(int64_t deadline_ns) {
 
 void WatchStopRequests() {}
 
-// A page has no signals: its stop button closes the screen instead.
-int StopSignal() { return 0; }
-int StopExitStatus(int) { return 0; }
+// A page has no signals: its stop button closes the screen instead.  A
+// scripted run, which never waits, gives the browser control now and then
+// here (asked once a frame) so the tab stays alive, and ends as a
+// terminated program when the page stops it.
+int StopSignal() {
+  if (WebYieldDue()) WebYield();
+  return WebRunStopped() ? kWebStopSignal : 0;
+}
+int StopExitStatus(int) { return kWebStoppedStatus; }
 
 // The in-memory file system takes files anywhere.
 int DirectoryWriteError(const char*) { return 0; }
 int FileWriteError(const char*) { return 0; }
+// The page keeps its lessons' progress itself.
+int MakeDirectories(const char*) { return ENOSYS; }
 
 }  // namespace
 
 const SystemPort kWebSystem = {
     TerminalReadKey, TerminalKeyWaiting, MonotonicNanoseconds, SleepUntil,     WatchStopRequests,
-    StopSignal,      StopExitStatus,     DirectoryWriteError,  FileWriteError,
+    StopSignal,      StopExitStatus,     DirectoryWriteError,  FileWriteError, MakeDirectories,
 };

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "app/controls_file.h"
-#include "app/frame_hooks.h"
-#include "app/host_port.h"
-#include "app/input_script.h"
-#include "app/recorder.h"
-#include "app/trace_writer.h"
+#include "app/input/controls_file.h"
+#include "app/input/input_script.h"
+#include "app/output/recorder.h"
+#include "app/output/trace_writer.h"
+#include "app/run/frame_hooks.h"
+#include "app/shared/host_port.h"
 #include "host/sdl2/joysticks.h"
 #include "host/sdl2/window_display.h"
 #include "sim/control/keyboard_controls.h"

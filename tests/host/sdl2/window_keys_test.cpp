@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/key_queue.h"
+#include "app/input/key_queue.h"
 #include "host/sdl2/window.h"
 
 namespace {

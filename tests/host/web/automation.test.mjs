@@ -80,7 +80,81 @@ for (const program of ['wingsim87', 'wingsim']) {
   }
 }
 
-test('unknown program is refused', async () => {
-  const message = await page.evaluate(() => window.wingsim.run({ program: 'nope' }).catch((error) => error.message));
-  assert.match(message, /unknown program 'nope'/);
+// Requests a run does not take are refused at once, naming what is wrong;
+// none leaves a run that never settles.
+test('requests that are not a run are refused with a message naming the field', { timeout: 20000 }, async () => {
+  const refusals = await page.evaluate(async () => {
+    const kBad = [
+      { program: 'nope' },
+      { program: 'toString' },
+      { program: '__proto__' },
+      { program: 'constructor' },
+      { airplane: 123 },
+      { input: {} },
+      { input: [48, 32, 120] },
+      { frames: -5 },
+      { frames: '10' },
+      { frames: 3000000 },
+      { signal: 'stop' },
+    ];
+    return Promise.all(kBad.map((request) => window.wingsim.run(request).then(() => 'ran', (error) => error.message)));
+  });
+  const kExpected = [
+    /unknown program 'nope'/,
+    /unknown program 'toString'/,
+    /unknown program '__proto__'/,
+    /unknown program 'constructor'/,
+    /airplane must be a string or a Uint8Array, not a number/,
+    /input must be a string or a Uint8Array, not an object/,
+    /input must be a string or a Uint8Array, not an array/,
+    /frames must be a whole number/,
+    /frames must be a whole number/,
+    /frames 3000000 is more than a run holds \(at most 250000/,
+    /signal must be an AbortSignal/,
+  ];
+  refusals.forEach((message, k) => assert.match(message, kExpected[k]));
+});
+
+test('files given as bytes fly exactly as the desktop reads them', async () => {
+  const airplane = Buffer.from('0.005 thrust, \xe9t\xe9\n0.01\n0.001\n0.01\n0.2\n0.1\n256\n', 'latin1');
+  const input = Buffer.from('0 x\n1 s\n30 \xe9\n60 q\n', 'latin1');
+  for (const program of ['wingsim87', 'wingsim']) {
+    const web = await page.evaluate(
+      async ([program, airplane, input]) => {
+        const made = await window.wingsim.run({ program, airplane: new Uint8Array(airplane), input: new Uint8Array(input) });
+        return { status: made.status, stderr: made.stderr, trace: made.trace };
+      },
+      [program, [...airplane], [...input]],
+    );
+    const desktop = runNative(program, { airplane, input });
+    assert.equal(web.status, 0, web.stderr);
+    assert.equal(web.stderr, desktop.stderr);
+    assert.ok(web.trace === desktop.trace, `${program}: the traces differ`);
+  }
+});
+
+// A long run leaves the browser its turns (a timer fires meanwhile) and
+// stops when its signal aborts, well before its end.
+test('a long run lets timers fire and stops on its AbortSignal', { timeout: 60000 }, async () => {
+  const outcome = await page.evaluate(async () => {
+    let ticks = 0;
+    const timer = setInterval(() => (ticks += 1), 20);
+    const started = performance.now();
+    const controller = new AbortController();
+    setTimeout(() => controller.abort(), 400);
+    const ended = await window.wingsim
+      .run({ input: '0 x\n1 s\n', frames: 250000, signal: controller.signal })
+      .then(() => 'finished', (error) => error.name);
+    clearInterval(timer);
+    const stopped = await window.wingsim
+      .run({ frames: 10, signal: AbortSignal.abort() })
+      .then(() => 'finished', (error) => error.name);
+    return { ended, stopped, ticks, elapsed: performance.now() - started };
+  });
+  assert.equal(outcome.ended, 'AbortError');
+  assert.equal(outcome.stopped, 'AbortError');
+  assert.ok(outcome.ticks >= 5, `only ${outcome.ticks} timer ticks during the run`);
+  assert.ok(outcome.elapsed < 5000, `the stop took ${outcome.elapsed} ms`);
+  const after = await runInPage('wingsim87', { input: '0 x\n', frames: 3 });
+  assert.equal(after.status, 0, 'a run after a stopped one');
 });

@@ -21,11 +21,11 @@ after(async () => {
   server?.close();
 });
 
-const pictures = (page) => page.evaluate(() => wingsimScreen.pictureCount());
+const pictures = (page) => page.evaluate(() => wingsim.screen.pictureCount());
 const status = (page) => page.textContent('#status');
 
 async function waitForPictures(page, count) {
-  await page.waitForFunction((count) => wingsimScreen.pictureCount() >= count, count);
+  await page.waitForFunction((count) => wingsim.screen.pictureCount() >= count, count);
 }
 
 // Opens the page and answers the start-up question with y.
@@ -57,6 +57,28 @@ async function downloaded(page, button) {
 test('the page loads without console errors and asks the start-up question', async () => {
   const { page, problems, context } = await openPage(browser, server.url);
   await page.waitForFunction((text) => document.getElementById('terminal').textContent.endsWith(text), kQuestion);
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
+test('the page publishes one global, window.wingsim, and loads only the program that flies', async () => {
+  const { page, problems, context } = await openPage(browser, server.url);
+  const fetched = [];
+  page.on('request', (request) => fetched.push(new URL(request.url()).pathname));
+  const own = await page.evaluate(() => {
+    const blank = document.createElement('iframe');
+    document.body.append(blank);
+    const builtIn = new Set(Object.getOwnPropertyNames(blank.contentWindow));
+    blank.remove();
+    return Object.getOwnPropertyNames(window).filter((name) => !builtIn.has(name));
+  });
+  assert.deepEqual(own, ['wingsim']);
+  const loaded = await page.evaluate(() => performance.getEntriesByType('resource').map((entry) => entry.name));
+  assert.ok(loaded.some((name) => name.endsWith('/wingsim87.wasm')), 'wingsim87 is loaded');
+  assert.ok(!loaded.some((name) => name.endsWith('/wingsim.wasm')), 'wingsim is loaded before it is chosen');
+  await page.check('input[value="wingsim"]');
+  await page.waitForFunction(() => document.getElementById('status').textContent === 'Flying wingsim.');
+  assert.ok(fetched.includes('/wingsim.wasm'), 'wingsim is fetched when chosen');
   assert.deepEqual(problems, []);
   await context.close();
 });
@@ -189,9 +211,10 @@ test('a malformed mapping pasted in the page is reported as the desktop reports 
   await page.fill('#mapping-text', mapping);
   await page.click('#fly');
   await page.waitForFunction(() => document.getElementById('status').textContent.includes('status'));
-  const desktop = runNative('wingsim87', { extra: ['--controls', 'controls.txt'], files: { 'controls.txt': mapping } });
+  const desktop = runNative('wingsim87', { extra: ['--controls', 'mapping.txt'], files: { 'mapping.txt': mapping } });
   assert.equal(await status(page), `The program ended with status ${desktop.status}.`);
-  assert.equal(await page.textContent('#output'), desktop.stdout + desktop.stderr);
+  const named = (text) => text.replaceAll('mapping.txt', '/page/mapping.txt');
+  assert.equal(await page.textContent('#output'), named(desktop.stdout + desktop.stderr));
   assert.deepEqual(problems, []);
   await context.close();
 });
@@ -207,6 +230,47 @@ test('a recording loaded in the page replays the flight', async () => {
   assert.ok(trace === runNative('wingsim87', { input: recording }).trace, 'the replay differs');
   assert.deepEqual(problems, []);
   await context.close();
+});
+
+test('quick clicks on Fly again give one flight and one question', async () => {
+  const { page, problems, context } = await openPage(browser, server.url);
+  await page.waitForFunction((text) => document.getElementById('terminal').textContent.endsWith(text), kQuestion);
+  await page.evaluate(() => {
+    for (let k = 0; k < 3; ++k) document.getElementById('fly').click();
+  });
+  await page.waitForFunction((text) => document.getElementById('terminal').textContent.endsWith(text), kQuestion);
+  await page.waitForTimeout(300); // a second program would have asked by now
+  assert.equal((await page.textContent('#terminal')).split(kQuestion).length - 1, 1);
+  assert.equal((await page.textContent('#output')).split(kQuestion).length - 1, 1);
+  await page.keyboard.press('y');
+  await press(page, 'x');
+  await endFlight(page);
+  const before = await pictures(page);
+  await page.waitForTimeout(300);
+  assert.equal(await pictures(page), before, 'another flight goes on drawing');
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
+// Bytes outside UTF-8 (a Latin-1 comment, a raw key in a recording) stay
+// the bytes they are, and a user's file may have any name the page uses.
+test('loaded files fly as their bytes, whatever their names', async () => {
+  const airplane = Buffer.from('0.005 thrust, \xe9t\xe9\n0.01\n0.001\n0.01\n0.2\n0.1\n256\n', 'latin1');
+  const recording = Buffer.from('0 x\n1 s\n30 \xe9\n31 2\n50 q\n', 'latin1');
+  for (const name of ['trace.jsonl', 'recording.txt', 'mapping.txt']) {
+    const { page, problems, context } = await openPage(browser, `${server.url}?noflight`);
+    await page.setInputFiles('#airplane-file', { name, mimeType: 'text/plain', buffer: airplane });
+    await page.waitForFunction(() => document.getElementById('status').textContent === 'Flying wingsim87.');
+    await page.setInputFiles('#replay-file', { name: 'flight.txt', mimeType: 'text/plain', buffer: recording });
+    await page.waitForFunction(() => document.getElementById('status').textContent === 'The flight has ended.');
+    const trace = await downloaded(page, '#download-trace');
+    const desktop = runNative('wingsim87', { airplane, input: recording });
+    assert.equal(desktop.status, 0);
+    assert.ok(trace === desktop.trace, `${name}: the replay differs from the desktop's`);
+    assert.equal(await page.textContent('#output'), desktop.stdout + desktop.stderr);
+    assert.deepEqual(problems, []);
+    await context.close();
+  }
 });
 
 // The page's visibility as the test sets it.

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/key_queue.h"
+#include "app/input/key_queue.h"
 #include "sim/control/state.h"
 #include "support/test_support.h"
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "app/key_queue.h"
+#include "app/input/key_queue.h"
 #include "sim/control/keyboard_controls.h"
 #include "sim/control/state.h"
 #include "sim/display/device/graphics.h"

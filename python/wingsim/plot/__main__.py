@@ -1,0 +1,4 @@
+"""python3 -m wingsim.plot: the wingsim-plot command."""
+from .cli import run
+
+run()

@@ -1,0 +1,150 @@
+#include "app/lessons/lesson_catalogue.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "app/shared/error_report.h"
+#include "app/shared/host_port.h"
+
+namespace {
+
+bool Exists(const std::string& path) {
+  std::FILE* file = std::fopen(path.c_str(), "r");
+  if (file == nullptr) return false;
+  std::fclose(file);
+  return true;
+}
+
+std::string BuiltInPath(int number) {
+  return LessonFolder() + "/" + std::to_string(number) + ".lesson";
+}
+
+// A whole number from 1 to kMaxLessons, or 0.
+int LessonNumber(const char* text) {
+  int number = 0;
+  for (const char* c = text; *c != 0; ++c) {
+    if (*c < '0' || *c > '9' || number > kMaxLessons) return 0;
+    number = number * 10 + (*c - '0');
+  }
+  return number <= kMaxLessons ? number : 0;
+}
+
+int CountLessons() {
+  int count = 0;
+  while (count < kMaxLessons && Exists(BuiltInPath(count + 1))) ++count;
+  return count;
+}
+
+// The passed lessons' numbers, read once.
+bool progress_read = false;
+bool passed[kMaxLessons + 1] = {};
+
+void ReadProgress() {
+  if (progress_read) return;
+  progress_read = true;
+  const std::string path = ProgressFile();
+  if (path.empty()) return;
+  std::FILE* file = std::fopen(path.c_str(), "r");
+  if (file == nullptr) {
+    if (errno != ENOENT) ReportError("cannot read %s: %s", path.c_str(), std::strerror(errno));
+    return;
+  }
+  char line[64];
+  while (std::fgets(line, sizeof line, file) != nullptr) {
+    line[std::strcspn(line, "\r\n")] = 0;
+    const int number = LessonNumber(line);
+    if (number > 0) passed[number] = true;
+  }
+  if (std::ferror(file)) ReportError("cannot read %s: %s", path.c_str(), std::strerror(errno));
+  std::fclose(file);
+}
+
+bool WriteProgress(const std::string& path) {
+  const std::string folder = path.substr(0, path.rfind('/'));
+  if (const int error = System().make_directories(folder.c_str()); error != 0) {
+    errno = error;
+    return false;
+  }
+  std::FILE* file = std::fopen(path.c_str(), "w");
+  if (file == nullptr) return false;
+  for (int k = 1; k <= kMaxLessons; ++k) {
+    if (passed[k]) std::fprintf(file, "%d\n", k);
+  }
+  const bool written = std::fflush(file) == 0 && std::ferror(file) == 0;
+  const int error = errno;
+  return std::fclose(file) == 0 && written ? true : (errno = error, false);
+}
+
+std::string program_folder;
+
+}  // namespace
+
+void SetProgramFolder(const char* folder) { program_folder = folder != nullptr ? folder : ""; }
+
+std::string LessonFolder() {
+  if (const char* dir = std::getenv("WINGSIM_LESSON_DIR"); dir != nullptr && *dir != 0) return dir;
+  if (!program_folder.empty()) {
+    const std::string beside = program_folder + "/../share/wingsim/lessons";
+    if (Exists(beside + "/1.lesson")) return beside;
+  }
+  if (Exists(std::string(WINGSIM_SOURCE_LESSONS) + "/1.lesson")) return WINGSIM_SOURCE_LESSONS;
+  return WINGSIM_INSTALLED_LESSONS;
+}
+
+bool LessonLoad(const char* which, Lesson& lesson, char* error, size_t error_size) {
+  const int number = LessonNumber(which);
+  if (number == 0) return LessonFileLoad(which, which, lesson, error, error_size);
+  const std::string path = BuiltInPath(number);
+  if (!Exists(path)) {
+    std::snprintf(error, error_size, "there is no lesson %d (--lessons lists them)", number);
+    return false;
+  }
+  return LessonFileLoad(path.c_str(), which, lesson, error, error_size);
+}
+
+std::string ProgressFile() {
+  const char* state = std::getenv("XDG_STATE_HOME");
+  if (state != nullptr && state[0] == '/') return std::string(state) + "/wingsim/lessons-passed";
+  const char* home = std::getenv("HOME");
+  if (home == nullptr || *home == 0) return "";
+  return std::string(home) + "/.local/state/wingsim/lessons-passed";
+}
+
+bool LessonPassed(int number) {
+  ReadProgress();
+  return number > 0 && number <= kMaxLessons && passed[number];
+}
+
+void RecordLessonPassed(int number) {
+  if (number <= 0 || number > kMaxLessons) return;
+  ReadProgress();
+  passed[number] = true;
+  const std::string path = ProgressFile();
+  if (path.empty()) {
+    ReportError("cannot keep the lessons passed: neither XDG_STATE_HOME nor HOME is set");
+    return;
+  }
+  if (!WriteProgress(path))
+    ReportError("cannot keep the lessons passed in %s: %s", path.c_str(), std::strerror(errno));
+}
+
+int ListLessons(bool with_progress) {
+  const int count = CountLessons();
+  if (count == 0) {
+    ReportError("no lessons found in %s", LessonFolder().c_str());
+    return 1;
+  }
+  for (int k = 1; k <= count; ++k) {
+    Lesson lesson;
+    char error[512];
+    if (!LessonLoad(std::to_string(k).c_str(), lesson, error, sizeof error)) {
+      ReportError("%s", error);
+      return 2;
+    }
+    const char* mark = with_progress && LessonPassed(k) ? "  (passed)" : "";
+    std::printf("%d  %s%s\n   %s\n", k, lesson.title.c_str(), mark, lesson.goal.c_str());
+  }
+  return 0;
+}

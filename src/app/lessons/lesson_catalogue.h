@@ -1,0 +1,38 @@
+// The lessons that come with the program (N.lesson, numbered from 1 in the
+// lessons folder) and the record of the ones passed.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "app/lessons/lesson_file.h"
+
+// The most built-in lessons looked for.
+constexpr int kMaxLessons = 99;
+
+// The folder the built-in lessons are read from: $WINGSIM_LESSON_DIR when
+// set; else the installed one beside the program (PREFIX/share/wingsim/
+// lessons for a program in PREFIX/bin or PREFIX/games); else the source
+// tree's (a program run from its build); else the one of the configured
+// prefix.
+std::string LessonFolder();
+// The folder the program was started from, found by the host.
+void SetProgramFolder(const char* folder);
+// Reads lesson `which`: a number names a built-in lesson, anything else a
+// file.  False with the message in error.
+bool LessonLoad(const char* which, Lesson& lesson, char* error, size_t error_size);
+
+// The file that records the lessons passed:
+// $XDG_STATE_HOME/wingsim/lessons-passed, with ~/.local/state when unset.
+// Empty when neither that nor HOME is set.
+std::string ProgressFile();
+// Whether built-in lesson number was passed; a file that cannot be read
+// counts as none passed and is reported on standard error once.
+bool LessonPassed(int number);
+// Records that the built-in lesson was passed; a file that cannot be
+// written is reported on standard error, never fatal.
+void RecordLessonPassed(int number);
+
+// --lessons: each built-in lesson, what it asks and, with progress, whether
+// it was passed.  Returns the exit status.
+int ListLessons(bool with_progress);

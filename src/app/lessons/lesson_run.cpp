@@ -1,0 +1,202 @@
+#include "app/lessons/lesson_run.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "app/shared/error_report.h"
+#include "app/input/input_script.h"
+#include "app/lessons/flight_figures.h"
+#include "app/lessons/lesson_catalogue.h"
+#include "app/lessons/lesson_judge.h"
+#include "app/lessons/lesson_script.h"
+#include "app/shared/run_state.h"
+
+namespace {
+
+struct LessonRun {
+  bool active = false;
+  bool owns_script = false;
+  bool headless = false;
+  int fps = 30;
+  int number = 0;  // of a built-in lesson, else 0
+  int32_t handover = 0;
+  bool skipping = false;
+  bool started = false;  // the student's part began
+  bool told = false;     // the verdict was written
+  Lesson lesson;
+  FlightFigures figures;
+  LessonJudge judge;
+};
+
+LessonRun lesson_run;
+
+// "M:SS.s" of a count of frames.
+void FormatTime(int32_t frames, int fps, char* out, size_t size) {
+  const int64_t tenths = (int64_t{frames} * 10 + fps / 2) / fps;
+  std::snprintf(out, size, "%d:%02d.%d", static_cast<int>(tenths / 600),
+                static_cast<int>(tenths / 10 % 60), static_cast<int>(tenths % 10));
+}
+
+double HostDouble(F64 value) {
+  const uint64_t bits = value.ToBits();
+  double d;
+  std::memcpy(&d, &bits, sizeof d);
+  return d;
+}
+
+// ", height 10.1 m, speed 12.0 m/s": the lesson's figures, or time, height
+// and speed.
+std::string Figures() {
+  static const Figure kDefault[] = {Figure::kHeight, Figure::kSpeed};
+  const Figure* figures = lesson_run.lesson.report_count > 0 ? lesson_run.lesson.report : kDefault;
+  const int count = lesson_run.lesson.report_count > 0 ? lesson_run.lesson.report_count : 2;
+  std::string text;
+  for (int k = 0; k < count; ++k) {
+    char part[96];
+    const char* unit = FigureUnit(figures[k]);
+    const F64 value = lesson_run.figures.Get(figures[k]);
+    // A figure not known yet (a touchdown before the first) is NaN.
+    if (value != value) {
+      std::snprintf(part, sizeof part, ", %s none", FigureName(figures[k]));
+    } else {
+      std::snprintf(part, sizeof part, ", %s %.1f%s%s", FigureName(figures[k]), HostDouble(value),
+                    *unit ? " " : "", unit);
+    }
+    text += part;
+  }
+  return text;
+}
+
+void WriteVerdict() {
+  lesson_run.told = true;
+  char time[32];
+  FormatTime(lesson_run.figures.frames(), lesson_run.fps, time, sizeof time);
+  const char* name = lesson_run.lesson.name.c_str();
+  if (lesson_run.judge.verdict() == LessonVerdict::kPassed) {
+    std::printf("lesson %s: passed (%s%s)\n", name, time, Figures().c_str());
+    if (!lesson_run.headless && lesson_run.number > 0) RecordLessonPassed(lesson_run.number);
+  } else {
+    std::printf("lesson %s: failed: %s (%s%s)\n", name, lesson_run.judge.text(), time,
+                Figures().c_str());
+  }
+  std::fflush(stdout);
+}
+
+int LessonNumberOf(const char* which) {
+  int number = 0;
+  for (const char* c = which; *c != 0; ++c) {
+    if (*c < '0' || *c > '9') return 0;
+    number = number * 10 + (*c - '0');
+    if (number > kMaxLessons) return 0;
+  }
+  return number;
+}
+
+}  // namespace
+
+int LessonRunStart(const Options& options) {
+  lesson_run.~LessonRun();
+  new (&lesson_run) LessonRun();
+  if (options.lesson == nullptr) return 0;
+  char error[1024];
+  if (!LessonLoad(options.lesson, lesson_run.lesson, error, sizeof error)) {
+    ReportError("%s", error);
+    return 2;
+  }
+  lesson_run.active = true;
+  lesson_run.headless = options.headless;
+  lesson_run.fps = options.fps > 0 ? options.fps : 30;
+  lesson_run.number = LessonNumberOf(options.lesson);
+  if (!lesson_run.lesson.after_file.empty()) {
+    std::string text;
+    if (!BuildLessonScript(lesson_run.lesson.after_file.c_str(), lesson_run.lesson.until_frame,
+                           options.input_file, text, lesson_run.handover, error, sizeof error) ||
+        !InputScriptParse(options.input_file != nullptr ? options.input_file
+                                                        : lesson_run.lesson.after_file.c_str(),
+                          text.data(), text.size(), error, sizeof error)) {
+      ReportError("%s", error);
+      return 2;
+    }
+    lesson_run.owns_script = true;
+  }
+  std::printf("lesson %s: %s: %s\n", lesson_run.lesson.name.c_str(),
+              lesson_run.lesson.title.c_str(), lesson_run.lesson.goal.c_str());
+  std::fflush(stdout);
+  return 0;
+}
+
+bool LessonOwnsScript() { return lesson_run.owns_script; }
+bool LessonActive() { return lesson_run.active; }
+
+bool LessonInstructorFlies(int32_t frame) {
+  return lesson_run.active && frame < lesson_run.handover;
+}
+
+bool LessonTakesLiveKey(uint8_t key) {
+  // A key typed now is read by the next frame (the first on the intro).
+  const int32_t read_at = run.loop_started ? run.frame + 1 : 0;
+  if (!lesson_run.active || read_at >= lesson_run.handover) return false;
+  if (key == kSkipKey) lesson_run.skipping = true;
+  return true;
+}
+
+bool LessonSkipping() { return lesson_run.skipping; }
+
+void LessonAfterFrame(int32_t frame, int key) {
+  if (!lesson_run.active || frame < lesson_run.handover || lesson_run.told) return;
+  if (!lesson_run.started) {
+    lesson_run.started = true;
+    lesson_run.skipping = false;
+    lesson_run.figures.Start(lesson_run.fps);
+    lesson_run.judge.Start(lesson_run.lesson, lesson_run.fps);
+    if (lesson_run.handover > 0) {
+      std::printf("lesson %s: you have the controls\n", lesson_run.lesson.name.c_str());
+      std::fflush(stdout);
+    }
+  }
+  lesson_run.figures.Update();
+  if (key == 'i') {
+    lesson_run.judge.FailNow("the flight was reset");
+  } else {
+    lesson_run.judge.Judge(lesson_run.figures);
+  }
+  if (lesson_run.judge.verdict() != LessonVerdict::kFlying) WriteVerdict();
+}
+
+void LessonFinish() {
+  if (!lesson_run.active || lesson_run.told) return;
+  if (!lesson_run.started) {
+    lesson_run.figures.Start(lesson_run.fps);
+    lesson_run.judge.Start(lesson_run.lesson, lesson_run.fps);
+  }
+  lesson_run.judge.FailNow("the flight ended before the lesson was done");
+  WriteVerdict();
+}
+
+void LessonRunReset() {
+  lesson_run.~LessonRun();
+  new (&lesson_run) LessonRun();
+}
+
+int LessonStatusText(char* out, size_t size) {
+  if (!lesson_run.active || size == 0) return 0;
+  const LessonRun& r = lesson_run;
+  int length = 0;
+  if (!r.started) {
+    length = std::snprintf(out, size, "Lesson %s: the instructor flies - Enter: skip to your turn",
+                           r.lesson.name.c_str());
+  } else if (r.judge.verdict() == LessonVerdict::kPassed) {
+    length = std::snprintf(out, size, "Lesson %s: PASSED", r.lesson.name.c_str());
+  } else if (r.judge.verdict() == LessonVerdict::kFailed) {
+    length =
+        std::snprintf(out, size, "Lesson %s: FAILED: %s", r.lesson.name.c_str(), r.judge.text());
+  } else {
+    char time[32];
+    FormatTime(r.figures.frames(), r.fps, time, sizeof time);
+    length = std::snprintf(out, size, "Lesson %s: %s - step %d/%d - %s", r.lesson.name.c_str(),
+                           r.lesson.goal.c_str(), r.judge.steps_reached() + 1, r.judge.step_count(),
+                           time);
+  }
+  return length < 0 ? 0 : length >= static_cast<int>(size) ? static_cast<int>(size) - 1 : length;
+}

@@ -1,0 +1,35 @@
+// A lesson flown in this run (--lesson): who flies, the judge after each
+// frame, the verdict on standard output, and the lessons passed.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "app/shared/options.h"
+
+// The key that skips the instructor's flight to the handover: Enter.
+constexpr uint8_t kSkipKey = 13;
+
+// Loads --lesson's lesson and, for one that starts after an instructor's
+// flight, makes the run's input script (the flight, then --input's lines
+// from the handover on).  Returns 0, or the exit status after the error
+// was reported.
+int LessonRunStart(const Options& options);
+// True when the run flies a lesson that owns the input script.
+bool LessonOwnsScript();
+bool LessonActive();
+// True while the instructor's recorded flight has the controls.
+bool LessonInstructorFlies(int32_t frame);
+// A key typed live: during the instructor's flight it is the lesson's
+// (Enter skips to the handover) and true is returned; after it, false.
+bool LessonTakesLiveKey(uint8_t key);
+// True while the run flies on, unpaced and unseen, to the handover.
+bool LessonSkipping();
+// After each frame is drawn; key is the frame's key or -1.
+void LessonAfterFrame(int32_t frame, int key);
+// At the end of a run that flew: the verdict, if none came yet.
+void LessonFinish();
+void LessonRunReset();
+// The lesson's line for the status line: goal, who flies, progress or the
+// verdict.  Returns the length written (0 without a lesson).
+int LessonStatusText(char* out, size_t size);

@@ -1,0 +1,215 @@
+#include "app/link/autopilot.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+#include "app/input/control_input.h"
+#include "app/input/key_queue.h"
+#include "app/link/autopilot_command.h"
+#include "app/link/autopilot_port.h"
+#include "app/output/trace_writer.h"
+#include "app/shared/error_report.h"
+#include "app/shared/run_state.h"
+#include "numeric/hexfloat.h"
+#include "sim/control/state.h"
+
+namespace {
+
+const AutopilotPort* port = nullptr;
+bool started = false;
+bool quit_sent = false;  // after quit nothing more is read, and write errors are no failure
+bool quit_queued = false;
+bool held = false;
+bool stop_requested = false;
+int failure_status = 0;  // the run's exit status once the link failed
+int line_number = 0;
+AutopilotCommand command;
+
+// The child's output, split into lines; nothing is allocated per frame.
+constexpr size_t kLineMax = 4096;
+// The window's events are handled this often while the child thinks.
+constexpr int kWindowSliceMs = 20;
+// How long a child whose output ended may take to end, for its status.
+constexpr int kEndWaitMs = 200;
+char input[kLineMax];
+size_t input_start = 0, input_end = 0;
+
+// Reports the failure; the run ends after the frame it happened in.
+[[gnu::format(printf, 2, 3)]] bool Fail(int status, const char* format, ...) {
+  char text[256];
+  va_list arguments;
+  va_start(arguments, format);
+  std::vsnprintf(text, sizeof text, format, arguments);
+  va_end(arguments);
+  ReportError("%s", text);
+  if (failure_status == 0) failure_status = status;
+  return false;
+}
+
+// The child's output ended: it ended, or closed its output.
+bool FailEnded(int32_t frame) {
+  const int status = port->end_status(kEndWaitMs);
+  if (status < 0)
+    return Fail(1, "the autopilot closed its output before frame %d without 'quit'", frame);
+  return Fail(1, "the autopilot ended (status %d) before frame %d without 'quit'", status, frame);
+}
+
+// A write to the child failed: it ended, or no longer reads.
+bool FailUnread(int32_t frame) {
+  const int status = port->end_status(0);
+  if (status < 0) return Fail(1, "the autopilot stopped reading its input (at frame %d)", frame);
+  return Fail(1, "the autopilot ended (status %d) at frame %d without 'quit'", status, frame);
+}
+
+// Moves a partial line to the front and reads more behind it.
+enum class Fill { kMore, kEnd, kStopped };
+Fill FillInput() {
+  if (input_start > 0) {
+    std::memmove(input, input + input_start, input_end - input_start);
+    input_end -= input_start;
+    input_start = 0;
+  }
+  if (input_end == kLineMax) return Fill::kMore;  // full: the caller reports the long line
+  // Headless the wait is the child's alone; the window keeps handling its
+  // events meanwhile, so it can be closed while the autopilot thinks.
+  const bool window = run.key_source == KeySource::kWindow;
+  long count = kAutopilotReadTimedOut;
+  while (count == kAutopilotReadTimedOut) {
+    count = port->read(input + input_end, kLineMax - input_end, window ? kWindowSliceMs : -1);
+    if (count != kAutopilotReadTimedOut) break;
+    run.display->pump_events();
+    if (run.display->close_requested()) return Fill::kStopped;
+  }
+  if (count == kAutopilotReadStopped) return Fill::kStopped;
+  if (count <= 0) return Fill::kEnd;
+  input_end += static_cast<size_t>(count);
+  return Fill::kMore;
+}
+
+// The next line without its line feed; false when the child ended first or
+// a stop signal came.
+bool ReadLine(int32_t frame, const char*& begin, const char*& end) {
+  size_t scanned = input_start;
+  for (;;) {
+    const void* feed = std::memchr(input + scanned, '\n', input_end - scanned);
+    if (feed != nullptr) {
+      begin = input + input_start;
+      end = static_cast<const char*>(feed);
+      input_start = static_cast<size_t>(end - input) + 1;
+      ++line_number;
+      return true;
+    }
+    if (input_start == 0 && input_end == kLineMax)
+      return Fail(2, "autopilot:%d: line too long", line_number + 1);
+    scanned = input_end - input_start;
+    const Fill fill = FillInput();
+    if (fill == Fill::kStopped) {
+      stop_requested = true;
+      return false;
+    }
+    if (fill == Fill::kEnd) return FailEnded(frame);
+  }
+}
+
+void WriteHello(const char* program, int fps) {
+  static const char* const kNames[] = {"thrust",  "drag",     "lift", "gravity",
+                                       "aileron", "elevator", "zoom"};
+  const F64 values[] = {fA, fB, fC, fD, fE, fF, fG};
+  char line[1024];
+  int length = std::snprintf(line, sizeof line,
+                             "{\"wingsim\":\"%s\",\"program\":\"%s\",\"fps\":%d,\"airplane\":{",
+                             WINGSIM_VERSION, program, fps);
+  for (int k = 0; k < 7; ++k) {
+    length +=
+        std::snprintf(line + length, sizeof line - length, "%s\"%s\":\"", k ? "," : "", kNames[k]);
+    length += FormatHexDouble(values[k].ToBits(), line + length);
+    line[length++] = '"';
+  }
+  length += std::snprintf(line + length, sizeof line - length, "}}\n");
+  if (!port->write(line, static_cast<size_t>(length))) FailUnread(0);
+}
+
+// Quit is the quit key, typed after the keys before it; a full queue takes
+// it a frame later.
+void QueueQuit() { quit_queued = quit_queued || KeyQueuePush('q'); }
+
+}  // namespace
+
+void SetAutopilotPort(const AutopilotPort* chosen) { port = chosen; }
+
+bool AutopilotStart(const char* command_text) {
+  started = false;
+  quit_sent = false;
+  quit_queued = false;
+  held = false;
+  stop_requested = false;
+  failure_status = 0;
+  line_number = 0;
+  input_start = input_end = 0;
+  char error[512];
+  if (port == nullptr || !port->start(command_text, error, sizeof error)) {
+    ReportError("cannot start the autopilot: %s", port == nullptr ? "no process support" : error);
+    return false;
+  }
+  started = true;
+  return true;
+}
+
+bool AutopilotActive() { return started; }
+
+void AutopilotOpen(const char* program, int fps, bool pass_intro) {
+  if (!started) return;
+  WriteHello(program, fps);
+  if (pass_intro) KeyQueuePush(' ');
+}
+
+void AutopilotSetHeld(bool is_held) { held = is_held; }
+
+void AutopilotBeforeFrame(int32_t frame) {
+  command = AutopilotCommand{};
+  if (!started || failure_status != 0) return;
+  if (quit_sent) {
+    QueueQuit();
+    return;
+  }
+  const char *begin = nullptr, *end = nullptr;
+  if (!ReadLine(frame, begin, end)) return;
+  char error[512];
+  if (!ParseAutopilotCommand(begin, end, line_number, command, error, sizeof error)) {
+    ReportError("%s", error);
+    failure_status = 2;
+    command = AutopilotCommand{};
+    return;
+  }
+  if (held) {
+    command = AutopilotCommand{};
+    return;
+  }
+  for (int k = 0; k < command.key_count; ++k) KeyQueuePush(command.keys[k]);
+  if (command.quit) {
+    quit_sent = true;
+    QueueQuit();
+  }
+}
+
+void AutopilotBeforeFlightStep(int32_t frame) {
+  for (int k = 0; k < command.move_count; ++k)
+    MoveControl(command.moves[k].control, command.moves[k].value, frame);
+}
+
+void AutopilotAfterFrame(int32_t frame, int key) {
+  if (!started || failure_status != 0) return;
+  static char line[kTraceLineMax];
+  const int length = FormatTraceLine(frame, key, line);
+  if (!port->write(line, static_cast<size_t>(length)) && !quit_sent) FailUnread(frame);
+}
+
+bool AutopilotStopRequested() { return stop_requested || failure_status != 0; }
+
+int AutopilotFinish(int status) {
+  if (!started) return status;
+  started = false;
+  port->finish();
+  return failure_status != 0 ? failure_status : status;
+}

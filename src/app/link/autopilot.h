@@ -1,0 +1,33 @@
+// The autopilot link: the program runs in lockstep with a child process.
+// It writes a hello line, then for every frame reads one command line
+// before the keyboard read and writes the frame's trace line after the
+// frame is drawn.
+#pragma once
+
+#include <cstdint>
+
+// Starts the command (see AutopilotPort).  False after reporting why.
+bool AutopilotStart(const char* command);
+bool AutopilotActive();
+// Once the airplane is read and graphics is on: the hello line, and, with
+// pass_intro, the Space that passes the intro screen.
+void AutopilotOpen(const char* program, int fps, bool pass_intro = true);
+// While held, someone else has the controls: the command lines are still
+// read (and the trace lines sent), but their keys, moves and quit are
+// dropped.
+void AutopilotSetHeld(bool held);
+// Reads frame's command line; its keys go to the keyboard queue.  A
+// malformed line (status 2), the autopilot's end without quit or a child
+// that stopped reading (status 1) are reported at once and end the run
+// after the frame.
+void AutopilotBeforeFrame(int32_t frame);
+// The command's control moves, as a device's.
+void AutopilotBeforeFlightStep(int32_t frame);
+// Sends frame's trace line.
+void AutopilotAfterFrame(int32_t frame, int key);
+// True when the link failed, or a stop signal came while the command was
+// awaited.
+bool AutopilotStopRequested();
+// Ends the child; returns the run's exit status: status, or the link's
+// failure status.  Safe to call more than once and without a start.
+int AutopilotFinish(int status);

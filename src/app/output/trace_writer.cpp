@@ -1,0 +1,267 @@
+#include "app/output/trace_writer.h"
+
+#include <cstddef>
+#include <cstring>
+
+#include "app/output/output_file.h"
+#include "numeric/decimal_int.h"
+#include "numeric/hexfloat.h"
+#include "sim/control/state.h"
+
+namespace {
+
+static_assert(kTraceLineMax <= kOutputBufferBytes, "a frame's line must take one write at most");
+
+OutputFile out;
+
+// The text last written for one value of the line, with the value's bits:
+// most values are the same as in the frame before (the controls, often the
+// attitude and the points of a still picture), and copying their text is
+// far cheaper than writing it again.  The text always belongs to the bits
+// it is stored with, so the line is right after any change of state, from
+// the first frame on, whoever asks for it.  Each text is copied with one
+// fixed-size copy of kCopyBytes, which the line's buffer has room for.
+template <typename Bits, int kCopyBytes>
+struct RememberedText {
+  Bits bits = 0;
+  int length = 0;
+  char text[kCopyBytes + 8] = {};
+  static constexpr int kCopy = kCopyBytes;
+};
+
+// A floating value in quotes ("0x1.cp+1", at most 26 characters); keyed by
+// the bits of the double, or of the float a value is widened from.
+using RememberedHex = RememberedText<uint64_t, 32>;
+// A point, "[x,y]" (at most "[-32768,-32768]").
+using RememberedPoint = RememberedText<uint32_t, 16>;
+// The frame number (at most "-2147483648").
+using RememberedFrame = RememberedText<int32_t, 16>;
+
+// Slots in the order of the line: the controls and constants (5), the
+// position and speed (3 + 3) and the attitude (9); then the points.
+constexpr int kHexValues = 20;
+constexpr int kPoints = kAirplanePoints + kShadowPoints + kBoxPoints;
+
+// Starts as the texts of zero, "0x0p+0" and "[0,0]".
+struct RememberedLine {
+  RememberedHex hex[kHexValues];
+  RememberedPoint points[kPoints];
+  RememberedFrame frame;
+  RememberedLine() {
+    Remember(frame, 0);
+    for (RememberedHex& value : hex) Remember(value, 0);
+    for (RememberedPoint& point : points) Remember(point, ScreenPoint{0, 0});
+  }
+
+  [[gnu::noinline]] static void Remember(RememberedHex& value, uint64_t double_bits) {
+    Quote(value, double_bits, FormatHexDouble(double_bits, value.text + 1));
+  }
+  [[gnu::noinline]] static void RememberFloat(RememberedHex& value, uint32_t float_bits) {
+    Quote(value, float_bits, FormatHexFloat(float_bits, value.text + 1));
+  }
+  // The hex text of `length` characters is in place after the opening quote.
+  static void Quote(RememberedHex& value, uint64_t bits, int length) {
+    value.bits = bits;
+    value.text[0] = '"';
+    value.text[1 + length] = '"';
+    value.length = length + 2;
+  }
+  [[gnu::noinline]] static void Remember(RememberedFrame& value, int32_t frame) {
+    value.bits = frame;
+    value.length = FormatDecimalIntInline(frame, value.text);
+  }
+  // The next frame's number, nine times in ten, differs from the last one
+  // in its last digit alone.
+  static void Count(RememberedFrame& value, int32_t frame) {
+    char& last = value.text[value.length - 1];
+    if (value.bits >= 0 && int64_t{value.bits} + 1 == frame && last != '9') {
+      ++last;
+      value.bits = frame;
+    } else {
+      Remember(value, frame);
+    }
+  }
+  // Points on the screen, both coordinates 0 ... 999, are nearly all: two
+  // table copies with no sign and no call.
+  [[gnu::noinline]] static void Remember(RememberedPoint& value, ScreenPoint point) {
+    const auto& numbers = kDecimalShortNumbers.text;
+    if (point.x < 0 || point.x >= DecimalShortNumbers::kLimit || point.y < 0 ||
+        point.y >= DecimalShortNumbers::kLimit) {
+      return RememberAnyPoint(value, point);
+    }
+    value.bits = PointBits(point);
+    char* text = value.text;
+    text[0] = '[';
+    std::memcpy(text + 1, numbers[point.x], 4);
+    int n = 1 + numbers[point.x][3];
+    text[n++] = ',';
+    std::memcpy(text + n, numbers[point.y], 4);
+    n += numbers[point.y][3];
+    text[n++] = ']';
+    value.length = n;
+  }
+  [[gnu::noinline]] static void RememberAnyPoint(RememberedPoint& value, ScreenPoint point) {
+    value.bits = PointBits(point);
+    char* text = value.text;
+    *text++ = '[';
+    text += FormatDecimalIntInline(point.x, text);
+    *text++ = ',';
+    text += FormatDecimalIntInline(point.y, text);
+    *text++ = ']';
+    value.length = static_cast<int>(text - value.text);
+  }
+  static uint32_t PointBits(ScreenPoint point) {
+    uint32_t bits;
+    std::memcpy(&bits, &point, sizeof bits);
+    return bits;
+  }
+};
+static_assert(sizeof(ScreenPoint) == sizeof(uint32_t));
+
+RememberedLine remembered;
+
+// ,"name": made at compile time, written with one fixed-size copy.
+template <size_t N>
+struct FieldPrefix {
+  static constexpr size_t kLength = N + 3;  // N counts the name's NUL
+  char text[kLength] = {};
+  constexpr FieldPrefix(const char (&name)[N]) {
+    text[0] = ',';
+    text[1] = '"';
+    for (size_t k = 0; k + 1 < N; ++k) text[2 + k] = name[k];
+    text[N + 1] = '"';
+    text[N + 2] = ':';
+  }
+};
+
+// Appends to a fixed buffer; nothing is allocated per frame.  The
+// remembered texts are taken slot by slot, in the line's order.
+struct LineBuilder {
+  char* end;
+  RememberedHex* next_hex = remembered.hex;
+  RememberedPoint* next_point = remembered.points;
+
+  template <size_t N>
+  void Raw(const char (&s)[N]) {
+    std::memcpy(end, s, N - 1);
+    end += N - 1;
+  }
+  void Char(char c) { *end++ = c; }
+  void Int(int32_t value) { end += FormatDecimalIntInline(value, end); }
+  template <typename Value>
+  void Copy(const Value& value) {
+    std::memcpy(end, value.text, Value::kCopy);
+    end += value.length;
+  }
+  void Hex(F64 value) {
+    RememberedHex& slot = *next_hex++;
+    if (value.ToBits() != slot.bits) RememberedLine::Remember(slot, value.ToBits());
+    Copy(slot);
+  }
+  // Keyed by the float's bits, and written from them, never widened.
+  void Hex(F32 value) {
+    RememberedHex& slot = *next_hex++;
+    if (value.ToBits() != slot.bits) RememberedLine::RememberFloat(slot, value.ToBits());
+    Copy(slot);
+  }
+  void Frame(int32_t frame) {
+    RememberedFrame& slot = remembered.frame;
+    if (frame != slot.bits) RememberedLine::Count(slot, frame);
+    Copy(slot);
+  }
+  void Point(ScreenPoint point) {
+    RememberedPoint& slot = *next_point++;
+    if (RememberedLine::PointBits(point) != slot.bits) RememberedLine::Remember(slot, point);
+    Copy(slot);
+  }
+  template <FieldPrefix prefix>
+  void Field() {
+    std::memcpy(end, prefix.text, prefix.kLength);
+    end += prefix.kLength;
+  }
+  void Vector(const Vector3& v) {
+    Char('[');
+    Hex(v.x);
+    Char(',');
+    Hex(v.y);
+    Char(',');
+    Hex(v.z);
+    Char(']');
+  }
+  void Points(const ScreenPoint* points, int count) {
+    Char('[');
+    Point(points[0]);
+    for (int k = 1; k < count; ++k) {
+      Char(',');
+      Point(points[k]);
+    }
+    Char(']');
+  }
+};
+
+}  // namespace
+
+int FormatTraceLine(int32_t frame, int key, char* buffer) {
+  LineBuilder line{buffer};
+  line.Raw("{\"frame\":");
+  line.Frame(frame);
+  line.Field<"key">();
+  if (key < 0) {
+    line.Raw("null");
+  } else {
+    line.Int(key);
+  }
+  line.Field<"fStickXPos">();
+  line.Hex(fStickXPos);
+  line.Field<"fStickYPos">();
+  line.Hex(fStickYPos);
+  line.Field<"fEnginePower">();
+  line.Hex(fEnginePower);
+  line.Field<"fB">();
+  line.Hex(fB);
+  line.Field<"fG">();
+  line.Hex(fG);
+  line.Field<"bCrash">();
+  line.Int(bCrash);
+  line.Field<"bQuit">();
+  line.Int(bQuit);
+  line.Field<"pAirplanePosition">();
+  line.Vector(pAirplanePosition);
+  line.Field<"vSpeedVector">();
+  line.Vector(vSpeedVector);
+  line.Field<"aFlyer">();
+  line.Char('[');
+  line.Vector(aFlyer[0]);
+  line.Char(',');
+  line.Vector(aFlyer[1]);
+  line.Char(',');
+  line.Vector(aFlyer[2]);
+  line.Char(']');
+  line.Field<"iHorizon">();
+  line.Int(iHorizon);
+  line.Field<"bAftVisible">();
+  line.Int(bAftVisible);
+  line.Field<"bBottomVisible">();
+  line.Int(bBottomVisible);
+  line.Field<"iGraphPage">();
+  line.Int(iGraphPage);
+  line.Field<"iAirplane">();
+  line.Points(iAirplane, kAirplanePoints);
+  line.Field<"iShadow">();
+  line.Points(iShadow, kShadowPoints);
+  line.Field<"xBox">();
+  line.Points(xBox, kBoxPoints);
+  line.Raw("}\n");
+  return static_cast<int>(line.end - buffer);
+}
+
+bool TraceOpen(const char* path) { return OutputFileOpen(out, path); }
+bool TraceIsOpen() { return OutputFileIsOpen(out); }
+
+void TraceWriteFrame(int32_t frame, int key) {
+  if (!OutputFileIsOpen(out)) return;
+  char* line = OutputFileSpace(out, kTraceLineMax);
+  OutputFileCommit(out, static_cast<size_t>(FormatTraceLine(frame, key, line)));
+}
+
+bool TraceClose() { return OutputFileClose(out); }

@@ -1,0 +1,103 @@
+#include "app/pictures/frame_capture.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "app/output/output_paths.h"
+#include "app/pictures/png_writer.h"
+#include "app/shared/error_report.h"
+#include "app/shared/host_port.h"
+#include "sim/display/device/graphics.h"
+
+namespace {
+
+const char* screenshot_path = nullptr;
+const char* capture_path = nullptr;
+bool all_written = true;
+
+// The screenshot replaces its file only once it is complete: until then
+// the file keeps what it held.  The captured pictures are written in place:
+// they are this run's own, one a frame, and a rename each would cost a
+// good part of a frame.
+bool WritePicture(const char* path, bool whole_or_nothing, std::string& error) {
+  Replacement replacement;
+  if (whole_or_nothing && !CreateReplacement(path, true, replacement, &error)) return false;
+  if (replacement.target.empty())
+    return WritePagePng(path, GetPage(GetVisualPage()), GetBkColor(), &error);
+  return WritePagePng(replacement.temporary.c_str(), GetPage(GetVisualPage()), GetBkColor(),
+                      &error) &&
+         PutReplacementInPlace(replacement, &error);
+}
+
+void WriteShownPage(const char* path, bool whole_or_nothing) {
+  std::string error;
+  if (!WritePicture(path, whole_or_nothing, error)) {
+    // Report the first failure only: a full disk would otherwise report
+    // every frame.
+    if (all_written) ReportError("error writing '%s': %s", path, error.c_str());
+    all_written = false;
+  }
+}
+
+bool CheckDirectory(const char* path) {
+  struct stat info;
+  if (stat(path, &info) != 0) {
+    ReportError("capture directory '%s': %s", path, std::strerror(errno));
+    return false;
+  }
+  if (!S_ISDIR(info.st_mode)) {
+    ReportError("capture directory '%s' is not a directory", path);
+    return false;
+  }
+  if (const int error = System().directory_write_error(path); error != 0) {
+    ReportError("capture directory '%s' cannot be written: %s", path, std::strerror(error));
+    return false;
+  }
+  return true;
+}
+
+void WriteCapture(const char* file_name) {
+  char path[4096];
+  std::snprintf(path, sizeof path, "%s/%s", capture_path, file_name);
+  WriteShownPage(path, false);
+}
+
+}  // namespace
+
+bool PicturesPrepare(const char* screenshot_file, const char* capture_dir) {
+  screenshot_path = nullptr;
+  capture_path = nullptr;
+  all_written = true;
+  if (capture_dir != nullptr) {
+    if (!CheckDirectory(capture_dir)) return false;
+    capture_path = capture_dir;
+  }
+  if (screenshot_file != nullptr) {
+    if (!CheckOutputPath(screenshot_file)) return false;
+    screenshot_path = screenshot_file;
+  }
+  return true;
+}
+
+void CaptureIntro() {
+  if (capture_path != nullptr) WriteCapture("intro.png");
+}
+
+void CaptureFrame(int32_t frame) {
+  if (capture_path == nullptr || !all_written) return;
+  char name[32];
+  std::snprintf(name, sizeof name, "frame-%06d.png", frame);
+  WriteCapture(name);
+}
+
+void WriteScreenshot(bool graphics_opened) {
+  if (screenshot_path == nullptr) return;
+  if (graphics_opened) WriteShownPage(screenshot_path, true);  // else nothing was shown
+  screenshot_path = nullptr;
+}
+
+bool PicturesWritten() { return all_written; }

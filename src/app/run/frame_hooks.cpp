@@ -1,0 +1,97 @@
+#include "app/run/frame_hooks.h"
+
+#include "app/input/control_input.h"
+#include "app/input/input_script.h"
+#include "app/input/key_queue.h"
+#include "app/lessons/lesson_run.h"
+#include "app/link/autopilot.h"
+#include "app/output/recorder.h"
+#include "app/output/trace_writer.h"
+#include "app/pictures/frame_capture.h"
+#include "app/pictures/gif_writer.h"
+#include "app/replay/replay.h"
+#include "app/shared/error_report.h"
+#include "app/shared/host_port.h"
+#include "app/shared/run_state.h"
+#include "app/status/auto_zoom.h"
+#include "app/status/status_run.h"
+
+namespace {
+
+// Waits first and reads the window's events afterwards, so a key pressed
+// during the wait is read by this frame and shown at its present.  A replay
+// may go back to frame 0.
+int32_t BeforeFrame(int32_t frame) {
+  run.loop_started = true;
+  if (ReplayActive()) {
+    frame = ReplayBeforeFrame(frame);
+  } else if (run.key_source == KeySource::kWindow) {
+    // Skipping a lesson's instructor's flight flies on unpaced.
+    if (!LessonSkipping()) PacerWait(run.pacer);
+    run.display->pump_events();
+  }
+  run.frame = frame;
+  run.frame_key = -1;
+  InputScriptQueueUpTo(frame);
+  AutopilotSetHeld(LessonInstructorFlies(frame));
+  AutopilotBeforeFrame(frame);
+  AutoZoomBeforeFrame(frame);
+  return frame;
+}
+
+// A live device and the script both count as moves; a device moved in the
+// same frame as a key wins, being read later.
+void BeforeFlightStep(int32_t frame) {
+  ApplyScriptedControls(frame);
+  AutopilotBeforeFlightStep(frame);
+  Devices().read_frame(frame);
+}
+
+// A frame flown again (a replay jumped back) is written no second time.
+// The status line comes last, with the replay's position after the frame.
+void AfterFrame(int32_t frame) {
+  const bool first_time = frame >= run.frames_recorded;
+  if (first_time) {
+    TraceWriteFrame(frame, run.frame_key);
+    AutopilotAfterFrame(frame, run.frame_key);
+    LessonAfterFrame(frame, run.frame_key);
+    RecorderEndFrame();
+    CaptureFrame(frame);
+    GifWriteFrame();
+    run.frames_recorded = frame + 1;
+  }
+  run.frames_done = frame + 1;
+  if (ReplayActive()) ReplayAfterFrame(frame);
+  StatusAfterFrame(frame, run.frame_key, first_time);
+}
+
+// Headless, with no --frames: a script that has nothing left to type ends
+// the run, which would otherwise fly on forever.
+bool ScriptUsedUp() {
+  // An autopilot keeps the flight going (and ends it) itself.
+  if (!run.options.headless || run.options.frames > 0 || AutopilotActive()) return false;
+  if (!InputScriptUsedUp() || !KeyQueueEmpty()) return false;
+  ReportError(
+      "%s: the input ran out at frame %d while the flight goes on (end it with 'q', "
+      "--frames or a line 'FRAME:end')",
+      InputScriptName(), run.frames_done - 1);
+  run.flight_end_status = 1;
+  return true;
+}
+
+bool StopRequested() {
+  if (System().stop_signal() != 0 || AutopilotStopRequested() || ReplayQuitRequested()) return true;
+  if (run.key_source == KeySource::kWindow && run.display->close_requested()) return true;
+  if (run.options.frames > 0 && run.frames_done >= run.options.frames) return true;
+  const int32_t end_frame = InputScriptEndFrame();
+  if (end_frame >= 0 && run.frames_done > end_frame) return true;
+  if (InputScriptFailed()) {  // reported when found
+    run.flight_end_status = 2;
+    return true;
+  }
+  return ScriptUsedUp();
+}
+
+}  // namespace
+
+const FrameHooks kRunFrameHooks = {BeforeFrame, BeforeFlightStep, AfterFrame, StopRequested};

@@ -1,0 +1,101 @@
+#include "app/run/key_router.h"
+
+#include "app/input/input_script.h"
+#include "app/input/key_queue.h"
+#include "app/lessons/lesson_run.h"
+#include "app/output/recorder.h"
+#include "app/pictures/frame_capture.h"
+#include "app/replay/replay.h"
+#include "app/shared/error_report.h"
+#include "app/shared/host_port.h"
+#include "app/shared/run_state.h"
+
+namespace {
+
+constexpr int kWaitSliceMs = 50;
+
+// Every key the keyboard hands out once graphics is on: recorded, and kept
+// as this frame's key for the trace.
+void KeyRead(uint8_t key) {
+  RecorderKey(run.frame, key);
+  if (run.loop_started) run.frame_key = key;
+}
+
+// A blocking read in the window: wait for events until a key arrives; a
+// closed window or a stop signal ends the run as the quit key would.
+bool WaitForWindowKey() {
+  while (KeyQueueEmpty()) {
+    if (run.display->close_requested() || System().stop_signal() != 0) {
+      run.input_end_status = 0;
+      return false;
+    }
+    run.display->wait_events(kWaitSliceMs);
+  }
+  return true;
+}
+
+// Headless, keys come only from the script, and the intro screen takes only
+// the keys of frame 0: a wait they cannot satisfy would last forever.  A
+// file is checked for such a key before the run; a pipe is not.
+bool WaitForScriptedKey() {
+  if (!KeyQueueEmpty()) return true;
+  if (InputScriptFailed()) {
+    run.input_end_status = 2;
+  } else if (InputScriptIsOpen()) {
+    ReportError("%s: no key on frame 0 for the intro screen", InputScriptName());
+    run.input_end_status = 2;
+  } else {
+    ReportError("waiting for a key, but the input has no keys left (use --input)");
+    run.input_end_status = 1;
+  }
+  return false;
+}
+
+bool KeyWaiting() {
+  if (run.key_source == KeySource::kTerminal) return System().terminal_key_waiting();
+  return !KeyQueueEmpty();
+}
+
+// At the terminal, end of input gives -1 (never 'y').
+int ReadKey() {
+  if (run.key_source == KeySource::kTerminal) return System().terminal_read_key();
+  if (run.output_failed) {  // reported when it failed
+    run.input_end_status = 1;
+    return -1;
+  }
+  if (!run.loop_started && !run.intro_captured) {
+    CaptureIntro();
+    run.intro_captured = true;
+  }
+  // A replay's keys come only from its file; the window's steer the replay.
+  const bool got_key = run.key_source == KeySource::kWindow && !ReplayActive()
+                           ? WaitForWindowKey()
+                           : WaitForScriptedKey();
+  if (!got_key) return -1;
+  const uint8_t key = KeyQueuePop();
+  KeyRead(key);
+  return key;
+}
+
+}  // namespace
+
+const KeyInput kRoutedKeys = {KeyWaiting, ReadKey};
+
+void RouteLiveKey(uint8_t key) {
+  if (LessonTakesLiveKey(key)) return;
+  if (ReplayActive()) {
+    ReplayLiveKey(key);
+  } else {
+    KeyQueuePush(key);
+  }
+}
+
+void RouteLiveKeyPair(uint8_t first, uint8_t second) {
+  if (LessonTakesLiveKey(first)) return;
+  if (ReplayActive()) {
+    ReplayLiveKey(first);
+    ReplayLiveKey(second);
+  } else {
+    KeyQueuePushPair(first, second);
+  }
+}

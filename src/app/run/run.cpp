@@ -1,0 +1,225 @@
+#include "app/run/run.h"
+
+#include <cstdio>
+
+#include "app/input/controls_file.h"
+#include "app/input/input_script.h"
+#include "app/input/key_queue.h"
+#include "app/lessons/lesson_run.h"
+#include "app/link/autopilot.h"
+#include "app/output/output_paths.h"
+#include "app/output/recorder.h"
+#include "app/output/trace_writer.h"
+#include "app/pictures/frame_capture.h"
+#include "app/pictures/gif_writer.h"
+#include "app/replay/replay.h"
+#include "app/run/airplane_text_file.h"
+#include "app/run/console_output.h"
+#include "app/run/frame_hooks.h"
+#include "app/run/key_router.h"
+#include "app/shared/error_report.h"
+#include "app/shared/run_state.h"
+#include "app/status/auto_zoom.h"
+#include "app/status/status_run.h"
+#include "sim/control/frame_hooks.h"
+#include "sim/control/key_input.h"
+#include "sim/control/state.h"
+#include "sim/display/device/presenter.h"
+#include "sim/loop/main_loop.h"
+#include "sim/setup/airplane_text.h"
+#include "sim/setup/console_output.h"
+
+namespace {
+
+bool screen_open = false;
+
+// The output files are opened once graphics is on, so a run that ends
+// before (the default airplane declined, no display) leaves them as they
+// were.
+bool OpenOutputs(const Options& options) {
+  if (options.trace_file != nullptr && !TraceOpen(options.trace_file)) return false;
+  if (options.record_file != nullptr && !RecorderOpen(options.record_file)) return false;
+  if (options.status_file != nullptr && !StatusOpen(options.status_file)) return false;
+  return options.gif_file == nullptr || GifOpen(options.gif_file, options.fps);
+}
+
+// Wraps the chosen presenter: opening graphics opens the output files,
+// switches the keyboard over and puts the first frame's scripted keys in
+// the queue, so the intro screen takes the first of them.  When an output
+// cannot be opened, the intro's key never comes: the run ends with 1.
+bool SessionOpen() {
+  const Presenter* screen = run.display->presenter;
+  if (screen != nullptr && !screen->open()) return false;
+  screen_open = true;
+  if (!run.graphics_opened && !OpenOutputs(run.options)) run.output_failed = true;
+  run.graphics_opened = true;
+  run.key_source = run.options.headless ? KeySource::kHeadless : KeySource::kWindow;
+  // A lesson's recorded instructor's flight passes the intro itself.
+  AutopilotOpen(ProgramName(), run.options.headless ? 0 : run.options.fps, !LessonOwnsScript());
+  InputScriptQueueUpTo(0);
+  StatusShowWaiting();
+  return true;
+}
+
+void SessionShow(const Page& page, int background_colour) {
+  const Presenter* screen = run.display->presenter;
+  if (screen_open && screen != nullptr && ReplayShowsFrames() && !LessonSkipping())
+    screen->show(page, background_colour);
+}
+
+void SessionClose() {
+  const Presenter* screen = run.display->presenter;
+  if (screen_open && screen != nullptr) screen->close();
+  screen_open = false;
+  run.key_source = KeySource::kTerminal;
+}
+
+const Presenter kSessionPresenter = {SessionOpen, SessionShow, SessionClose};
+
+// Checks the outputs before the run, creating and truncating nothing.
+bool CheckOutputs(const Options& options) {
+  for (const char* path :
+       {options.trace_file, options.record_file, options.gif_file, options.status_file}) {
+    if (path != nullptr && !CheckOutputPath(path)) return false;
+  }
+  return PicturesPrepare(options.screenshot_file, options.capture_dir);
+}
+
+// Reads the script and the controls file; 0, or the exit status after the
+// error was reported.
+int LoadInputs(const Options& options, DeviceMapping& mapping) {
+  char error[512];
+  if (const int status = LessonRunStart(options); status != 0) return status;
+  const char* script = options.replay_file != nullptr ? options.replay_file : options.input_file;
+  if (!LessonOwnsScript() && script != nullptr && !InputScriptLoad(script, error, sizeof error)) {
+    ReportError("%s", error);
+    return 2;
+  }
+  if (options.replay_file != nullptr && !ReplayBegin(options.fps)) return 2;
+  if (options.headless && options.input_file != nullptr && !InputScriptHasIntroKey()) {
+    ReportError("%s: no key on frame 0 for the intro screen", options.input_file);
+    return 2;
+  }
+  if (options.controls_file != nullptr &&
+      !ControlsFileLoad(options.controls_file, mapping, error, sizeof error)) {
+    ReportError("%s", error);
+    return 2;
+  }
+  return 0;
+}
+
+// Devices are always read in the window; headless only when asked, so a
+// scripted run never depends on what is plugged into the machine.  A
+// failure is an error only when they were asked for.
+bool StartDevices(const Options& options, const DeviceMapping& mapping) {
+  // In a replay only its file moves the controls.
+  if (options.replay_file != nullptr) return true;
+  const bool asked = options.controllers || options.controls_file != nullptr;
+  if (!asked && options.headless) return true;
+  char error[512];
+  if (Devices().start(options.controls_file != nullptr ? &mapping : nullptr, error, sizeof error))
+    return true;
+  ReportError("%s", error);
+  return !asked;
+}
+
+// The simulation's ports, connected to this run.
+void ConnectSimulation() {
+  SetKeyInput(&kRoutedKeys);
+  SetFrameHooks(&kRunFrameHooks);
+  SetPresenter(&kSessionPresenter);
+  SetConsoleOutput(&kStandardStreamsConsole);
+  SetAirplaneText(&kAirplaneFiles);
+}
+
+}  // namespace
+
+int RunStart(const Options& options, const DisplayPort& display) {
+  run = RunState{};
+  run.options = options;
+  run.display = &display;
+  StatusReset();
+  // A student flying a lesson sees the airplane readable from the start.
+  AutoZoomSetOn(options.auto_zoom || (options.lesson != nullptr && !options.headless));
+  if (!CheckDistinctFiles(options)) return 2;
+  DeviceMapping mapping;
+  if (const int status = LoadInputs(options, mapping); status != 0) return status;
+  if (!CheckOutputs(options)) return 1;
+  System().watch_stop_requests();
+  if (options.autopilot != nullptr && !AutopilotStart(options.autopilot)) return 1;
+  // After the stop requests are heard: finding the devices can take a
+  // moment.
+  if (!StartDevices(options, mapping)) return 1;
+  ConnectSimulation();
+  PacerStart(run.pacer, options.headless ? 0 : options.fps);
+  return 0;
+}
+
+namespace {
+
+// The frame after which a replay of the recording must end: the last one
+// flown, unless the quit key ended the run (the recording says so itself)
+// or none was flown.
+int32_t RecordingEndFrame() {
+  return bQuit != 0 || run.frames_done == 0 ? -1 : run.frames_done - 1;
+}
+
+}  // namespace
+
+int RunFinish(int status) {
+  // First: the autopilot sees the end of its input at once.
+  status = AutopilotFinish(status);
+  if (run.loop_started) LessonFinish();
+  // The screenshot is taken from the pages, which outlive the window.  The
+  // files are closed first: closing the window may fail with a display that
+  // has gone.
+  WriteScreenshot(run.graphics_opened);
+  bool written = PicturesWritten();
+  written = RecorderClose(RecordingEndFrame()) && written;
+  written = TraceClose() && written;
+  written = StatusClose() && written;
+  // A run that ended with an error leaves the old GIF as it was.
+  written = GifClose(status == 0 && written) && written;
+  // Before the window: closing it ends all of SDL.
+  Devices().finish();
+  SessionClose();
+  const int signal_number = System().stop_signal();
+  if (status == 0 && signal_number != 0) status = System().stop_exit_status(signal_number);
+  if (!written) status = 1;
+  return status;
+}
+
+void RunReset() {
+  AutopilotFinish(0);
+  Devices().finish();
+  SessionClose();
+  ResetRunState();
+  ReplayEnd();
+  StatusReset();
+  AutoZoomSetOn(false);
+  LessonRunReset();
+  InputScriptClear();
+  KeyQueueClear();
+  SetPresenter(nullptr);
+}
+
+int SimulationExitStatus(const SimulationResult& result) {
+  switch (result.end) {
+    case RunEnd::kFlown:
+      return run.flight_end_status;
+    case RunEnd::kInputEnded:
+      return run.input_end_status;
+    case RunEnd::kStartUpFailed:
+      break;
+  }
+  const ParamsResult& params = result.start_up.params;
+  if (params.outcome == ParamsOutcome::kNumberTooLarge) {
+    char message[600];
+    std::snprintf(message, sizeof message, "%s:%d: number too large for a double\n",
+                  params.file != nullptr ? params.file : "(null)", params.line);
+    ConsoleWriteError(message);
+  }
+  // Declining the default airplane, a number too large and no graphics
+  // all mean the airplane could not be flown.
+  return 1;
+}

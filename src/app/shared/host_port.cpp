@@ -1,0 +1,36 @@
+#include "app/shared/host_port.h"
+
+#include <cerrno>
+
+namespace {
+
+int NoTerminalKey() { return -1; }
+bool NoKeyWaiting() { return false; }
+int64_t ClockAtZero() { return 0; }
+void NoSleep(int64_t) {}
+void NoStopRequests() {}
+int NoStopSignal() { return 0; }
+int StatusOfSignal(int signal_number) { return 128 + signal_number; }
+int AnyDirectoryWritable(const char*) { return 0; }
+int AnyFileWritable(const char*) { return 0; }
+int NoDirectories(const char*) { return ENOSYS; }
+
+const SystemPort kQuietSystem = {
+    NoTerminalKey, NoKeyWaiting,   ClockAtZero,          NoSleep,         NoStopRequests,
+    NoStopSignal,  StatusOfSignal, AnyDirectoryWritable, AnyFileWritable, NoDirectories};
+
+bool NoDevices(const DeviceMapping*, char*, size_t) { return true; }
+void NoDeviceFrame(int32_t) {}
+void NoDevicesToFinish() {}
+
+const DevicePort kNoDevices = {NoDevices, NoDeviceFrame, NoDevicesToFinish};
+
+const SystemPort* system_port = &kQuietSystem;
+const DevicePort* device_port = &kNoDevices;
+
+}  // namespace
+
+void SetSystemPort(const SystemPort* port) { system_port = port != nullptr ? port : &kQuietSystem; }
+void SetDevicePort(const DevicePort* port) { device_port = port != nullptr ? port : &kNoDevices; }
+const SystemPort& System() { return *system_port; }
+const DevicePort& Devices() { return *device_port; }

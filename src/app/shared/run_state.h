@@ -1,0 +1,44 @@
+// The run's data: the options, where keys come from, and the frame the loop
+// is in.  Every room of the run layer reads it; the run (app/run/run.h)
+// sets it up before the simulation starts and finishes it.
+#pragma once
+
+#include <cstdint>
+
+#include "app/shared/host_port.h"
+#include "app/shared/options.h"
+#include "app/shared/pacing.h"
+
+enum class KeySource {
+  kTerminal,  // before graphics is on and after it is off
+  kWindow,    // the window's key events (and scripted keys)
+  kHeadless,  // scripted keys only
+};
+
+struct RunState {
+  Options options;
+  const DisplayPort* display = nullptr;  // never null once RunStart ran
+  KeySource key_source = KeySource::kTerminal;
+  bool graphics_opened = false;  // the presenter opened at least once
+  bool loop_started = false;     // the first frame has begun
+  int32_t frame = 0;             // the frame being run (0 on the intro)
+  int32_t frames_done = 0;
+  // Frames written to the trace and the pictures: a replay flies some
+  // frames again, and each is written once.
+  int32_t frames_recorded = 0;
+  int frame_key = -1;  // the key this frame's keyboard read took, or -1
+  bool intro_captured = false;
+  bool output_failed = false;  // --trace or --record could not be opened
+  // The exit status when the key input ended before the intro's key came:
+  // 0 for a closed window or a stop signal, 1 for a script without keys.
+  int input_end_status = 0;
+  // The exit status when the run layer ended the flight: 1 when a headless
+  // script was used up, 2 for a fault found in it during the run.
+  int flight_end_status = 0;
+  FramePacer pacer;
+};
+
+extern RunState run;
+
+// Back to the state before a run: no options, the quiet display.
+void ResetRunState();

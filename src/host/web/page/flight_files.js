@@ -1,0 +1,42 @@
+// The command line and files of a flight on the page.  The user's files
+// keep their own names in the flight's folder, so the program's messages
+// name them as the desktop's would; the files the page makes (recording,
+// trace, the mapping typed in) live in a folder of their own, so no name a
+// user's file has can collide with them.
+import { programFileName } from './file_names.js';
+
+export const kFlightFolder = '/flight';
+export const kPageFolder = '/page';
+export const kRecordFile = `${kPageFolder}/recording.txt`;
+export const kTraceFile = `${kPageFolder}/trace.jsonl`;
+export const kMappingFile = `${kPageFolder}/mapping.txt`;
+
+// airplane, replay: {name, bytes} of a user's file, or null; mapping: the
+// mapping's text or bytes, null or blank for the default mappings.
+// Returns {args, folders, files (path -> contents), cwd}.
+export function flightCommand({ airplane = null, replay = null, mapping = null }) {
+  const args = ['--record', kRecordFile, '--trace', kTraceFile];
+  const files = {};
+  if (mapping !== null && !isBlank(mapping)) {
+    files[kMappingFile] = mapping;
+    args.push('--controls', kMappingFile);
+  }
+  const airplaneName = airplane === null ? null : programFileName(airplane.name);
+  if (replay !== null) {
+    const name = programFileName(replay.name);
+    // The same name as the airplane's: another file all the same.
+    const path = name === airplaneName ? `replay/${name}` : name;
+    files[`${kFlightFolder}/${path}`] = replay.bytes;
+    args.push('--input', path);
+  }
+  if (airplane !== null) {
+    files[`${kFlightFolder}/${airplaneName}`] = airplane.bytes;
+    args.push(airplaneName);
+  }
+  return { args, folders: [kPageFolder, kFlightFolder], files, cwd: kFlightFolder };
+}
+
+function isBlank(mapping) {
+  if (typeof mapping === 'string') return mapping.trim() === '';
+  return mapping.every((byte) => byte === 0x20 || (byte >= 0x09 && byte <= 0x0d));
+}
