@@ -171,8 +171,16 @@ serve_web() {
   exec python3 -m http.server "$port" --bind 127.0.0.1 --directory "$WEB_DIR/site"
 }
 
-# The browser tests' one npm package (playwright-core), as locked.
+# The browser tests' one npm package (playwright-core), as locked: 1.61,
+# the newest that runs on Node.js 18 (Debian 12's own) as well as later
+# ones, and drives Debian's chromium.
 web_test_setup() {
+  local major
+  major=$(node -p 'process.versions.node.split(".")[0]')
+  if [ "$major" -lt 18 ]; then
+    echo "The browser tests need Node.js 18 or later (playwright-core 1.61); this is $(node --version)." >&2
+    return 1
+  fi
   (cd "$WEB_TESTS" && npm ci --no-audit --no-fund --loglevel=error)
 }
 

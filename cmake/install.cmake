@@ -10,6 +10,10 @@
 
 include(GNUInstallDirs)
 
+# Who answers for the package: its Maintainer and the changelog's signer.
+set(WINGSIM_MAINTAINER "wingsim developers <wingsim@wingsim.invalid>"
+    CACHE STRING "the Debian package's maintainer, as 'Name <address>'")
+
 set(WINGSIM_DATA_DIR ${CMAKE_INSTALL_DATADIR}/wingsim)
 set(WINGSIM_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/wingsim)
 set(WINGSIM_MAN_DIR ${CMAKE_INSTALL_MANDIR})
@@ -97,6 +101,8 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/data/lessons/ DESTINATION ${WINGSIM_DATA
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION ${WINGSIM_DATA_DIR}/examples
         COMPONENT common PATTERN "__pycache__" EXCLUDE)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${WINGSIM_DOC_DIR} COMPONENT common)
+# The package has the licence in its copyright file.
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${WINGSIM_DOC_DIR} COMPONENT plain)
 install(FILES ${PROJECT_SOURCE_DIR}/data/copyright DESTINATION ${WINGSIM_DOC_DIR}
         COMPONENT debian EXCLUDE_FROM_ALL)
 configure_file(${PROJECT_SOURCE_DIR}/data/changelog.in ${PROJECT_BINARY_DIR}/changelog @ONLY)
@@ -125,7 +131,7 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME wingsim)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_PACKAGE_CONTACT "wingsim developers <wingsim@users.noreply.github.com>")
+set(CPACK_PACKAGE_CONTACT "${WINGSIM_MAINTAINER}")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
@@ -147,6 +153,10 @@ scripted, traced, replayed and screenshotted.
 Two programs give the same flight bit for bit: wingsim does its
 floating-point arithmetic in its own software IEEE-754 implementation,
 wingsim87 uses the hardware.")
+# The licence, by its SPDX identifier where a package format has a field
+# for it (Debian's is the copyright file).
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+set(CPACK_RPM_PACKAGE_LICENSE MIT)
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
 set(CPACK_COMPONENTS_ALL common debian)

@@ -22,12 +22,19 @@ function(wingsim_backend_definitions target backend)
 endfunction()
 
 # A GoogleTest executable NAME_BACKEND built from SOURCES, linked with the
-# simulation of that backend and registered with ctest.
+# desktop program's libraries of that backend (with CORE: the simulation
+# core alone, and it sees only the core's include root) and registered with
+# ctest.
 function(wingsim_add_gtest name backend)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "CORE" "" "SOURCES;LIBS;LABELS" ${ARGN})
   set(exe ${name}_${backend})
   add_executable(${exe} ${ARG_SOURCES})
-  target_link_libraries(${exe} PRIVATE wingsim_desktop_${backend} GTest::gtest GTest::gtest_main ${ARG_LIBS})
+  if(ARG_CORE)
+    set(floors wingsim_sim_${backend})
+  else()
+    set(floors wingsim_desktop_${backend})
+  endif()
+  target_link_libraries(${exe} PRIVATE ${floors} GTest::gtest GTest::gtest_main ${ARG_LIBS})
   target_include_directories(${exe} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_compile_definitions(${exe} PRIVATE
     WINGSIM_SOURCE_DIR="${PROJECT_SOURCE_DIR}" WINGSIM_BINARY_DIR="${PROJECT_BINARY_DIR}")

@@ -16,7 +16,7 @@ import termios
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "main"))
-from program_runner import (SKIP, CaseSet, check, exit_status, main, read_lines,  # noqa: E402
+from program_runner import (SKIP, CaseSet, check, exit_status, main, read_lines, recorded_lines,  # noqa: E402
                             spawn_on_pty, start_xvfb, wait_for, write, xdotool)
 
 CASE_SET = CaseSet()
@@ -51,7 +51,7 @@ def outputs_filling_up_mid_run_end_with_status_1(program, tmp):
         check(result.returncode == 1, f"{option}: status {result.returncode}: {result.stderr!r}")
         check(result.stderr.count(path.encode()) == 1, f"{option}: {result.stderr!r}")
     check(read_lines(os.path.join(tmp, "shot.png")) == ["hello"], "the old screenshot is lost")
-    check(read_lines(os.path.join(tmp, "record.txt"))[:2] == ["0 s", "2 s"], "the recording")
+    check(recorded_lines(os.path.join(tmp, "record.txt"))[:2] == ["0 s", "2 s"], "the recording")
     check(sorted(os.listdir(tmp)) == ["airplane.txt", "capture", "keys.txt", "record.txt",
                                       "shot.png", "trace.json"],
           f"files left behind: {sorted(os.listdir(tmp))}")

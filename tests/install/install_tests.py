@@ -103,7 +103,8 @@ def installed_programs_run_from_their_prefix(setup, tmp):
                  "share/man/man1/wingsim-fpcalc.1", "share/man/man1/wingsim-plot.1",
                  "share/applications/wingsim.desktop", "share/wingsim/default.air",
                  "share/wingsim/lessons/1.lesson",
-                 "share/wingsim/examples/glider.air", "share/doc/wingsim/README.md"]:
+                 "share/wingsim/examples/glider.air", "share/doc/wingsim/README.md",
+                 "share/doc/wingsim/LICENSE"]:
         check(os.path.exists(os.path.join(prefix, path)), f"{path} is not installed")
     for size in ICON_SIZES:
         icon = os.path.join(share, "icons", "hicolor", f"{size}x{size}", "apps", "wingsim.png")
@@ -271,6 +272,8 @@ def package_builds_and_passes_lintian(setup, tmp):
     # The unpacked programs run (the menu entry names /usr, so only there).
     root = os.path.join(tmp, "root")
     check(run(["dpkg-deb", "--extract", deb, root]).returncode == 0, "dpkg-deb --extract")
+    with open(os.path.join(root, "usr", "share", "doc", "wingsim", "copyright")) as f:
+        check("\nLicense: Expat\n" in f.read(), "the copyright file names no licence")
     for game in GAMES:
         result = run([os.path.join(root, "usr", "games", game), "--version"])
         check(KIND[game].encode() in result.stdout, f"unpacked {game}: {result.stdout!r}")

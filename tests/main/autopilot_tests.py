@@ -72,8 +72,11 @@ def scripted_autopilot(received_path, mode, commands):
                 send("")
                 time.sleep(0.001)
         if mode == "mute":  # never reads again, goes on sending
-            while True:
-                send("")
+            try:
+                while True:
+                    send("")
+            except BrokenPipeError:
+                return
         if mode == "stubborn":  # answers until the end, ignores SIGTERM, stays
             signal.signal(signal.SIGTERM, signal.SIG_IGN)
             with open(received_path + ".pid", "w") as f:
@@ -220,28 +223,64 @@ def alive(pid):
         return False
 
 
+def running(pid):
+    """Alive and not a zombie (a grandchild's zombie waits for init)."""
+    try:
+        with open(f"/proc/{pid}/stat") as f:
+            return f.read().rsplit(")", 1)[1].split()[0] not in ("Z", "X")
+    except FileNotFoundError:
+        return False
+
+
 @case
-def a_stop_signal_ends_the_wait_for_a_command(program, tmp):
+def what_the_autopilot_started_neither_holds_nor_outlives_the_run(program, tmp):
+    pid_file = os.path.join(tmp, "child.pid")
+    quoted = shlex.quote(pid_file)
+    # name, shell command, status, message
+    cases = [
+        ("the shell ended, a background child holds its output",
+         f"sleep 25 & echo $! > {quoted}; read hello; exit 3", 1,
+         "the autopilot ended (status 3) before frame 0 without 'quit'"),
+        ("a child ignores SIGTERM, the shell has ended",
+         f"(trap '' TERM; exec sleep 25) & echo $! > {quoted}; read hello; echo quit", 0, None),
+        ("a child ignores SIGTERM, the shell waits for it",
+         f"(trap '' TERM; exec sleep 25) & echo $! > {quoted}; read hello; echo quit; wait", 0,
+         None),
+    ]
+    for name, command, status, message in cases:
+        result = run(program, ["--autopilot", command], timeout=20)
+        err = result.stderr.decode()
+        check(result.returncode == status, f"{name}: status {result.returncode}: {err!r}")
+        check(message is None or message in err, f"{name}: {err!r}")
+        with open(pid_file) as f:
+            check(not running(int(f.read())), f"{name}: the child outlived the program")
+
+
+@case
+def a_stop_signal_ends_the_wait_for_the_autopilot(program, tmp):
     received = os.path.join(tmp, "received")
-    for number, status in ((signal.SIGINT, 0), (signal.SIGTERM, 128 + signal.SIGTERM)):
-        child = subprocess.Popen([program, "--headless", "--autopilot",
-                                  autopilot_command(received, "silent")],
-                                 stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
-                                 stderr=subprocess.PIPE)
-        child.stdin.write(b"y")
-        child.stdin.close()
-        deadline = time.monotonic() + 20
-        while not os.path.exists(received + ".pid"):
-            check(time.monotonic() < deadline, "the autopilot did not start")
-            time.sleep(0.05)
-        with open(received + ".pid") as f:
-            pid = int(f.read())
-        os.remove(received + ".pid")
-        child.send_signal(number)
-        child.wait(timeout=20)
-        err = child.stderr.read()
-        check(child.returncode == status, f"{number}: status {child.returncode}: {err!r}")
-        check(not alive(pid), f"{number}: the autopilot outlived the program")
+    # The wait for a command, and a write the autopilot does not read
+    # (the pipe is full after some hundred frames; it is given 3 s).
+    for mode, started in (("silent", received + ".pid"), ("mute", received)):
+        for number, status in ((signal.SIGINT, 0), (signal.SIGTERM, 128 + signal.SIGTERM)):
+            child = subprocess.Popen([program, "--headless", "--autopilot",
+                                      autopilot_command(received, mode)],
+                                     stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
+                                     stderr=subprocess.PIPE)
+            child.stdin.write(b"y")
+            child.stdin.close()
+            deadline = time.monotonic() + 20
+            while not os.path.exists(started):
+                check(time.monotonic() < deadline, "the autopilot did not start")
+                time.sleep(0.05)
+            time.sleep(0.1 if mode == "silent" else 1.0)
+            os.remove(started)
+            child.send_signal(number)
+            child.wait(timeout=20)
+            err = child.stderr.read()
+            check(child.returncode == status,
+                  f"{mode}, {number}: status {child.returncode}: {err!r}")
+            check(err == b"", f"{mode}, {number}: {err!r}")
 
 
 @case

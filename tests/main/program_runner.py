@@ -72,6 +72,15 @@ def read_lines(path):
         return f.read().splitlines()
 
 
+def recorded_lines(path):
+    """A recording's lines after its header (the comments naming the
+    program and the airplane)."""
+    lines = read_lines(path)
+    check(len(lines) >= 2 and lines[0].startswith("# recorded by ") and
+          lines[1].startswith("# airplane thrust "), f"no header in {lines[:2]}")
+    return lines[2:]
+
+
 def wait_for(fd, needle, timeout=10):
     seen = b""
     deadline = time.monotonic() + timeout

@@ -14,7 +14,8 @@ import termios
 import time
 
 from program_runner import (SKIP, CaseSet, check, exit_status, headless_env, main, open_window, read_lines,
-                            run, spawn_on_pty, start_xvfb, wait_for, window_env, write, xdotool)
+                            recorded_lines, run, spawn_on_pty, start_xvfb, wait_for, window_env, write,
+                            xdotool)
 
 CASE_SET = CaseSet()
 case, both_programs, alone = CASE_SET.case, CASE_SET.both_programs, CASE_SET.alone
@@ -170,7 +171,7 @@ def record_and_replay_give_the_same_trace(program, tmp):
     result = run(program, ["--headless", "--input", script, "--trace", first, "--record", record],
                  stdin=b"y")
     check(result.returncode == 0, f"status {result.returncode}: {result.stderr!r}")
-    recorded = read_lines(record)
+    recorded = recorded_lines(record)
     check(recorded[:3] == ["0 xs", "5 \\x00", "6 H"], f"{recorded[:3]}")
     check(all(not line.endswith(" ") for line in recorded), "a recorded line ends in a blank")
     result = run(program, ["--headless", "--input", record, "--trace", second], stdin=b"y")
@@ -208,7 +209,7 @@ def control_lines_set_the_controls_and_are_recorded(program, tmp):
     check('"fStickXPos":"-0x1p-1"' in lines[2] and '"fEnginePower":"0x1p+0"' in lines[2], lines[2])
     # The key is read first; the control line of the same frame wins.
     check('"key":52,"fStickXPos":"0x1.8p-1"' in lines[3], lines[3])
-    check(read_lines(record) == ["0 x", "2:throttle 0x1p+0", "2:aileron -0x1p-1", "3 4",
+    check(recorded_lines(record) == ["0 x", "2:throttle 0x1p+0", "2:aileron -0x1p-1", "3 4",
                                  "3:aileron 0x1.8p-1", "6 q"], f"{read_lines(record)}")
     # Listing the devices works whatever is plugged in, and so does a
     # headless run that reads them.
@@ -313,7 +314,7 @@ def window_takes_typed_keys_and_quits(program, tmp):
         time.sleep(0.3)
         child.send_signal(signal.SIGINT)
         check(child.wait(timeout=20) == 0, f"SIGINT on the intro: status {child.returncode}")
-        check(read_lines(trace) == [] and read_lines(record) == [], "the intro left old frames")
+        check(read_lines(trace) == [] and recorded_lines(record) == [], "the intro left old frames")
         with open(gif, "rb") as f:
             picture = f.read()
         # The header, the screen and its 16 colours, the loop block, the end.

@@ -13,7 +13,7 @@ import sys
 import time
 
 import program_runner
-from program_runner import check, read_lines, run, write
+from program_runner import check, read_lines, recorded_lines, run, write
 
 CASE_SET = program_runner.CaseSet()
 case = CASE_SET.case
@@ -58,7 +58,7 @@ def a_recording_ends_where_the_run_ended(program, tmp):
     # A run ended by the quit key says so itself: no end line.
     quit_script = write(tmp, "quit.txt", "0 x\n7 q\n")
     result = run(program, ["--headless", "--input", quit_script, "--record", record, airplane])
-    check(result.returncode == 0 and read_lines(record) == ["0 x", "7 q"], f"{read_lines(record)}")
+    check(result.returncode == 0 and recorded_lines(record) == ["0 x", "7 q"], f"{read_lines(record)}")
 
 
 @case
@@ -125,7 +125,7 @@ def keys_beyond_the_queue_are_reported(program, tmp):
           f"{script}:4:" not in err, f"{err!r}")
     check("15" in err, f"the message does not say how many keys fit: {err!r}")
     # The keys typed are as before: the first 15 of the line.
-    typed = "".join(line.split(" ")[1] for line in read_lines(record)
+    typed = "".join(line.split(" ")[1] for line in recorded_lines(record)
                     if " " in line and 2 <= int(line.split(" ")[0]) < 30)
     check(typed == "a" * 15, f"typed {typed!r}")
 

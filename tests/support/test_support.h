@@ -1,5 +1,7 @@
 // Helpers shared by the tests: a fresh program state, a flight ready to
 // fly, scripted keys and conversions between F64/F32 and plain doubles.
+// Two implementations: test_support.cpp on the whole run layer (a headless
+// run), core_support.cpp on the simulation core alone (core_support.h).
 #pragma once
 
 #include <bit>

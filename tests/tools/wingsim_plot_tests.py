@@ -8,9 +8,11 @@ TEST names a test class or method, as unittest takes them (default: all).
 """
 import json
 import os
+import stat
 import subprocess
 import sys
 import tempfile
+import threading
 import unittest
 
 TOOL = None
@@ -19,12 +21,15 @@ EXAMPLES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", 
 RESTING_Z = "-0x1.ccccccp+0"  # the binary32 nearest -1.8: on the ground
 ZERO = "0x0p+0"
 ONE = "0x1p+0"
+HUGE = "0x1.fffffffffffffp+1023"  # the largest double
+PNG_START = b"\x89PNG\r\n\x1a\n"
 
 
-def frame_line(frame, z=RESTING_Z, crash=0, key=None, xy=("0x1.cp+1", "-0x1p+2"), speed=(ZERO, "0x1p-1", ZERO)):
+def frame_line(frame, z=RESTING_Z, crash=0, key=None, xy=("0x1.cp+1", "-0x1p+2"), speed=(ZERO, "0x1p-1", ZERO),
+               stick=ZERO):
     """One trace line with the fields the tool reads (and a few it does not)."""
     return json.dumps({
-        "frame": frame, "key": key, "fStickXPos": ZERO, "fStickYPos": ZERO, "fEnginePower": ONE,
+        "frame": frame, "key": key, "fStickXPos": stick, "fStickYPos": ZERO, "fEnginePower": ONE,
         "fB": "0x1.47ae147ae147bp-7", "fG": "0x1p+8", "bCrash": crash, "bQuit": 0,
         "pAirplanePosition": [xy[0], xy[1], z], "vSpeedVector": list(speed),
         "aFlyer": [[ZERO, ONE, ZERO], [ONE, ZERO, ZERO], [ZERO, ZERO, ONE]], "iHorizon": 46,
@@ -41,8 +46,8 @@ AIR = ("0x1p+0", 0, None)  # 2.8 m up
 CRASHED = (RESTING_Z, 1, None)
 
 
-def run_tool(*args):
-    return subprocess.run([TOOL, *args], capture_output=True, text=True, timeout=60)
+def run_tool(*args, **how):
+    return subprocess.run([TOOL, *args], capture_output=True, text=True, timeout=60, **how)
 
 
 class Folder(unittest.TestCase):
@@ -84,6 +89,17 @@ class Events(Folder):
                                  (takeoffs, landings, crashes, resets))
                 self.assertEqual(got["airborne_seconds"], airborne / 30)
                 self.assertEqual(got["frames"], len(states))
+
+    def test_huge_and_infinite_figures(self):
+        # Airplane values the simulation accepts fly off to the largest
+        # double and past it: JSON has no infinity, so it is null.
+        text = frame_line(0, xy=(HUGE, ZERO), speed=(ZERO, HUGE, ZERO)) + "\n"
+        got = self.summary(text)
+        self.assertEqual((got["max_distance"], got["top_speed"]), (float.fromhex(HUGE), None))
+        result = run_tool(self.write("t.jsonl", text))
+        self.assertIn("greatest distance  1.8e+308 m\n", result.stdout)
+        self.assertIn("top speed          infinite m/s  (infinite km/h)\n", result.stdout)
+        self.assertIn("(1 frame at 30 fps)", result.stdout)
 
     def test_height_distance_and_speed_at_the_given_rate(self):
         text = (frame_line(0, xy=("0x1.8p+1", "0x1p+2"), speed=("0x1.8p-2", "0x1p-1", ZERO)) + "\n"  # (3, 4); 0.375, 0.5
@@ -144,10 +160,63 @@ class NotATrace(Folder):
                 self.assertIn("wingsim-plot: ", result.stderr)
 
 
+class Output(Folder):
+    def test_standard_output_that_cannot_be_written_ends_with_status_1(self):
+        trace = self.write("t.jsonl", trace_of([GROUND]))
+        outputs = [("closed", {"preexec_fn": lambda: os.close(1)})]
+        if os.path.exists("/dev/full"):
+            outputs.append(("/dev/full", {"stdout": open("/dev/full", "wb")}))
+        for what, how in outputs:
+            for args in ([trace], [trace, "--json"], ["--help"]):
+                with self.subTest(what=what, args=args):
+                    result = subprocess.run([TOOL, *args], stderr=subprocess.PIPE, text=True, timeout=60, **how)
+                    self.assertEqual(result.returncode, 1, result.stderr)
+                    self.assertIn("wingsim-plot: cannot write to standard output", result.stderr)
+                    self.assertNotIn("Traceback", result.stderr)
+
+
 class Picture(Folder):
+    def test_huge_values_are_drawn_as_far_as_they_can_be(self):
+        states = [frame_line(k, xy=(HUGE if k == 2 else ZERO, ZERO), stick=HUGE if k % 2 else "-" + HUGE)
+                  for k in range(4)]
+        trace = self.write("t.jsonl", "\n".join(states) + "\n")
+        out = os.path.join(self.folder, "out.png")
+        result = run_tool(trace, "-o", out)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        with open(out, "rb") as file:
+            self.assertTrue(file.read().startswith(PNG_START))
+
+    def test_links_and_special_files_are_written_through(self):
+        trace = self.write("t.jsonl", trace_of([GROUND, AIR]))
+        real = self.write("real.png", "old")
+        os.symlink("real.png", os.path.join(self.folder, "link.png"))
+        os.symlink(os.devnull, os.path.join(self.folder, "null.png"))
+        os.mkfifo(os.path.join(self.folder, "fifo.png"))
+        received = []
+
+        def read_fifo():
+            with open(os.path.join(self.folder, "fifo.png"), "rb") as fifo:
+                received.append(fifo.read())
+
+        reader = threading.Thread(target=read_fifo, daemon=True)  # blocks for good if the FIFO is replaced
+        reader.start()
+        for name in ("link.png", "null.png", "fifo.png"):
+            with self.subTest(name):
+                result = run_tool(trace, "-o", os.path.join(self.folder, name))
+                self.assertEqual(result.returncode, 0, result.stderr)
+        reader.join(timeout=30)
+        self.assertTrue(received and received[0].startswith(PNG_START), "the FIFO's reader got no picture")
+        self.assertEqual(os.readlink(os.path.join(self.folder, "link.png")), "real.png")
+        with open(real, "rb") as file:
+            self.assertTrue(file.read().startswith(PNG_START), "the linked file was not replaced")
+        self.assertEqual(os.readlink(os.path.join(self.folder, "null.png")), os.devnull)
+        self.assertTrue(stat.S_ISCHR(os.stat(os.devnull).st_mode))
+        self.assertTrue(stat.S_ISFIFO(os.lstat(os.path.join(self.folder, "fifo.png")).st_mode))
+        self.assertEqual(sorted(os.listdir(self.folder)), ["fifo.png", "link.png", "null.png", "real.png", "t.jsonl"])
+
     def test_png_and_svg_are_written(self):
         trace = self.write("t.jsonl", trace_of([GROUND, AIR, CRASHED, (RESTING_Z, 0, ord("i")), GROUND]))
-        for name, start in (("out.png", b"\x89PNG\r\n\x1a\n"), ("out.svg", b"<?xml")):
+        for name, start in (("out.png", PNG_START), ("out.svg", b"<?xml")):
             with self.subTest(name):
                 path = os.path.join(self.folder, name)
                 result = run_tool(trace, "-o", path)

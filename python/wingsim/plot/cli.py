@@ -75,28 +75,72 @@ def load(path: str) -> Tuple[Optional[Flight], Optional[str]]:
         return None, f"cannot read '{path}': {error.strerror}"
 
 
+def draw_picture(flight: Flight, fps: int, trace: str, output: str) -> Optional[str]:
+    """Writes the picture; None, or why it could not be written."""
+    try:
+        from . import picture  # matplotlib only when a picture is asked for
+    except ImportError as error:
+        return f"pictures need matplotlib (Debian: python3-matplotlib): {error}"
+    try:
+        figure = picture.draw(flight, fps, os.path.basename(trace))
+        picture.save(figure, output)
+    except OSError as error:
+        return f"cannot write '{output}': {error.strerror or error}"
+    except (ArithmeticError, ValueError, IndexError) as error:
+        # The plotting library's own limits, on values the trace may hold.
+        return f"cannot draw the picture of '{trace}': {error}"
+    return None
+
+
+def write_standard_output(text: str) -> Optional[str]:
+    """Writes and flushes text; None, or why it could not be written."""
+    if sys.stdout is None:
+        return "cannot write to standard output: it is closed"
+    try:
+        sys.stdout.write(text)
+        sys.stdout.flush()
+    except OSError as error:
+        return standard_output_failed(error)
+    return None
+
+
+def standard_output_failed(error: OSError) -> str:
+    """What is left in standard output's buffer goes nowhere, rather than
+    failing again (with a traceback) when Python flushes it at exit."""
+    devnull = os.open(os.devnull, os.O_WRONLY)
+    os.dup2(devnull, sys.stdout.fileno())
+    os.close(devnull)
+    return f"cannot write to standard output: {error.strerror or error}"
+
+
 def main(argv: Sequence[str]) -> int:
     arguments = parse_arguments(argv)
     flight, error = load(arguments.trace)
-    if error:
-        return fail(2, error)
+    if flight is None:
+        return fail(2, error or "")
     summary = summary_module.summarise(flight, arguments.fps)
     if arguments.output:
-        from . import picture  # matplotlib only when a picture is asked for
-
-        figure = picture.draw(flight, arguments.fps, os.path.basename(arguments.trace))
-        try:
-            picture.save(figure, arguments.output)
-        except OSError as error:
-            return fail(1, f"cannot write '{arguments.output}': {error.strerror or error}")
+        error = draw_picture(flight, arguments.fps, arguments.trace, arguments.output)
+        if error:
+            return fail(1, error)
     if arguments.json:
-        print(json.dumps(summary))
+        text = json.dumps(summary_module.as_json(summary), allow_nan=False) + "\n"
     else:
-        print(summary_module.format_table(summary, arguments.fps), end="")
-    return 0
-
+        text = summary_module.format_table(summary, arguments.fps)
+    error = write_standard_output(text)
+    return fail(1, error) if error else 0
 
 
 def run() -> None:
-    """The console entry point: main on the command line, its status as the exit status."""
-    sys.exit(main(sys.argv[1:]))
+    """The console entry point: main on the command line, its status as the
+    exit status (also for --help, whose text may not reach standard output)."""
+    try:
+        status = main(sys.argv[1:])
+    except SystemExit as exit:
+        status = exit.code if isinstance(exit.code, int) else 2
+        if status == 0:
+            error = write_standard_output("")
+            status = fail(1, error) if error else 0
+    except OSError as error:  # argparse writing its help text
+        status = fail(1, standard_output_failed(error))
+    sys.exit(status)

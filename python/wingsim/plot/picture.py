@@ -2,9 +2,9 @@
 ground track, crashes and resets marked in both."""
 from __future__ import annotations
 
+import io
 import math
 import os
-import tempfile
 from typing import Any, List, Sequence, Tuple
 
 import matplotlib
@@ -12,14 +12,23 @@ import matplotlib
 matplotlib.use("Agg")  # files only: no display needed
 import matplotlib.pyplot as pyplot  # noqa: E402  (after the backend is chosen)
 
-from ..trace import Flight, Vector, finite_or_nan  # noqa: E402
+from ..trace import Flight, Vector  # noqa: E402
 from . import summary as flight_summary  # noqa: E402
+from .output import write_output  # noqa: E402
 
 # The scenery on the ground (x, y in metres), as the world is built.
 POLES = [(-50, -20), (-30, -40), (40, -40), (-40, 50)]
 MARKERS = [(x, y) for x in (8, 3) for y in (-5, 10, 25, 40)]
 CRASH_COLOUR = "tab:red"
 RESET_COLOUR = "tab:gray"
+# matplotlib's limit and tick arithmetic overflows on spans near the largest
+# double; values beyond this are left out as gaps, as infinities are.
+DRAWABLE_LIMIT = 1e150
+
+
+def drawable(value: float) -> float:
+    """The value, or NaN (a gap in the line) when it cannot be drawn."""
+    return value if -DRAWABLE_LIMIT <= value <= DRAWABLE_LIMIT else math.nan
 
 
 def _degrees(value: float) -> float:
@@ -80,7 +89,7 @@ def _time_plots(figure: Any, grid: Any, times: Sequence[float], flight: Flight, 
         axes = figure.add_subplot(grid[row, 0], sharex=first)
         first = first or axes
         for name, values in series:
-            values = [finite_or_nan(v) for v in values]
+            values = [drawable(v) for v in values]
             axes.plot(times, values, linewidth=1.0, label=name)
         _mark_events(axes, times, events)
         axes.set_ylabel(label)
@@ -94,8 +103,8 @@ def _time_plots(figure: Any, grid: Any, times: Sequence[float], flight: Flight, 
 
 def _top_view(figure: Any, grid: Any, flight: Flight, events: flight_summary.Events) -> None:
     axes = figure.add_subplot(grid[:, 1])
-    xs = [finite_or_nan(p[0]) for p in flight.position]
-    ys = [finite_or_nan(p[1]) for p in flight.position]
+    xs = [drawable(p[0]) for p in flight.position]
+    ys = [drawable(p[1]) for p in flight.position]
     axes.plot(_broken_at(xs, events.resets), _broken_at(ys, events.resets), linewidth=1.0, color="tab:blue",
               label="track")
     axes.scatter(*zip(*MARKERS), marker="s", color="navy", s=16, label="markers")
@@ -129,20 +138,12 @@ def draw(flight: Flight, fps: int, title: str) -> Any:
 
 
 def save(figure: Any, path: str) -> None:
-    """Writes the figure to path (PNG or SVG by its name) through a temporary
-    file in the same folder, so a failure leaves an existing file as it was."""
-    folder = os.path.dirname(path) or "."
+    """Writes the figure to path, PNG or SVG by its name (see output.py for
+    how an existing file, link or FIFO is written); raises OSError."""
     kind = os.path.splitext(path)[1][1:].lower()
-    descriptor, temporary = tempfile.mkstemp(prefix=".wingsim-plot-", suffix="." + kind, dir=folder)
+    data = io.BytesIO()
     try:
-        with os.fdopen(descriptor, "wb") as file:
-            figure.savefig(file, format=kind, dpi=100)
-        umask = os.umask(0)
-        os.umask(umask)
-        os.chmod(temporary, 0o666 & ~umask)
-        os.replace(temporary, path)
-    except BaseException:
-        os.unlink(temporary)
-        raise
+        figure.savefig(data, format=kind, dpi=100)
     finally:
         pyplot.close(figure)
+    write_output(path, data.getvalue())

@@ -84,6 +84,20 @@ def summarise(flight: Flight, fps: int) -> Dict[str, Any]:
     }
 
 
+def as_json(summary: Dict[str, Any]) -> Dict[str, Any]:
+    """The summary with an infinite figure (an airplane the simulation lets
+    fly off to infinity) as None, JSON's null: JSON has no infinity."""
+    return {name: None if isinstance(value, float) and not math.isfinite(value) else value
+            for name, value in summary.items()}
+
+
+def _figure(value: float) -> str:
+    """A figure for people: tenths, powers of ten when huge, or 'infinite'."""
+    if math.isinf(value):
+        return "infinite" if value > 0 else "-infinite"
+    return f"{value:.1f}" if abs(value) < 1e9 else f"{value:.3g}"
+
+
 def _clock(seconds: float) -> str:
     # Rounded to tenths first, so 59.96 s shows as 1:00.0, not 0:60.0.
     minutes, tenths = divmod(round(seconds * 10), 600)
@@ -92,16 +106,18 @@ def _clock(seconds: float) -> str:
 
 def format_table(summary: Dict[str, Any], fps: int) -> str:
     """The summary as a table for people."""
+    frames = summary["frames"]
+    speed = summary["top_speed"]
     rows = [
-        ("flight time", f"{_clock(summary['seconds'])}  ({summary['frames']} frames at {fps} fps)"),
+        ("flight time", f"{_clock(summary['seconds'])}  ({frames} {'frame' if frames == 1 else 'frames'} at {fps} fps)"),
         ("time in the air", _clock(summary["airborne_seconds"])),
         ("take-offs", str(summary["takeoffs"])),
         ("landings", str(summary["landings"])),
         ("crashes", str(summary["crashes"])),
         ("resets", str(summary["resets"])),
-        ("greatest height", f"{summary['max_height']:.1f} m"),
-        ("greatest distance", f"{summary['max_distance']:.1f} m"),
-        ("top speed", f"{summary['top_speed']:.1f} m/s  ({summary['top_speed'] * 3.6:.1f} km/h)"),
+        ("greatest height", f"{_figure(summary['max_height'])} m"),
+        ("greatest distance", f"{_figure(summary['max_distance'])} m"),
+        ("top speed", f"{_figure(speed)} m/s  ({_figure(speed * 3.6)} km/h)"),
     ]
     width = max(len(name) for name, _ in rows)
     return "".join(f"{name:<{width}}  {value}\n" for name, value in rows)

@@ -29,10 +29,14 @@ class ScriptReader : ParseContext {
  public:
   TextLines lines;
   std::unique_ptr<uint8_t[]> keys{new uint8_t[kMaxTextLineLength]};  // the last key line's
+  // A recording's header, in the comments before its first line.
+  bool names_airplane = false;
+  AirplaneBits airplane{};
 
   // Back to the first line, with the checks of the lines before forgotten;
   // false when the file cannot be read again.
   bool Restart() {
+    started_ = false;
     last_frame_ = 0;
     ended_ = false;
     controls_frame_ = -1;
@@ -59,6 +63,7 @@ class ScriptReader : ParseContext {
   }
 
  private:
+  bool started_ = false;  // a line other than a comment was read
   int32_t last_frame_ = 0;
   bool ended_ = false;
   int32_t controls_frame_ = -1;
@@ -114,8 +119,11 @@ class ScriptReader : ParseContext {
 
   bool ParseLine(const char* c, const char* end, ScriptLine& line, bool& meaningful) {
     if (end != c && end[-1] == '\r') --end;  // tolerate CRLF files
+    if (c != end && *c == '#' && !started_ && ParseAirplaneLine(c, end, airplane))
+      names_airplane = true;
     if (c == end || *c == '#') return true;
     meaningful = true;
+    started_ = true;
     line.line_number = lines.LineNumber();
     if (!ParseFrame(c, end, line.frame)) return false;
     const bool colon_line = c != end && *c == ':';
@@ -295,6 +303,15 @@ bool InputScriptUsedUp() {
 }
 
 bool InputScriptFailed() { return script.failed; }
+
+bool InputScriptNamesAnotherAirplane(const AirplaneBits& here) {
+  if (!script.reader || !script.reader->names_airplane) return false;
+  char difference[1024];
+  if (DescribeAirplaneDifference(script.reader->airplane, here, difference, sizeof difference) == 0)
+    return false;
+  ReportError("%s: recorded with another airplane: %s", script.reader->lines.Name(), difference);
+  return true;
+}
 
 int32_t InputScriptLength() { return script.length; }
 

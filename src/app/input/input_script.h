@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "app/input/control_mapping.h"
+#include "app/output/recording_header.h"
 
 struct ScriptControl {
   int32_t frame;
@@ -57,6 +58,11 @@ bool InputScriptNextControl(int32_t frame, ScriptControl& control);
 int32_t InputScriptEndFrame();
 // True when every line was taken and applied, and none was an end line.
 bool InputScriptUsedUp();
+// When the script is a recording whose header names an airplane other
+// than here, says so on standard error ("NAME: recorded with another
+// airplane: ...") and returns true.  Known once the lines up to frame 0
+// were read.
+bool InputScriptNamesAnotherAirplane(const AirplaneBits& here);
 // True once reading during the run found a fault (in a script from a pipe,
 // which is checked only as it is read); the fault was reported.
 bool InputScriptFailed();

@@ -68,6 +68,13 @@ bool RecorderOpen(const char* path) {
   return OutputFileOpen(out, path);
 }
 
+void RecorderWriteHeader(const char* program, const AirplaneBits& airplane) {
+  if (!OutputFileIsOpen(out)) return;
+  char text[512];
+  const int length = FormatRecordingHeader(program, airplane, text, sizeof text);
+  OutputFileWrite(out, text, length);
+}
+
 bool RecorderIsOpen() { return OutputFileIsOpen(out); }
 
 void RecorderKey(int32_t frame, uint8_t key) {

@@ -4,7 +4,11 @@
 
 #include <cstdint>
 
+#include "app/output/recording_header.h"
+
 bool RecorderOpen(const char* path);
+// The header naming the program and the airplane, before the first key.
+void RecorderWriteHeader(const char* program, const AirplaneBits& airplane);
 bool RecorderIsOpen();
 void RecorderKey(int32_t frame, uint8_t key);
 // A control a device moved, as a line "FRAME:CONTROL VALUE" with the value

@@ -128,6 +128,10 @@ bool ReplayQuitRequested() { return active && control.quit; }
 
 void ReplayLiveKey(uint8_t code) { ReplayKey(control, code, shown); }
 
+void ReplayNoteAnotherAirplane() {
+  if (active) control.another_airplane = true;
+}
+
 void ReplayEnd() {
   active = false;
   control = ReplayControl{};

@@ -23,5 +23,7 @@ bool ReplayShowsFrames();
 bool ReplayQuitRequested();
 // A key typed live in the window: it steers the replay.
 void ReplayLiveKey(uint8_t code);
+// The recording was flown with another airplane: the title says so.
+void ReplayNoteAnotherAirplane();
 // For tests: no replay.
 void ReplayEnd();

@@ -91,6 +91,14 @@ void ReplayKey(ReplayControl& replay, uint8_t code, int32_t shown) {
 
 bool ReplayHolds(ReplayControl& replay, int32_t next) {
   if (ReplaySeeking(replay, next)) return false;
+  // A script without a quit key or an end line would fly on unsteered
+  // past its last frame: the replay stays there, paused, until it is
+  // sought back or ended.
+  if (next > LastFrame(replay)) {
+    replay.paused = true;
+    replay.step = false;
+    return true;
+  }
   if (next == LastFrame(replay) && !replay.paused_at_end) {
     replay.paused_at_end = true;
     replay.paused = true;
@@ -117,8 +125,9 @@ int FormatReplayPosition(const ReplayControl& replay, int32_t frames_done, char*
   } else {
     std::snprintf(speed, sizeof speed, "\u00d71/%d", 1 << -replay.speed_shift);
   }
-  return std::snprintf(out, size, "replay %s / %s %s%s", now, total, speed,
-                       replay.paused ? " paused" : "");
+  return std::snprintf(out, size, "replay %s / %s %s%s%s", now, total, speed,
+                       replay.paused ? " paused" : "",
+                       replay.another_airplane ? " \u2014 another airplane" : "");
 }
 
 int FormatReplayTitle(const ReplayControl& replay, int32_t frames_done, char* out, size_t size) {

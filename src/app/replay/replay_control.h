@@ -19,7 +19,8 @@ struct ReplayControl {
   bool restart = false;        // fly again from frame 0 before the next frame
   bool paused_at_end = false;  // the pause before the last frame happened
   bool quit = false;
-  bool scan_code_next = false;  // a 0 came: the next code names a key
+  bool another_airplane = false;  // the recording names another airplane
+  bool scan_code_next = false;    // a 0 came: the next code names a key
 };
 
 constexpr int kReplaySlowest = -3;  // 1/8
@@ -35,7 +36,8 @@ ReplayControl ReplayStart(int32_t length, int frames_per_second);
 void ReplayKey(ReplayControl& replay, uint8_t code, int32_t shown);
 // Before frame `next` runs: true when it must wait, paused (also the pause
 // the replay makes by itself before its last frame, which may end the
-// program); takes a pending single step.
+// program, and after it: no frame past the recording's end runs); takes a
+// pending single step.
 bool ReplayHolds(ReplayControl& replay, int32_t next);
 // True while frames fly unpaced toward a jump's frame, not shown.
 bool ReplaySeeking(const ReplayControl& replay, int32_t next);

@@ -39,6 +39,7 @@ bool screen_open = false;
 bool OpenOutputs(const Options& options) {
   if (options.trace_file != nullptr && !TraceOpen(options.trace_file)) return false;
   if (options.record_file != nullptr && !RecorderOpen(options.record_file)) return false;
+  RecorderWriteHeader(ProgramName(), CurrentAirplane());
   if (options.status_file != nullptr && !StatusOpen(options.status_file)) return false;
   return options.gif_file == nullptr || GifOpen(options.gif_file, options.fps);
 }
@@ -51,12 +52,17 @@ bool SessionOpen() {
   const Presenter* screen = run.display->presenter;
   if (screen != nullptr && !screen->open()) return false;
   screen_open = true;
-  if (!run.graphics_opened && !OpenOutputs(run.options)) run.output_failed = true;
+  const bool first_opening = !run.graphics_opened;
+  if (first_opening && !OpenOutputs(run.options)) run.output_failed = true;
   run.graphics_opened = true;
   run.key_source = run.options.headless ? KeySource::kHeadless : KeySource::kWindow;
   // A lesson's recorded instructor's flight passes the intro itself.
   AutopilotOpen(ProgramName(), run.options.headless ? 0 : run.options.fps, !LessonOwnsScript());
   InputScriptQueueUpTo(0);
+  // Flying a recording with another airplane is a question worth asking,
+  // so the flight goes on, but not without a word.
+  if (first_opening && InputScriptNamesAnotherAirplane(CurrentAirplane()))
+    ReplayNoteAnotherAirplane();
   StatusShowWaiting();
   return true;
 }

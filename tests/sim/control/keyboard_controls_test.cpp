@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "app/input/key_queue.h"
 #include "sim/control/state.h"
 #include "support/test_support.h"
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "app/input/key_queue.h"
+#include "sim/control/key_input.h"
 #include "sim/control/keyboard_controls.h"
 #include "sim/control/state.h"
 #include "sim/display/device/graphics.h"
@@ -71,7 +71,7 @@ TEST_F(IntroScreenTest, TheKeyIsConsumedWithoutAnyOtherEffect) {
     fEnginePower = Of(0.5);
     QueueKeys(key);
     ShowIntroScreen();
-    EXPECT_TRUE(KeyQueueEmpty());
+    EXPECT_TRUE(!kbhit());
     ReadKeyboardControls();
     EXPECT_EQ(bQuit, 0) << key;
     EXPECT_EQ(D(fEnginePower), 0.5) << key;  // no reset either

@@ -1,33 +1,23 @@
 #include "sim/loop/main_loop.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <cstdio>
-#include <string>
 
 #include "sim/control/state.h"
 #include "sim/display/device/graphics.h"
-#include "support/test_support.h"
+#include "support/core_support.h"
 
 namespace {
 
 TEST(MainLoop, TheQuitFrameIsStillMovedAndDrawn) {
-  char path[] = "/tmp/wingsim-default-XXXXXX";
-  const int fd = mkstemp(path);
-  const std::string defaults = "0.005\n0.01\n0.001\n0.01\n0.2\n0.1\n256\n";
-  ASSERT_EQ(write(fd, defaults.data(), defaults.size()), static_cast<ssize_t>(defaults.size()));
-  close(fd);
-
   FreshStart();
+  SetAirplaneFile("default.air", "0.005\n0.01\n0.001\n0.01\n0.2\n0.1\n256\n");
   QueueKeys(
       "q"
       "q");  // the intro takes the first; the first frame quits
-  EXPECT_EQ(RunSimulation(path).end, RunEnd::kFlown);
+  EXPECT_EQ(RunSimulation("default.air").end, RunEnd::kFlown);
   EXPECT_EQ(bQuit, 1);
   EXPECT_EQ(iGraphPage, 1);
   EXPECT_NEAR(D(pAirplanePosition.y), -3.9901, 1e-6);
-  std::remove(path);
 }
 
 TEST(MainLoop, AResetActsBeforeThatFramesStep) {

@@ -1,25 +1,22 @@
 #include "sim/setup/read_params.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 #include "sim/control/state.h"
 #include "sim/setup/init_all.h"
-#include "support/test_support.h"
+#include "support/core_support.h"
 
 namespace {
 
-std::string WriteTempFile(const std::string& contents) {
-  char path[] = "/tmp/wingsim-airplane-XXXXXX";
-  const int fd = mkstemp(path);
-  EXPECT_GE(fd, 0);
-  EXPECT_EQ(write(fd, contents.data(), contents.size()), static_cast<ssize_t>(contents.size()));
-  close(fd);
-  return path;
+// An airplane file of its own for each call.
+std::string AirplaneFile(const std::string& contents) {
+  static int files = 0;
+  const std::string name = "airplane-" + std::to_string(++files) + ".air";
+  SetAirplaneFile(name, contents);
+  return name;
 }
 
 void ExpectParameters(const double (&expected)[7], const std::string& what) {
@@ -75,30 +72,27 @@ TEST(ReadParams, TakesOneDecimalNumberPerLine) {
   };
   for (const Case& c : cases) {
     FreshStart();
-    const std::string path = WriteTempFile(c.contents);
+    const std::string path = AirplaneFile(c.contents);
     ReadParams(path.c_str());
     ExpectParameters(c.expected, c.what);
-    std::remove(path.c_str());
   }
 }
 
 TEST(ReadParams, MinusZeroKeepsItsSign) {
   FreshStart();
-  const std::string path = WriteTempFile("-0\n");
+  const std::string path = AirplaneFile("-0\n");
   ReadParams(path.c_str());
   EXPECT_TRUE(std::signbit(D(fA)));
-  std::remove(path.c_str());
 }
 
 TEST(ReadParams, AnOverflowingNumberIsReportedWithTheFileAndLine) {
-  const std::string path = WriteTempFile("0.005\n0.01\n1e400\n");
+  const std::string path = AirplaneFile("0.005\n0.01\n1e400\n");
   FreshStart();
   const ParamsResult result = ReadParams(path.c_str());
   EXPECT_EQ(result.outcome, ParamsOutcome::kNumberTooLarge);
   EXPECT_STREQ(result.file, path.c_str());
   EXPECT_EQ(result.line, 3);
   EXPECT_EQ(D(fB), 0.01);  // the lines before it were read
-  std::remove(path.c_str());
 }
 
 TEST(BuildWorld, DerivesTheSceneryAndGravityFromTheParameters) {
@@ -118,14 +112,13 @@ TEST(BuildWorld, DerivesTheSceneryAndGravityFromTheParameters) {
 }
 
 TEST(InitAll, BackupsHoldTheFileValues) {
-  const std::string path = WriteTempFile("0.006\n0.02\n0.002\n0.02\n0.3\n0.2\n512\n");
+  const std::string path = AirplaneFile("0.006\n0.02\n0.002\n0.02\n0.3\n0.2\n512\n");
   FreshStart();
   InitAll(path.c_str());
   EXPECT_EQ(D(fBBackup), 0.02);
   EXPECT_EQ(D(fGBackup), 512.0);
   EXPECT_EQ(D(pBox[1].y), -40.0);
   EXPECT_EQ(D(pAirplane[1].z), static_cast<double>(-0.15f));
-  std::remove(path.c_str());
 }
 
 }  // namespace
