@@ -54,6 +54,7 @@ size_t Append(char* row, size_t used, const char* text) {
 
 void FormatStateRow(StatusLine& status) {
   size_t used = Append(status.state_row, 0, PhaseText(status.figures.phase));
+  used = Append(status.state_row, used, status.flier);
   used = Append(status.state_row, used, status.replay);
   Append(status.state_row, used, status.auto_zoom ? "auto-zoom" : "");
 }
@@ -79,12 +80,13 @@ void FormatFiguresRow(StatusLine& status) {
 bool StatusUpdate(StatusLine& status, const StatusInputs& inputs) {
   if (status.formed && SameFigures(status.figures, inputs.figures) &&
       status.auto_zoom == inputs.auto_zoom && SameText(status.replay, inputs.replay) &&
-      SameText(status.lesson, inputs.lesson))
+      SameText(status.flier, inputs.flier) && SameText(status.lesson, inputs.lesson))
     return false;
   status.formed = true;
   status.figures = inputs.figures;
   status.auto_zoom = inputs.auto_zoom;
   Keep(status.replay, inputs.replay);
+  Keep(status.flier, inputs.flier);
   Keep(status.lesson, inputs.lesson);
   status.state_row[0] = '\0';
   FormatStateRow(status);

@@ -31,6 +31,8 @@ struct StatusFigures {
 struct StatusInputs {
   StatusFigures figures;
   const char* replay = nullptr;  // "replay 0:12.4 / 1:05.0 ×2 paused"
+  // Who flies beside an instructor (InstructorStatusText).
+  const char* flier = nullptr;
   // A lesson's goal, its progress and who flies (LessonStatusText).
   const char* lesson = nullptr;
   bool auto_zoom = false;
@@ -38,14 +40,15 @@ struct StatusInputs {
 
 constexpr size_t kStatusRowSize = 160;
 
-// The line's text, UTF-8, in rows: the state (with the replay's position
-// and auto-zoom), the figures, and in a lesson the lesson's own.  line is
+// The line's text, UTF-8, in rows: the state (with who flies, the replay's
+// position and auto-zoom), the figures, and in a lesson the lesson's own.  line is
 // the rows in one, joined by "  |  ", as files and the page show it.
 struct StatusLine {
   bool formed = false;
   StatusFigures figures;
   bool auto_zoom = false;
   char replay[kStatusRowSize] = "";
+  char flier[kStatusRowSize] = "";
   char lesson[kStatusRowSize] = "";
   char state_row[kStatusRowSize] = "";
   char figures_row[kStatusRowSize] = "";

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "app/lessons/lesson_run.h"
+#include "app/link/instructor.h"
 #include "app/output/output_file.h"
 #include "app/replay/replay.h"
 #include "app/shared/host_port.h"
@@ -18,6 +19,7 @@ StatusLine status;
 StatusFigures figures;  // the last measured
 bool flown = false;
 char lesson[kStatusRowSize];
+char flier[kStatusRowSize];
 bool show_pending = false;
 
 bool Shown() { return run.display->show_status != nullptr && !run.options.no_status; }
@@ -36,6 +38,7 @@ bool Update() {
   inputs.figures = figures;
   inputs.replay = ReplayPositionText();
   inputs.lesson = LessonStatusText(lesson, sizeof lesson) > 0 ? lesson : nullptr;
+  inputs.flier = InstructorStatusText(flier, sizeof flier) > 0 ? flier : nullptr;
   inputs.auto_zoom = AutoZoomOn();
   return StatusUpdate(status, inputs);
 }

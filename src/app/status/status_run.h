@@ -1,7 +1,8 @@
 // The status line of this run: measured after every frame, shown by the
 // display when it has a place for it (the window's strip, the page), and
 // written to --status FILE, one line per frame.  In a lesson it holds the
-// lesson's goal, who flies and the progress, as the lesson words them.
+// lesson's goal, who flies and the progress, as the lesson words them;
+// beside an instructor, who flies.
 #pragma once
 
 #include <cstdint>

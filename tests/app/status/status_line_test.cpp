@@ -53,10 +53,13 @@ TEST(StatusLine, TextForEachState) {
       {{flying, "replay 0:12.4 / 1:05.0 \u00d72 paused"},
        "flying  replay 0:12.4 / 1:05.0 \u00d72 paused  |  height 12.3 m  speed 14.2 m/s  "
        "throttle 80%  distance 45.0 m"},
-      {{flying, nullptr, "Lesson 1: climb above 10 m - step 1/1 - 0:04.2"},
+      {{flying, nullptr, nullptr, "Lesson 1: climb above 10 m - step 1/1 - 0:04.2"},
        "flying  |  height 12.3 m  speed 14.2 m/s  throttle 80%  distance 45.0 m  |  "
        "Lesson 1: climb above 10 m - step 1/1 - 0:04.2"},
-      {{flying, "replay 0:00.0 / 0:01.0 \u00d71/8", nullptr, true},
+      {{flying, nullptr, "you fly - Tab: hand the controls back"},
+       "flying  you fly - Tab: hand the controls back  |  height 12.3 m  speed 14.2 m/s  "
+       "throttle 80%  distance 45.0 m"},
+      {{flying, "replay 0:00.0 / 0:01.0 \u00d71/8", nullptr, nullptr, true},
        "flying  replay 0:00.0 / 0:01.0 \u00d71/8  auto-zoom  |  height 12.3 m  speed 14.2 m/s  "
        "throttle 80%  distance 45.0 m"},
   };
