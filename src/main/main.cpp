@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/lessons/lesson_catalogue.h"
+#include "app/pictures/png_gif_files.h"
 #include "app/run/run.h"
 #include "app/shared/error_report.h"
 #include "app/shared/host_port.h"
@@ -37,6 +38,7 @@ int Fly(const Options& options) {
   SetSystemPort(&kPosixSystem);
   SetAutopilotPort(&kPosixAutopilotPort);
   SetDevicePort(&kSdlDevices);
+  SetPictureFiles(&kPngGifFiles);
   // A lesson has a row of its own.
   WindowUseStatusStrip(options.no_status ? 0 : options.lesson != nullptr ? 3 : 2);
   int status = RunStart(options, options.headless ? kHeadlessDisplay : kWindowDisplay);

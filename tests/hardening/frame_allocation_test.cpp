@@ -12,6 +12,7 @@
 #include "airplanes.h"
 #include "allocation_counter.h"
 #include "app/input/key_queue.h"
+#include "app/pictures/png_gif_files.h"
 #include "app/run/run.h"
 #include "app/shared/options.h"
 #include "app/shared/run_state.h"
@@ -88,6 +89,7 @@ int CountedFlightAllocations(int frames, const char* trace, const char* record, 
   options.gif_file = gif;
   options.status_file = status_file;
   options.auto_zoom = status_file != nullptr;
+  SetPictureFiles(&kPngGifFiles);
   EXPECT_EQ(RunStart(options, kHeadlessDisplay), 0);
 
   StartCountingAllocations(count_now);
