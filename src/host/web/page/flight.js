@@ -5,7 +5,7 @@
 // the picture, which stays in sight.
 import { flightCommand } from './flight_files.js';
 import { live } from './hosts.js';
-import { showNotice } from './notices.js';
+import { showNotice, showStatus } from './notices.js';
 import { start } from './programs.js';
 import * as screen from './screen.js';
 
@@ -91,6 +91,7 @@ const ui = {
     screenOpen = false;
     terminal().textContent = '';
   },
+  showStatus,
 };
 
 export async function stopFlight() {
