@@ -4,12 +4,12 @@
 #include <cstring>
 #include <string>
 
-#include "app/shared/error_report.h"
 #include "app/input/input_script.h"
 #include "app/lessons/flight_figures.h"
 #include "app/lessons/lesson_catalogue.h"
 #include "app/lessons/lesson_judge.h"
 #include "app/lessons/lesson_script.h"
+#include "app/shared/error_report.h"
 #include "app/shared/run_state.h"
 
 namespace {
@@ -200,3 +200,5 @@ int LessonStatusText(char* out, size_t size) {
   }
   return length < 0 ? 0 : length >= static_cast<int>(size) ? static_cast<int>(size) - 1 : length;
 }
+
+const FrameOutput kLessonOutput = {nullptr, LessonAfterFrame, nullptr};

@@ -255,3 +255,5 @@ int AutopilotFinish(int status) {
   port->finish();
   return failure_status != 0 ? failure_status : status;
 }
+
+const FrameOutput kAutopilotLines = {nullptr, AutopilotAfterFrame, nullptr};

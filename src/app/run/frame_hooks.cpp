@@ -11,6 +11,7 @@
 #include "app/output/recorder.h"
 #include "app/output/trace_writer.h"
 #include "app/replay/replay.h"
+#include "app/run/frame_outputs.h"
 #include "app/shared/error_report.h"
 #include "app/shared/host_port.h"
 #include "app/shared/run_state.h"
@@ -54,12 +55,7 @@ void BeforeFlightStep(int32_t frame) {
 // A frame flown again (a replay jumped back) is written no second time.
 void AfterFrame(int32_t frame) {
   if (frame >= run.frames_recorded) {
-    TraceWriteFrame(frame, run.frame_key);
-    AutopilotAfterFrame(frame, run.frame_key);
-    LessonAfterFrame(frame, run.frame_key);
-    RecorderEndFrame();
-    CaptureFrame(frame);
-    Pictures().gif_write_frame();
+    WriteFrameOutputs(frame, run.frame_key);
     run.frames_recorded = frame + 1;
   }
   run.frames_done = frame + 1;
