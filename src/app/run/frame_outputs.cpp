@@ -7,6 +7,7 @@
 #include "app/output/recorder.h"
 #include "app/output/trace_writer.h"
 #include "app/shared/frame_output.h"
+#include "app/status/status_run.h"
 
 namespace {
 
@@ -15,8 +16,8 @@ namespace {
 // pages, which outlive the window) first, the GIF last, as it is kept only
 // when everything before it was written.
 const FrameOutput* const kFrameOutputs[] = {
-    &kCaptureOutput,  &kRecordingOutput, &kTraceOutput,
-    &kAutopilotLines, &kLessonOutput,    &kGifOutput,
+    &kCaptureOutput, &kRecordingOutput,  &kTraceOutput, &kAutopilotLines,
+    &kLessonOutput,  &kStatusFileOutput, &kGifOutput,
 };
 
 }  // namespace

@@ -21,6 +21,8 @@
 #include "app/run/key_router.h"
 #include "app/shared/error_report.h"
 #include "app/shared/run_state.h"
+#include "app/status/auto_zoom.h"
+#include "app/status/status_run.h"
 #include "sim/control/frame_hooks.h"
 #include "sim/control/key_input.h"
 #include "sim/control/state.h"
@@ -33,10 +35,9 @@ namespace {
 
 bool screen_open = false;
 
-// The output files are opened once graphics is on, so a run that ends
-// before (the default airplane declined, no display) leaves them as they
-// were.
-// Wraps the chosen presenter: opening graphics opens the output files,
+// Wraps the chosen presenter: opening graphics opens the output files
+// (only then, so a run that ends before, the default airplane declined or
+// no display, leaves them as they were),
 // switches the keyboard over and puts the first frame's scripted keys in
 // the queue, so the intro screen takes the first of them.  When an output
 // cannot be opened, the intro's key never comes: the run ends with 1.
@@ -55,6 +56,7 @@ bool SessionOpen() {
   // so the flight goes on, but not without a word.
   if (first_opening && InputScriptNamesAnotherAirplane(CurrentAirplane()))
     ReplayNoteAnotherAirplane();
+  StatusShowWaiting();
   return true;
 }
 
@@ -75,7 +77,8 @@ const Presenter kSessionPresenter = {SessionOpen, SessionShow, SessionClose};
 
 // Checks the outputs before the run, creating and truncating nothing.
 bool CheckOutputs(const Options& options) {
-  for (const char* path : {options.trace_file, options.record_file, options.gif_file}) {
+  for (const char* path :
+       {options.trace_file, options.record_file, options.gif_file, options.status_file}) {
     if (path != nullptr && !CheckOutputPath(path)) return false;
   }
   return PicturesPrepare(options.screenshot_file, options.capture_dir);
@@ -138,6 +141,9 @@ int RunStart(const Options& options, const DisplayPort& display) {
   run = RunState{};
   run.options = options;
   run.display = &display;
+  StatusReset();
+  // A student flying a lesson sees the airplane readable from the start.
+  AutoZoomSetOn(options.auto_zoom || (options.lesson != nullptr && !options.headless));
   if (!CheckDistinctFiles(options)) return 2;
   DeviceMapping mapping;
   if (const int status = LoadInputs(options, mapping); status != 0) return status;
@@ -178,6 +184,8 @@ void RunReset() {
   SessionClose();
   ResetRunState();
   ReplayEnd();
+  StatusReset();
+  AutoZoomSetOn(false);
   LessonRunReset();
   InstructorStart(false);
   InputScriptSetKeyFilter(nullptr);
