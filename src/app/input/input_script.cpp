@@ -221,9 +221,15 @@ void ReadAhead() {
   }
 }
 
+bool (*key_filter)(uint8_t) = nullptr;
+
 void QueueKeys(const ScriptLine& line) {
   size_t typed = 0;
-  while (typed < line.key_count && KeyQueuePush(script.reader->keys[typed])) ++typed;
+  for (; typed < line.key_count; ++typed) {
+    const uint8_t key = script.reader->keys[typed];
+    if (key_filter != nullptr && !key_filter(key)) continue;
+    if (!KeyQueuePush(key)) break;
+  }
   if (typed == line.key_count) return;
   ReportError("%s:%d: the keyboard queue holds %d keys: %zu of the line's %zu keys are lost",
               script.reader->lines.Name(), line.line_number, kKeyQueueCapacity,
@@ -275,6 +281,8 @@ bool InputScriptIsOpen() { return script.reader != nullptr; }
 const char* InputScriptName() { return script.reader ? script.reader->lines.Name() : ""; }
 
 bool InputScriptHasIntroKey() { return script.intro_key; }
+
+void InputScriptSetKeyFilter(bool (*keep)(uint8_t)) { key_filter = keep; }
 
 void InputScriptQueueUpTo(int32_t frame) {
   for (;;) {

@@ -221,6 +221,9 @@ void AutopilotBeforeFrame(int32_t frame) {
     return;
   }
   if (held) {
+    // An instructor that quits while the student flies leaves the flight
+    // to the student: nothing more is read from it.
+    if (command.quit) quit_sent = quit_queued = true;
     command = AutopilotCommand{};
     return;
   }
@@ -232,6 +235,7 @@ void AutopilotBeforeFrame(int32_t frame) {
 }
 
 void AutopilotBeforeFlightStep(int32_t frame) {
+  if (held) return;
   for (int k = 0; k < command.move_count; ++k)
     MoveControl(command.moves[k].control, command.moves[k].value, frame);
 }

@@ -5,6 +5,7 @@
 #include "app/input/key_queue.h"
 #include "app/lessons/lesson_run.h"
 #include "app/link/autopilot.h"
+#include "app/link/instructor.h"
 #include "app/output/recorder.h"
 #include "app/output/trace_writer.h"
 #include "app/pictures/frame_capture.h"
@@ -31,17 +32,23 @@ int32_t BeforeFrame(int32_t frame) {
   run.frame = frame;
   run.frame_key = -1;
   InputScriptQueueUpTo(frame);
-  AutopilotSetHeld(LessonInstructorFlies(frame));
+  AutopilotSetHeld(LessonInstructorFlies(frame) || InstructorStudentFlies());
   AutopilotBeforeFrame(frame);
   return frame;
 }
 
 // A live device and the script both count as moves; a device moved in the
-// same frame as a key wins, being read later.
+// same frame as a key wins, being read later.  A Tab read this frame has
+// passed the controls already: only the one who flies now moves them.
 void BeforeFlightStep(int32_t frame) {
-  ApplyScriptedControls(frame);
+  if (InstructorFlies()) {
+    DropScriptedControls(frame);
+  } else {
+    ApplyScriptedControls(frame);
+  }
+  AutopilotSetHeld(LessonInstructorFlies(frame) || InstructorStudentFlies());
   AutopilotBeforeFlightStep(frame);
-  Devices().read_frame(frame);
+  if (!InstructorFlies()) Devices().read_frame(frame);
 }
 
 // A frame flown again (a replay jumped back) is written no second time.

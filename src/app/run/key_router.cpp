@@ -3,6 +3,7 @@
 #include "app/input/input_script.h"
 #include "app/input/key_queue.h"
 #include "app/lessons/lesson_run.h"
+#include "app/link/instructor.h"
 #include "app/output/recorder.h"
 #include "app/pictures/frame_capture.h"
 #include "app/replay/replay.h"
@@ -19,6 +20,7 @@ constexpr int kWaitSliceMs = 50;
 void KeyRead(uint8_t key) {
   RecorderKey(run.frame, key);
   if (run.loop_started) run.frame_key = key;
+  if (run.loop_started) InstructorKeyRead(key);
 }
 
 // A blocking read in the window: wait for events until a key arrives; a
@@ -84,7 +86,7 @@ int ReadKey() {
 const KeyInput kRoutedKeys = {KeyWaiting, ReadKey};
 
 void RouteLiveKey(uint8_t key) {
-  if (LessonTakesLiveKey(key)) return;
+  if (LessonTakesLiveKey(key) || InstructorDropsKey(key)) return;
   if (ReplayActive()) {
     ReplayLiveKey(key);
   } else {

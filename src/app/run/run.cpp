@@ -7,6 +7,7 @@
 #include "app/input/key_queue.h"
 #include "app/lessons/lesson_run.h"
 #include "app/link/autopilot.h"
+#include "app/link/instructor.h"
 #include "app/output/output_paths.h"
 #include "app/output/recorder.h"
 #include "app/output/trace_writer.h"
@@ -125,6 +126,10 @@ bool StartDevices(const Options& options, const DeviceMapping& mapping) {
 }
 
 // The simulation's ports, connected to this run.
+// While the instructor flies, the student's stick and throttle keys are
+// not typed.
+bool KeepStudentKey(uint8_t key) { return !InstructorDropsKey(key); }
+
 void ConnectSimulation() {
   SetKeyInput(&kRoutedKeys);
   SetFrameHooks(&kRunFrameHooks);
@@ -144,7 +149,11 @@ int RunStart(const Options& options, const DisplayPort& display) {
   if (const int status = LoadInputs(options, mapping); status != 0) return status;
   if (!CheckOutputs(options)) return 1;
   System().watch_stop_requests();
-  if (options.autopilot != nullptr && !AutopilotStart(options.autopilot)) return 1;
+  // The instructor is an autopilot that passes the controls.
+  const char* pilot = options.autopilot != nullptr ? options.autopilot : options.instructor;
+  if (pilot != nullptr && !AutopilotStart(pilot)) return 1;
+  InstructorStart(options.instructor != nullptr);
+  InputScriptSetKeyFilter(options.instructor != nullptr ? KeepStudentKey : nullptr);
   // After the stop requests are heard: finding the devices can take a
   // moment.
   if (!StartDevices(options, mapping)) return 1;
@@ -193,6 +202,8 @@ void RunReset() {
   ResetRunState();
   ReplayEnd();
   LessonRunReset();
+  InstructorStart(false);
+  InputScriptSetKeyFilter(nullptr);
   InputScriptClear();
   KeyQueueClear();
   SetPresenter(nullptr);

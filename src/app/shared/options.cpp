@@ -37,6 +37,7 @@ constexpr OptionSpec kOptions[] = {
     {"--autopilot", ValueKind::kCommand},
     {"--lessons", ValueKind::kNone},
     {"--lesson", ValueKind::kLesson},
+    {"--instructor", ValueKind::kCommand},
 };
 // clang-format on
 
@@ -249,6 +250,8 @@ void PrintUsage(const char* program) {
       "  --lessons           list the lessons, what each asks and which you passed\n"
       "  --lesson N|FILE     fly lesson N (or the lesson in FILE): it is judged as you\n"
       "                      fly and its verdict written on standard output\n"
+      "  --instructor CMD    an autopilot flies as your instructor; Tab hands the\n"
+      "                      controls to you and back (see the README)\n"
       "  -h, --help          show this help and end\n"
       "  -V, --version       show the version and end\n"
       "Options take their value as '--opt VALUE' or '--opt=VALUE'; '--' ends the options.\n"
@@ -272,7 +275,8 @@ void PrintUsage(const char* program) {
       "\n"
       "Keys in flight: 4 6 aileron, 8 2 elevator, 5 centre aileron, a z throttle up\n"
       "and down, s full throttle, x throttle off, + - zoom, i reset, q quit.\n"
-      "Enter skips a lesson's instructor's flight to where you take over.\n"
+      "Enter skips a lesson's instructor's flight to where you take over; Tab\n"
+      "takes the controls from --instructor and hands them back.\n"
       "F11 or Alt+Enter switches the window to full screen and back.\n"
       "\n"
       "Exit status: 0 on a normal end (quit key, --frames, an end line, closing the\n"
