@@ -355,7 +355,8 @@ def window_shows_the_intro_as_captured_headless(program, tmp):
     server, number = start_xvfb()
     try:
         env = window_env(number)
-        child, window = open_window(program, env)
+        # Without the status strip the window is the picture alone, as it was.
+        child, window = open_window(program, env, ["--no-status"])
         time.sleep(1.0)  # let the intro be presented
         shot = os.path.join(tmp, "window.png")
         subprocess.run(["import", "-window", window.decode(), shot], env=env, check=True, timeout=20)

@@ -150,6 +150,24 @@ test('typed keys fly, q ends, and the recording replays on the desktop', async (
   await context.close();
 });
 
+test('the status line shows beside the picture, F2 turns auto-zoom on, and both replay on the desktop', async () => {
+  const { page, problems, context } = await startFlying();
+  const line = () => page.textContent('#flight-line');
+  assert.equal(await line(), 'waiting \u2014 press any key');
+  await press(page, 'x');
+  await press(page, 'F2', 12); // the airplane close by is drawn too large: it zooms out
+  assert.match(await line(), /^on the ground {2}auto-zoom {2}\| {2}height 0\.0 m/);
+  await press(page, 's', 10);
+  await endFlight(page);
+  const recording = await downloaded(page, '#download-recording');
+  assert.match(recording, /^\d+ -$/m);
+  const desktop = runNative('wingsim87', { input: recording, extra: ['--status', 'status.txt'] });
+  const figures = (text) => text.split('  |  ')[1];
+  assert.equal(figures(await line()), figures(desktop.statusText.trim().split('\n').at(-1)));
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
 // A gamepad of the standard layout whose values the test sets.
 function installGamepad() {
   const buttons = Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 }));

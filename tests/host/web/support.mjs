@@ -83,7 +83,7 @@ export function runNative(
   }
   const result = spawnSync(join(nativeDir, program), args, { cwd: dir, input: 'y', encoding: 'utf8' });
   const read = (name) => (existsSync(join(dir, name)) ? readFileSync(join(dir, name), 'utf8') : '');
-  const written = { trace: read('trace.jsonl'), record: read('record.txt') };
+  const written = { trace: read('trace.jsonl'), record: read('record.txt'), statusText: read('status.txt') };
   const picture = (name) => (existsSync(join(dir, name)) ? pngToRgb(join(dir, name)) : null);
   const rgb = picture('shot.png');
   const introRgb = picture('capture/intro.png');

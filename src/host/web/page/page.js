@@ -17,6 +17,7 @@ const elements = {
   terminal: byId('terminal'),
   question: byId('question'),
   status: byId('status'),
+  flightLine: byId('flight-line'),
   output: byId('output'),
   airplaneName: byId('airplane-name'),
   mapping: byId('mapping-text'),
@@ -72,6 +73,10 @@ const ui = {
   showPicture: (pixels, background) => screen.show(pixels, background),
   closeScreen() {
     elements.terminal.textContent = '';
+  },
+  // The flight's status line, below the picture.
+  showStatus(text) {
+    elements.flightLine.textContent = text;
   },
 };
 
