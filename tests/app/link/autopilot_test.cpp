@@ -35,7 +35,7 @@ int close_after_pumps = -1;
 void Pump() { ++pumps; }
 void Wait(int) {}
 bool Closed() { return close_after_pumps >= 0 && pumps >= close_after_pumps; }
-const DisplayPort kWindow = {nullptr, true, Pump, Wait, Closed, nullptr};
+const DisplayPort kWindow = {nullptr, true, Pump, Wait, Closed, nullptr, nullptr};
 
 class StalledWrite : public testing::Test {
  protected:
