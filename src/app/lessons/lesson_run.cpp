@@ -4,12 +4,12 @@
 #include <cstring>
 #include <string>
 
-#include "app/shared/error_report.h"
 #include "app/input/input_script.h"
 #include "app/lessons/flight_figures.h"
 #include "app/lessons/lesson_catalogue.h"
 #include "app/lessons/lesson_judge.h"
 #include "app/lessons/lesson_script.h"
+#include "app/shared/error_report.h"
 #include "app/shared/run_state.h"
 
 namespace {
@@ -148,7 +148,7 @@ void LessonAfterFrame(int32_t frame, int key) {
   if (!lesson_run.started) {
     lesson_run.started = true;
     lesson_run.skipping = false;
-    lesson_run.figures.Start(lesson_run.fps);
+    lesson_run.figures.Start(lesson_run.fps, LessonFigures(lesson_run.lesson));
     lesson_run.judge.Start(lesson_run.lesson, lesson_run.fps);
     if (lesson_run.handover > 0) {
       std::printf("lesson %s: you have the controls\n", lesson_run.lesson.name.c_str());
@@ -167,7 +167,7 @@ void LessonAfterFrame(int32_t frame, int key) {
 void LessonFinish() {
   if (!lesson_run.active || lesson_run.told) return;
   if (!lesson_run.started) {
-    lesson_run.figures.Start(lesson_run.fps);
+    lesson_run.figures.Start(lesson_run.fps, LessonFigures(lesson_run.lesson));
     lesson_run.judge.Start(lesson_run.lesson, lesson_run.fps);
   }
   lesson_run.judge.FailNow("the flight ended before the lesson was done");
