@@ -278,6 +278,17 @@ def lessons_fly_in_the_window_and_the_ones_passed_are_kept(program, tmp):
         check(child.wait(timeout=20) == 0, f"status {child.returncode}")
         check("lesson 2: failed: the flight ended before the lesson was done" in output_of(output),
               f"{output_of(output)!r}")
+        # q during the instructor's flight ends the run; its recording, judged
+        # again, ends there too.
+        record = os.path.join(tmp, "lesson3.keys")
+        child, _, output = open_lesson_window(program, env, ["--lesson", "3", "--record", record,
+                                                            airplane])
+        time.sleep(1.0)
+        xdotool(env, "key", "q")
+        check(child.wait(timeout=20) == 0, f"q in the instructor's flight: status {child.returncode}")
+        live = [line for line in output_of(output).splitlines() if "failed" in line]
+        again = fly(program, 3, ["--input", record], airplane)
+        check(again.returncode == 0 and live == [verdict(again, 3)], f"{live} against {again!r}")
     finally:
         server.terminate()
         server.wait(timeout=10)

@@ -22,8 +22,9 @@ struct LessonRun {
   int number = 0;  // of a built-in lesson, else 0
   int32_t handover = 0;
   bool skipping = false;
-  bool started = false;  // the student's part began
-  bool told = false;     // the verdict was written
+  bool stop_requested = false;  // q typed during the instructor's flight
+  bool started = false;         // the student's part began
+  bool told = false;            // the verdict was written
   Lesson lesson;
   FlightFigures figures;
   LessonJudge judge;
@@ -138,10 +139,16 @@ bool LessonTakesLiveKey(uint8_t key) {
   const int32_t read_at = run.loop_started ? run.frame + 1 : 0;
   if (!lesson_run.active || read_at >= lesson_run.handover) return false;
   if (key == kSkipKey) lesson_run.skipping = true;
+  // Quitting ends the run from outside the flight, as closing the window
+  // does: the recording then ends with an end line, which a replay of the
+  // lesson keeps, where it drops the keys of the instructor's flight.
+  if (key == 'q') lesson_run.stop_requested = true;
   return true;
 }
 
 bool LessonSkipping() { return lesson_run.skipping; }
+
+bool LessonStopRequested() { return lesson_run.stop_requested; }
 
 void LessonAfterFrame(int32_t frame, int key) {
   if (!lesson_run.active || frame < lesson_run.handover || lesson_run.told) return;
