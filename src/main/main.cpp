@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/lessons/lesson_catalogue.h"
+#include "app/pictures/png_gif_files.h"
 #include "app/run/run.h"
 #include "app/shared/error_report.h"
 #include "app/shared/host_port.h"
@@ -36,6 +37,7 @@ int Fly(const Options& options) {
   SetSystemPort(&kPosixSystem);
   SetAutopilotPort(&kPosixAutopilotPort);
   SetDevicePort(&kSdlDevices);
+  SetPictureFiles(&kPngGifFiles);
   int status = RunStart(options, options.headless ? kHeadlessDisplay : kWindowDisplay);
   if (status == 0) status = SimulationExitStatus(RunSimulation(options.airplane_file));
   status = RunFinish(status);

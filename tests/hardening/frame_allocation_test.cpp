@@ -12,6 +12,7 @@
 #include "airplanes.h"
 #include "allocation_counter.h"
 #include "app/input/key_queue.h"
+#include "app/pictures/png_gif_files.h"
 #include "app/run/run.h"
 #include "app/shared/options.h"
 #include "app/shared/run_state.h"
@@ -86,6 +87,7 @@ int CountedFlightAllocations(int frames, const char* trace, const char* record, 
   options.trace_file = trace;
   options.record_file = record;
   options.gif_file = gif;
+  SetPictureFiles(&kPngGifFiles);
   EXPECT_EQ(RunStart(options, kHeadlessDisplay), 0);
 
   StartCountingAllocations(count_now);

@@ -166,10 +166,12 @@ def python_module_installs_with_pip(setup, tmp):
     result = run([os.path.join(venv, "bin", "wingsim-plot"), "--json", "trace.jsonl"], cwd=elsewhere)
     check(result.returncode == 0 and b'"crashes": 1' in result.stdout,
           f"wingsim-plot: {result.stdout!r} {result.stderr!r}")
-    probe = ("import os, wingsim, wingsim.trace, wingsim.plot.summary;"
-             "print(os.path.isfile(os.path.join(os.path.dirname(wingsim.__file__), 'py.typed')))")
+    probe = ("import os, importlib.metadata, wingsim, wingsim.trace, wingsim.plot.summary;"
+             "print(os.path.isfile(os.path.join(os.path.dirname(wingsim.__file__), 'py.typed')),"
+             " importlib.metadata.version('wingsim'))")
     result = run([os.path.join(venv, "bin", "python"), "-I", "-c", probe], cwd=elsewhere)
-    check(result.stdout == b"True\n", f"the installed module: {result.stdout!r} {result.stderr!r}")
+    check(result.stdout == f"True {setup['version']}\n".encode(),
+          f"the installed module (py.typed, the project's version): {result.stdout!r} {result.stderr!r}")
 
 
 def help_options(program):

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """The wingsim Python module's own rules: command lines and line parsing.
-The link to the programs is tested with them (tests/main/autopilot_tests.py)."""
+The link to the programs is tested with them (tests/main/python_module_tests.py)."""
 import json
 import os
 import sys

@@ -6,10 +6,10 @@
 #include "app/lessons/lesson_run.h"
 #include "app/link/autopilot.h"
 #include "app/link/instructor.h"
+#include "app/output/frame_capture.h"
+#include "app/output/picture_files.h"
 #include "app/output/recorder.h"
 #include "app/output/trace_writer.h"
-#include "app/pictures/frame_capture.h"
-#include "app/pictures/gif_writer.h"
 #include "app/replay/replay.h"
 #include "app/shared/error_report.h"
 #include "app/shared/host_port.h"
@@ -59,7 +59,7 @@ void AfterFrame(int32_t frame) {
     LessonAfterFrame(frame, run.frame_key);
     RecorderEndFrame();
     CaptureFrame(frame);
-    GifWriteFrame();
+    Pictures().gif_write_frame();
     run.frames_recorded = frame + 1;
   }
   run.frames_done = frame + 1;

@@ -8,11 +8,11 @@
 #include "app/lessons/lesson_run.h"
 #include "app/link/autopilot.h"
 #include "app/link/instructor.h"
+#include "app/output/frame_capture.h"
 #include "app/output/output_paths.h"
+#include "app/output/picture_files.h"
 #include "app/output/recorder.h"
 #include "app/output/trace_writer.h"
-#include "app/pictures/frame_capture.h"
-#include "app/pictures/gif_writer.h"
 #include "app/replay/replay.h"
 #include "app/run/airplane_text_file.h"
 #include "app/run/console_output.h"
@@ -39,7 +39,7 @@ bool OpenOutputs(const Options& options) {
   if (options.trace_file != nullptr && !TraceOpen(options.trace_file)) return false;
   if (options.record_file != nullptr && !RecorderOpen(options.record_file)) return false;
   RecorderWriteHeader(ProgramName(), CurrentAirplane());
-  return options.gif_file == nullptr || GifOpen(options.gif_file, options.fps);
+  return options.gif_file == nullptr || Pictures().gif_open(options.gif_file, options.fps);
 }
 
 // Wraps the chosen presenter: opening graphics opens the output files,
@@ -185,7 +185,7 @@ int RunFinish(int status) {
   written = RecorderClose(RecordingEndFrame()) && written;
   written = TraceClose() && written;
   // A run that ended with an error leaves the old GIF as it was.
-  written = GifClose(status == 0 && written) && written;
+  written = Pictures().gif_close(status == 0 && written) && written;
   // Before the window: closing it ends all of SDL.
   Devices().finish();
   SessionClose();
