@@ -1,5 +1,6 @@
 #include "app/lessons/lesson_run.h"
 
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -9,6 +10,7 @@
 #include "app/lessons/lesson_catalogue.h"
 #include "app/lessons/lesson_judge.h"
 #include "app/lessons/lesson_script.h"
+#include "app/run/console_output.h"
 #include "app/shared/error_report.h"
 #include "app/shared/run_state.h"
 
@@ -31,6 +33,18 @@ struct LessonRun {
 };
 
 LessonRun lesson_run;
+
+// A line of the lesson's on standard output, on a line of its own after a
+// question that left its line open.
+[[gnu::format(printf, 1, 2)]] void WriteLine(const char* format, ...) {
+  if (ConsoleOutputMidLine()) std::putchar('\n');
+  ConsoleOutputLineEnded();
+  va_list arguments;
+  va_start(arguments, format);
+  std::vprintf(format, arguments);
+  va_end(arguments);
+  std::fflush(stdout);
+}
 
 // "M:SS.s" of a count of frames.
 void FormatTime(int32_t frames, int fps, char* out, size_t size) {
@@ -75,13 +89,12 @@ void WriteVerdict() {
   FormatTime(lesson_run.figures.frames(), lesson_run.fps, time, sizeof time);
   const char* name = lesson_run.lesson.name.c_str();
   if (lesson_run.judge.verdict() == LessonVerdict::kPassed) {
-    std::printf("lesson %s: passed (%s%s)\n", name, time, Figures().c_str());
+    WriteLine("lesson %s: passed (%s%s)\n", name, time, Figures().c_str());
     if (!lesson_run.headless && lesson_run.number > 0) RecordLessonPassed(lesson_run.number);
   } else {
-    std::printf("lesson %s: failed: %s (%s%s)\n", name, lesson_run.judge.text(), time,
-                Figures().c_str());
+    WriteLine("lesson %s: failed: %s (%s%s)\n", name, lesson_run.judge.text(), time,
+              Figures().c_str());
   }
-  std::fflush(stdout);
 }
 
 int LessonNumberOf(const char* which) {
@@ -121,9 +134,8 @@ int LessonRunStart(const Options& options) {
     }
     lesson_run.owns_script = true;
   }
-  std::printf("lesson %s: %s: %s\n", lesson_run.lesson.name.c_str(),
-              lesson_run.lesson.title.c_str(), lesson_run.lesson.goal.c_str());
-  std::fflush(stdout);
+  WriteLine("lesson %s: %s: %s\n", lesson_run.lesson.name.c_str(), lesson_run.lesson.title.c_str(),
+            lesson_run.lesson.goal.c_str());
   return 0;
 }
 
@@ -158,8 +170,7 @@ void LessonAfterFrame(int32_t frame, int key) {
     lesson_run.figures.Start(lesson_run.fps, LessonFigures(lesson_run.lesson));
     lesson_run.judge.Start(lesson_run.lesson, lesson_run.fps);
     if (lesson_run.handover > 0) {
-      std::printf("lesson %s: you have the controls\n", lesson_run.lesson.name.c_str());
-      std::fflush(stdout);
+      WriteLine("lesson %s: you have the controls\n", lesson_run.lesson.name.c_str());
     }
   }
   lesson_run.figures.Update();

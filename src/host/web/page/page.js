@@ -6,6 +6,7 @@ import { install } from './automation.js';
 import { programFileName } from './file_names.js';
 import { flightCommand, kRecordFile, kTraceFile } from './flight_files.js';
 import { live } from './hosts.js';
+import { chooseLesson, lessonSettings, onLessonOutput } from './lesson_choice.js';
 import { listen } from './keyboard.js';
 import { load, readBytes, start } from './programs.js';
 import * as screen from './screen.js';
@@ -112,7 +113,8 @@ function reportStartFailure(error) {
 
 async function launch() {
   await stopFlight();
-  const { args, folders, files, cwd } = flightCommand({ ...settings, mapping: mapping() });
+  const lesson = await lessonSettings();
+  const { args, folders, files, cwd, env } = flightCommand({ ...settings, mapping: mapping(), lesson });
   const replaying = settings.replay;
   settings.replay = null;
   const host = live(ui);
@@ -126,8 +128,12 @@ async function launch() {
     folders,
     files,
     cwd,
+    env,
     host,
-    onStdout: showText,
+    onStdout: (text) => {
+      showText(text);
+      onLessonOutput(text, setStatus);
+    },
     onStderr: showText,
   });
   flight = { process, host };
@@ -231,6 +237,7 @@ function wireControls() {
   });
   for (const choice of document.querySelectorAll('input[name="program"]'))
     choice.addEventListener('change', startFlight);
+  chooseLesson(byId('lesson'), startFlight);
   listen({ key: onKey, fullScreen: toggleFullScreen });
   listenForDrops();
 }
