@@ -43,6 +43,8 @@ bool ReplayHolds(ReplayControl& replay, int32_t next);
 bool ReplaySeeking(const ReplayControl& replay, int32_t next);
 // The time between frames at the current speed.
 int64_t ReplayFramePeriodNs(const ReplayControl& replay);
-// "wingsim — replay 0:12.4 / 1:05.0 ×2 paused" for frames_done frames
-// shown; returns the length written (cut to fit size, NUL included).
+// "replay 0:12.4 / 1:05.0 ×2 paused" for frames_done frames shown, and the
+// window's title "wingsim — replay 0:12.4 / 1:05.0 ×2 paused"; each returns
+// the length it would write (cut to fit size, NUL included).
+int FormatReplayPosition(const ReplayControl& replay, int32_t frames_done, char* out, size_t size);
 int FormatReplayTitle(const ReplayControl& replay, int32_t frames_done, char* out, size_t size);

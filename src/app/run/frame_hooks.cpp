@@ -14,6 +14,8 @@
 #include "app/shared/error_report.h"
 #include "app/shared/host_port.h"
 #include "app/shared/run_state.h"
+#include "app/status/auto_zoom.h"
+#include "app/status/status_run.h"
 
 namespace {
 
@@ -34,6 +36,7 @@ int32_t BeforeFrame(int32_t frame) {
   InputScriptQueueUpTo(frame);
   AutopilotSetHeld(LessonInstructorFlies(frame) || InstructorStudentFlies());
   AutopilotBeforeFrame(frame);
+  AutoZoomBeforeFrame(frame);
   return frame;
 }
 
@@ -52,8 +55,10 @@ void BeforeFlightStep(int32_t frame) {
 }
 
 // A frame flown again (a replay jumped back) is written no second time.
+// The status line comes last, with the replay's position after the frame.
 void AfterFrame(int32_t frame) {
-  if (frame >= run.frames_recorded) {
+  const bool first_time = frame >= run.frames_recorded;
+  if (first_time) {
     TraceWriteFrame(frame, run.frame_key);
     AutopilotAfterFrame(frame, run.frame_key);
     LessonAfterFrame(frame, run.frame_key);
@@ -64,6 +69,7 @@ void AfterFrame(int32_t frame) {
   }
   run.frames_done = frame + 1;
   if (ReplayActive()) ReplayAfterFrame(frame);
+  StatusAfterFrame(frame, run.frame_key, first_time);
 }
 
 // Headless, with no --frames: a script that has nothing left to type ends

@@ -20,6 +20,8 @@
 #include "app/run/key_router.h"
 #include "app/shared/error_report.h"
 #include "app/shared/run_state.h"
+#include "app/status/auto_zoom.h"
+#include "app/status/status_run.h"
 #include "sim/control/frame_hooks.h"
 #include "sim/control/key_input.h"
 #include "sim/control/state.h"
@@ -39,6 +41,7 @@ bool OpenOutputs(const Options& options) {
   if (options.trace_file != nullptr && !TraceOpen(options.trace_file)) return false;
   if (options.record_file != nullptr && !RecorderOpen(options.record_file)) return false;
   RecorderWriteHeader(ProgramName(), CurrentAirplane());
+  if (options.status_file != nullptr && !StatusOpen(options.status_file)) return false;
   return options.gif_file == nullptr || Pictures().gif_open(options.gif_file, options.fps);
 }
 
@@ -61,6 +64,7 @@ bool SessionOpen() {
   // so the flight goes on, but not without a word.
   if (first_opening && InputScriptNamesAnotherAirplane(CurrentAirplane()))
     ReplayNoteAnotherAirplane();
+  StatusShowWaiting();
   return true;
 }
 
@@ -81,7 +85,8 @@ const Presenter kSessionPresenter = {SessionOpen, SessionShow, SessionClose};
 
 // Checks the outputs before the run, creating and truncating nothing.
 bool CheckOutputs(const Options& options) {
-  for (const char* path : {options.trace_file, options.record_file, options.gif_file}) {
+  for (const char* path :
+       {options.trace_file, options.record_file, options.gif_file, options.status_file}) {
     if (path != nullptr && !CheckOutputPath(path)) return false;
   }
   return PicturesPrepare(options.screenshot_file, options.capture_dir);
@@ -144,6 +149,9 @@ int RunStart(const Options& options, const DisplayPort& display) {
   run = RunState{};
   run.options = options;
   run.display = &display;
+  StatusReset();
+  // A student flying a lesson sees the airplane readable from the start.
+  AutoZoomSetOn(options.auto_zoom || (options.lesson != nullptr && !options.headless));
   if (!CheckDistinctFiles(options)) return 2;
   DeviceMapping mapping;
   if (const int status = LoadInputs(options, mapping); status != 0) return status;
@@ -184,6 +192,7 @@ int RunFinish(int status) {
   bool written = PicturesWritten();
   written = RecorderClose(RecordingEndFrame()) && written;
   written = TraceClose() && written;
+  written = StatusClose() && written;
   // A run that ended with an error leaves the old GIF as it was.
   written = Pictures().gif_close(status == 0 && written) && written;
   // Before the window: closing it ends all of SDL.
@@ -201,6 +210,8 @@ void RunReset() {
   SessionClose();
   ResetRunState();
   ReplayEnd();
+  StatusReset();
+  AutoZoomSetOn(false);
   LessonRunReset();
   InstructorStart(false);
   InputScriptSetKeyFilter(nullptr);

@@ -7,7 +7,6 @@ import { readFileSync } from 'node:fs';
 import { after, before, test } from 'node:test';
 import { launchBrowser, openPage, runNative, serveSite } from './support.mjs';
 
-const kQuestion = 'Use default airplane? (y/n): ';
 let server;
 let browser;
 
@@ -33,10 +32,8 @@ test('lesson 1 flown on the page is judged, kept and judged alike on the desktop
   const { page, problems, context } = await openPage(browser, `${server.url}?noflight`);
   await page.waitForFunction(() => document.querySelectorAll('#lesson option').length === 7);
   await page.selectOption('#lesson', '1');
-  await page.waitForFunction((text) => document.getElementById('terminal').textContent.endsWith(text), kQuestion);
-  assert.ok((await page.textContent('#terminal')).startsWith('lesson 1: Take-off and climb: '));
-  await page.keyboard.press('y');
   await page.waitForFunction(() => wingsim.screen.pictureCount() >= 1);
+  assert.ok((await page.textContent('#output')).startsWith('lesson 1: Take-off and climb: '));
   await press(page, 'x', 3);
   await press(page, 's', 75);
   for (const key of ['2', '2', '2']) await press(page, key, 1);
