@@ -5,6 +5,7 @@ import { install } from './automation.js';
 import { programFileName } from './file_names.js';
 import { kRecordFile, kTraceFile } from './flight_files.js';
 import * as flight from './flight.js';
+import { buttonPresses } from './gamepad_buttons.js';
 import { listen } from './keyboard.js';
 import { startLoading } from './loading.js';
 import { load, readBytes } from './programs.js';
@@ -105,6 +106,19 @@ function pressKey(key) {
   onKey({ key, code: '', keypad: false, numLock: false, alt: false, ctrl: false, meta: false, repeat: false });
 }
 
+// The gamepads' buttons, looked at every animation frame.  'y' answers the
+// question, where there is one; in the flight it is a key like any other
+// (it passes the intro).
+function watchGamepadButtons() {
+  const held = new Set();
+  const look = () => {
+    const pads = navigator.getGamepads ? navigator.getGamepads() : [];
+    for (const key of buttonPresses(pads, held)) pressKey(key);
+    requestAnimationFrame(look);
+  };
+  requestAnimationFrame(look);
+}
+
 function listenForDrops() {
   const hint = byId('drop-hint');
   document.addEventListener('dragover', (event) => {
@@ -127,7 +141,7 @@ function keepFocusOnFlight() {
     if (!flight.asking()) byId('screen').focus({ preventScroll: true });
   };
   document.addEventListener('click', (event) => {
-    if (event.target.closest('button, label.file, input[type="radio"]')) back();
+    if (event.target.closest('button, label.file, summary, input[type="radio"]')) back();
   });
   for (const input of document.querySelectorAll('input[type="file"]')) {
     input.addEventListener('change', back);
@@ -168,6 +182,7 @@ function wireControls() {
   listen({ key: onKey, fullScreen: toggleFullScreen, flying: flight.flying });
   listenForDrops();
   keepFocusOnFlight();
+  watchGamepadButtons();
 }
 
 Object.assign(flight.settings, {
