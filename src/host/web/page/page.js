@@ -201,6 +201,11 @@ setTouchShown(touchByDefault());
 wireControls();
 const loading = startLoading();
 screen.onFirstPicture(loading.hide);
+// Offline and installable: the service worker keeps the site, fetched
+// after the first picture so it never delays it.
+screen.onFirstPicture(() => {
+  if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js').catch(() => {});
+});
 const ready = load(program(), loading.progress);
 install(ready.then(() => undefined));
 // ?noflight: a page for scripts only, with no flight of its own.
