@@ -6,6 +6,7 @@ import { programFileName } from './file_names.js';
 import { kRecordFile, kTraceFile } from './flight_files.js';
 import * as flight from './flight.js';
 import { buttonPresses } from './gamepad_buttons.js';
+import { chooseLesson } from './lesson_choice.js';
 import { listen } from './keyboard.js';
 import { startLoading } from './loading.js';
 import { load, readBytes } from './programs.js';
@@ -173,6 +174,7 @@ function wireControls() {
   byId('download-trace').addEventListener('click', () => downloadOutput(kTraceFile, 'wingsim-trace.jsonl'));
   for (const choice of document.querySelectorAll('input[name="program"]'))
     choice.addEventListener('change', flight.startFlight);
+  chooseLesson(byId('lesson'), flight.startFlight);
   // A tap on the picture types a key, for where the program waits for any.
   byId('screen').addEventListener('pointerup', (event) => {
     if (event.pointerType === 'touch') pressKey(' ');
