@@ -107,8 +107,10 @@ namespace {
 
 void CaptureAfterFrame(int32_t frame, int) { CaptureFrame(frame); }
 
-bool ClosePictures(bool) {
-  WriteScreenshot(run.graphics_opened);
+// A run that ended with an error leaves the old screenshot, as it leaves
+// the old GIF.
+bool ClosePictures(bool keep) {
+  WriteScreenshot(run.graphics_opened && keep);
   return PicturesWritten();
 }
 
