@@ -189,8 +189,9 @@ int RunFinish(int status) {
   if (run.loop_started) LessonFinish();
   // The screenshot is taken from the pages, which outlive the window.  The
   // files are closed first: closing the window may fail with a display that
-  // has gone.
-  WriteScreenshot(run.graphics_opened);
+  // has gone.  A run that ended with an error leaves the old picture, as it
+  // leaves the old GIF.
+  WriteScreenshot(run.graphics_opened && status == 0);
   bool written = PicturesWritten();
   written = RecorderClose(RecordingEndFrame()) && written;
   written = TraceClose() && written;
