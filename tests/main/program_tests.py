@@ -308,6 +308,22 @@ def signals_end_a_flight_cleanly(program, tmp):
         with open(trace, "rb") as f:
             text = f.read()
         check(text.endswith(b"]]}\n"), f"signal {signal_number}: the last line is cut")
+    # While the intro or a frame waits for a piped script's next line.
+    for lines in (b"", b"0 x\n"):
+        for signal_number, status in [(signal.SIGINT, 0), (signal.SIGTERM, 128 + signal.SIGTERM)]:
+            read_end, write_end = os.pipe()
+            child = subprocess.Popen([program, "--headless", "--input", f"/dev/fd/{read_end}",
+                                      write(tmp, "ok.air", "0.005\n0.01\n0.001\n0.01\n0.2\n0.1\n256\n")],
+                                     pass_fds=(read_end,), stdout=subprocess.DEVNULL,
+                                     stderr=subprocess.PIPE)
+            os.close(read_end)
+            os.write(write_end, lines)
+            time.sleep(0.5)
+            child.send_signal(signal_number)
+            err = child.communicate(timeout=10)[1]
+            os.close(write_end)
+            check(child.returncode == status and err == b"",
+                  f"{lines!r}, signal {signal_number}: status {child.returncode}: {err!r}")
 
 
 @case

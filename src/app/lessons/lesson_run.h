@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "app/shared/frame_output.h"
 #include "app/shared/options.h"
 
 // The key that skips the instructor's flight to the handover: Enter.
@@ -21,10 +22,13 @@ bool LessonActive();
 // True while the instructor's recorded flight has the controls.
 bool LessonInstructorFlies(int32_t frame);
 // A key typed live: during the instructor's flight it is the lesson's
-// (Enter skips to the handover) and true is returned; after it, false.
+// (Enter skips to the handover, q ends the run) and true is returned;
+// after it, false.
 bool LessonTakesLiveKey(uint8_t key);
 // True while the run flies on, unpaced and unseen, to the handover.
 bool LessonSkipping();
+// True once q was typed during the instructor's flight.
+bool LessonStopRequested();
 // After each frame is drawn; key is the frame's key or -1.
 void LessonAfterFrame(int32_t frame, int key);
 // At the end of a run that flew: the verdict, if none came yet.
@@ -33,3 +37,6 @@ void LessonRunReset();
 // The lesson's line for the status line: goal, who flies, progress or the
 // verdict.  Returns the length written (0 without a lesson).
 int LessonStatusText(char* out, size_t size);
+
+// The lesson's judging of each frame among the run's per-frame outputs.
+extern const FrameOutput kLessonOutput;

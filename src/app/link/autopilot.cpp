@@ -253,5 +253,11 @@ int AutopilotFinish(int status) {
   if (!started) return status;
   started = false;
   port->finish();
-  return failure_status != 0 ? failure_status : status;
+  // The next run (tests run several) starts with no stop pending.
+  const int link_status = failure_status;
+  failure_status = 0;
+  stop_requested = false;
+  return link_status != 0 ? link_status : status;
 }
+
+const FrameOutput kAutopilotLines = {nullptr, AutopilotAfterFrame, nullptr};

@@ -41,7 +41,9 @@ bool WaitForWindowKey() {
 // file is checked for such a key before the run; a pipe is not.
 bool WaitForScriptedKey() {
   if (!KeyQueueEmpty()) return true;
-  if (InputScriptFailed()) {
+  if (System().stop_signal() != 0) {  // it ended a wait for a piped script
+    run.input_end_status = 0;
+  } else if (InputScriptFailed()) {
     run.input_end_status = 2;
   } else if (InputScriptIsOpen()) {
     ReportError("%s: no key on frame 0 for the intro screen", InputScriptName());
