@@ -22,7 +22,9 @@ FIGURES = ("frames", "seconds", "airborne_seconds", "takeoffs", "landings", "cra
            "max_distance", "top_speed")
 COLUMNS = ("flight", "program", "airplane") + AIRPLANE_VALUES + (
     "lesson", "autopilot", "input", "repeat", "status", "exit_status", "message", "verdict") + FIGURES
-VERDICT = re.compile(r"^lesson [^:]+: (passed\b.*|failed: .*)$")
+# The verdict line; it may follow the start-up question's prompt, which
+# ends without a line feed.
+VERDICT = re.compile(r"(?:^|\s)lesson [^:\s]+: (passed\b.*|failed: .*)$")
 
 
 def new_row(flight: Flight) -> Dict[str, Any]:
@@ -104,7 +106,7 @@ def _message(flight: Flight, folder: str, text: bytes) -> str:
 
 def _verdict(out: bytes) -> str:
     for line in out.decode("utf-8", "replace").splitlines():
-        match = VERDICT.match(line.strip())
+        match = VERDICT.search(line.strip())
         if match:
             return match.group(1)
     return ""
