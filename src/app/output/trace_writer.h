@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "app/shared/frame_output.h"
+
 bool TraceOpen(const char* path);
 bool TraceIsOpen();
 // key: the byte the frame's keyboard read took, or -1 when none.
@@ -17,3 +19,6 @@ int FormatTraceLine(int32_t frame, int key, char* buffer);
 // The lines written so far, handed to the system.
 void TraceFlush();
 bool TraceClose();
+
+// The trace (--trace) among the run's per-frame outputs.
+extern const FrameOutput kTraceOutput;
