@@ -14,6 +14,12 @@ rolls to a stop and sends quit.  The speeds and the size of the circuit
 follow from the airplane values in the hello line, so other airplane files
 fly the same circuit, scaled to their speed.
 
+As an instructor (wingsim87 --instructor "python3 circuit.py") it flies
+until the student presses Tab, watches while the student flies, and when
+the controls come back (Tab again) it rescues the airplane: levels the
+wings, stops the sink, rejoins the circuit on its downwind leg and lands.
+A reset (i) starts it over from the take-off.
+
 The flight model it relies on: every frame the speed changes by thrust
 along the nose, drag against it, gravity, and a lift along the airplane's
 up axis proportional to the speed and to (lift - elevator stick * elevator
@@ -49,6 +55,11 @@ GLIDE_SLOPE = 0.1  # height lost per metre flown on the way down
 FLARE_HEIGHT = 1.5
 MAX_BANK = math.radians(35)
 MAX_ROLL_PER_FRAME = 0.05  # radians
+RECOVERED_BANK = math.radians(5)
+RECOVERED_SINK = 0.01  # metres per frame
+HAND_OVER_KEY = 9  # Tab: the student takes the controls, or hands them back
+RESET_KEY = ord("i")
+DOWNWIND_LEG = 2
 REST_SPEED = 0.001
 MAX_TAKE_OFF_FRAMES = 20000
 
@@ -159,6 +170,10 @@ class Circuit:
         """The controls for the next frame: (aileron, elevator, throttle), or
         None when the airplane has come to rest."""
         speed = frame.airspeed
+        if self.phase == "rescue":
+            if not self._recovered(frame):
+                return self._fly(frame, speed, lateral=0.0)
+            self.phase, self.leg = "circuit", DOWNWIND_LEG
         if self.phase == "take-off roll":
             if speed < self.lift_off_speed:
                 return 0.0, 0.0, 1.0
@@ -171,6 +186,18 @@ class Circuit:
         if self.leg >= self.final_leg - 1 and self.phase == "circuit":
             self.phase = "final"
         return self._fly(frame, speed)
+
+    def rescue(self):
+        """Handed the controls back in flight, anywhere in any attitude."""
+        self.phase = "rescue"
+
+    @staticmethod
+    def _recovered(frame):
+        """Wings level and no longer sinking."""
+        left = unit(cross((0.0, 0.0, 1.0), frame.forward))
+        level_up = cross(frame.forward, left)
+        bank = math.atan2(dot(frame.up, left), dot(frame.up, level_up))
+        return abs(bank) < RECOVERED_BANK and frame.speed[2] > -RECOVERED_SINK
 
     def _targets(self, frame, speed):
         """Vertical speed and airspeed wanted now."""
@@ -191,15 +218,16 @@ class Circuit:
         best_climb = 0.7 * speed * max(0.0, air.thrust - air.drag * speed) / air.gravity
         return clamp(vertical, -0.06, min(0.06, best_climb)), target_speed
 
-    def _fly(self, frame, speed):
+    def _fly(self, frame, speed, lateral=None):
         air = self.air
         vertical_speed, target_speed = self._targets(frame, speed)
         forward, up = frame.forward, frame.up
         left = unit(cross((0.0, 0.0, 1.0), forward))  # level, to the left
         level_up = cross(forward, left)
         # The lift wanted: the turn and the change of vertical speed, and gravity.
-        lateral = clamp(self._lateral_acceleration(frame, speed), -air.gravity * math.tan(MAX_BANK),
-                        air.gravity * math.tan(MAX_BANK))
+        if lateral is None:
+            lateral = clamp(self._lateral_acceleration(frame, speed),
+                            -air.gravity * math.tan(MAX_BANK), air.gravity * math.tan(MAX_BANK))
         vertical = 0.15 * (vertical_speed - frame.speed[2]) + air.gravity
         want = (left[0] * lateral, left[1] * lateral, left[2] * lateral + vertical)
         bank_wanted = clamp(math.atan2(dot(want, left), dot(want, level_up)), -MAX_BANK, MAX_BANK)
@@ -219,7 +247,17 @@ class Circuit:
 
 def fly(link, pilot):
     frame = link.step()  # frame 0: the intro was passed, the flight starts
+    flying = True  # false while a student has the controls
     while True:
+        if frame.key == RESET_KEY:
+            pilot = Circuit(pilot.air)
+        if frame.key == HAND_OVER_KEY:
+            flying = not flying
+            if flying and not frame.on_ground:
+                pilot.rescue()
+        if not flying:
+            frame = link.step()  # the student flies; watch
+            continue
         try:
             controls = pilot.command(frame)
             if controls is not None and not all(map(math.isfinite, controls)):

@@ -9,14 +9,19 @@ process:
 Then, frame by frame:
     frame = link.step(elevator=-0.2, throttle=1.0)   # one command, one trace line
 """
+from __future__ import annotations
+
 import os
 import select
 import shlex
 import socket
 import subprocess
 import sys
+from typing import IO, Any, Optional, Sequence, Union
 
-from .protocol import ProtocolError, format_command, parse_hello, parse_trace_line
+from .protocol import Airplane, Frame, ProtocolError, format_command, parse_hello, parse_trace_line
+
+Keys = Union[str, bytes, None]
 
 # Run by the program as its autopilot when the program is started by
 # Link.start: it hands its standard input and output (the program's two
@@ -42,13 +47,14 @@ class LinkClosed(Exception):
 class Link:
     """Lockstep with the program: send one command, receive one trace line."""
 
-    def __init__(self, reader, writer, process=None, handoff=None):
+    def __init__(self, reader: IO[bytes], writer: IO[bytes], process: Optional[subprocess.Popen] = None,
+                 handoff: Optional[socket.socket] = None) -> None:
         self._reader = reader
         self._writer = writer
         self._process = process
         self._handoff = handoff
         self.quit_sent = False
-        self.last_line = None
+        self.last_line: Optional[bytes] = None
         line = self._reader.readline()
         if not line:
             self.close()
@@ -56,19 +62,25 @@ class Link:
         self.hello = parse_hello(line)
 
     @property
-    def airplane(self):
+    def airplane(self) -> Airplane:
         return self.hello.airplane
 
     @classmethod
-    def as_autopilot(cls):
+    def as_autopilot(cls) -> "Link":
         """The link of a process the program started with --autopilot."""
         return cls(sys.stdin.buffer, sys.stdout.buffer)
 
     @classmethod
-    def start(cls, program, airplane=None, args=(), headless=True, timeout=30.0):
+    def start(cls, program: str, airplane: Optional[str] = None, args: Sequence[str] = (),
+              headless: bool = True, timeout: float = 30.0) -> "Link":
         """Starts program (wingsim or wingsim87) with --autopilot pointed back
-        here.  Without an airplane file the built-in airplane is flown.
-        args: more options, e.g. ("--trace", "flight.jsonl")."""
+        here.  Without an airplane file the built-in airplane is flown; an
+        airplane file that cannot be read (missing, a folder) raises the
+        OSError of opening it (FileNotFoundError, IsADirectoryError) before
+        anything starts.  args: more options, e.g. ("--trace", "flight.jsonl")."""
+        if airplane is not None:
+            with open(airplane, "rb"):
+                pass
         listener = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
         name = "@wingsim-link-%d-%d" % (os.getpid(), id(listener))
         listener.bind(name.replace("@", "\0", 1))
@@ -76,9 +88,11 @@ class Link:
         command = "exec " + shlex.join([sys.executable, "-c", _HANDOFF, name])
         argv = [program] + (["--headless"] if headless else []) + ["--autopilot", command]
         argv += list(args) + ([airplane] if airplane is not None else [])
-        # The answer to the question for the built-in airplane, when no file is given.
+        # The answer to the question for the built-in airplane, only when no
+        # file is given: a file that went missing since must not fly it.
         process = subprocess.Popen(argv, stdin=subprocess.PIPE, stdout=subprocess.DEVNULL)
-        process.stdin.write(b"y")
+        assert process.stdin is not None
+        process.stdin.write(b"y" if airplane is None else b"")
         process.stdin.close()
         try:
             connection = _accept(listener, process, timeout)
@@ -93,16 +107,17 @@ class Link:
         writer = os.fdopen(fds[1], "wb")
         return cls(reader, writer, process, connection)
 
-    def send(self, aileron=None, elevator=None, throttle=None, keys=None, quit=False):
+    def send(self, aileron: Optional[float] = None, elevator: Optional[float] = None,
+             throttle: Optional[float] = None, keys: Keys = None, quit: bool = False) -> None:
         """Sends the command for the next frame (all arguments optional)."""
         self._write(format_command(aileron, elevator, throttle, keys, quit))
         self.quit_sent = self.quit_sent or quit
 
-    def send_line(self, line):
+    def send_line(self, line: str) -> None:
         """Sends one command line as it is (a line feed is added)."""
         self._write(line.rstrip("\n") + "\n")
 
-    def receive(self):
+    def receive(self) -> Frame:
         """The trace line of the frame just run, as a Frame."""
         line = self._reader.readline()
         if not line:
@@ -110,12 +125,13 @@ class Link:
         self.last_line = line
         return parse_trace_line(line)
 
-    def step(self, aileron=None, elevator=None, throttle=None, keys=None, quit=False):
+    def step(self, aileron: Optional[float] = None, elevator: Optional[float] = None,
+             throttle: Optional[float] = None, keys: Keys = None, quit: bool = False) -> Frame:
         """One frame: sends the command, returns that frame's Frame."""
         self.send(aileron, elevator, throttle, keys, quit)
         return self.receive()
 
-    def close(self):
+    def close(self) -> Optional[int]:
         """Ends the link.  A program this link started is sent quit first (so
         it ends normally) and waited for: its exit status is returned, else
         None."""
@@ -136,26 +152,26 @@ class Link:
             return None
         return self._process.wait()
 
-    def __enter__(self):
+    def __enter__(self) -> "Link":
         return self
 
-    def __exit__(self, *exc):
+    def __exit__(self, *exc: Any) -> None:
         self.close()
 
-    def _write(self, text):
+    def _write(self, text: str) -> None:
         try:
             self._writer.write(text.encode("ascii"))
             self._writer.flush()
         except BrokenPipeError:
             raise LinkClosed(self._ended_message("while a command was sent")) from None
 
-    def _ended_message(self, when):
+    def _ended_message(self, when: str) -> str:
         status = self._process.poll() if self._process is not None else None
         suffix = "" if status is None else " (status %d)" % status
         return "the program ended the link %s%s" % (when, suffix)
 
 
-def _accept(listener, process, timeout):
+def _accept(listener: socket.socket, process: subprocess.Popen, timeout: float) -> socket.socket:
     """Waits for the hand-over, giving up when the program ends first."""
     waited = 0.0
     while waited < timeout:

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/lessons/lesson_catalogue.h"
+#include "app/pictures/png_gif_files.h"
 #include "app/run/run.h"
 #include "app/shared/error_report.h"
 #include "app/shared/host_port.h"
@@ -18,6 +19,7 @@
 #include "host/posix/posix_system.h"
 #include "host/posix/standard_streams.h"
 #include "host/sdl2/joysticks.h"
+#include "host/sdl2/window.h"
 #include "host/sdl2/window_display.h"
 #include "sim/loop/main_loop.h"
 
@@ -36,6 +38,9 @@ int Fly(const Options& options) {
   SetSystemPort(&kPosixSystem);
   SetAutopilotPort(&kPosixAutopilotPort);
   SetDevicePort(&kSdlDevices);
+  SetPictureFiles(&kPngGifFiles);
+  // A lesson has a row of its own.
+  WindowUseStatusStrip(options.no_status ? 0 : options.lesson != nullptr ? 3 : 2);
   int status = RunStart(options, options.headless ? kHeadlessDisplay : kWindowDisplay);
   if (status == 0) status = SimulationExitStatus(RunSimulation(options.airplane_file));
   status = RunFinish(status);

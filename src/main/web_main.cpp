@@ -17,6 +17,7 @@ namespace {
 int Fly(const Options& options) {
   SetSystemPort(&kWebSystem);
   SetDevicePort(&kWebDevices);
+  SetPictureFiles(&kPageNoPictureFiles);
   int status = RunStart(options, options.headless ? kHeadlessDisplay : kWebDisplay);
   if (status == 0) status = SimulationExitStatus(RunSimulation(options.airplane_file));
   return RunFinish(status);

@@ -149,7 +149,8 @@ Reading ReadPlainly(const uint8_t* data, size_t size) {
   Reading reading;
   const std::string text(reinterpret_cast<const char*>(data), size);
   int64_t last_frame = 0;
-  size_t start = 0;
+  // A byte-order mark before the first line is not part of it.
+  size_t start = text.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;
   while (start < text.size()) {
     size_t end = text.find('\n', start);
     if (end == std::string::npos) end = text.size();

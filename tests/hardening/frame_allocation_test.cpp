@@ -1,7 +1,7 @@
 // The frame loop allocates nothing: the whole run as the program does it
 // (start-up, intro, flights of random keys read from an input file, the
-// trace and the key record written every frame), counting every heap
-// allocation from the first frame on.
+// trace, the key record and the status line written every frame, auto-zoom
+// typing its keys), counting every heap allocation from the first frame on.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -12,6 +12,7 @@
 #include "airplanes.h"
 #include "allocation_counter.h"
 #include "app/input/key_queue.h"
+#include "app/pictures/png_gif_files.h"
 #include "app/run/run.h"
 #include "app/shared/options.h"
 #include "app/shared/run_state.h"
@@ -71,7 +72,7 @@ TEST(AllocationCounter, SeesNewAndTheCLibrary) {
 // counting the heap allocations that count_now admits; the flight must end
 // normally.  Returns the count.
 int CountedFlightAllocations(int frames, const char* trace, const char* record, const char* gif,
-                             bool (*count_now)()) {
+                             const char* status_file, bool (*count_now)()) {
   const std::string airplane = TemporaryPath("airplane"), keys = TemporaryPath("keys");
   WriteText(airplane, kAirplanes[0].text);
   WriteText(keys, KeyScript(frames));
@@ -86,6 +87,9 @@ int CountedFlightAllocations(int frames, const char* trace, const char* record, 
   options.trace_file = trace;
   options.record_file = record;
   options.gif_file = gif;
+  options.status_file = status_file;
+  options.auto_zoom = status_file != nullptr;
+  SetPictureFiles(&kPngGifFiles);
   EXPECT_EQ(RunStart(options, kHeadlessDisplay), 0);
 
   StartCountingAllocations(count_now);
@@ -100,16 +104,20 @@ int CountedFlightAllocations(int frames, const char* trace, const char* record, 
   return CountedAllocations();
 }
 
-TEST(FrameLoop, AllocatesNothingWithTraceAndRecordOn) {
-  const std::string trace = TemporaryPath("trace"), record = TemporaryPath("record");
-  EXPECT_EQ(CountedFlightAllocations(3000, trace.c_str(), record.c_str(), nullptr, InFrameLoop), 0)
+TEST(FrameLoop, AllocatesNothingWithTraceRecordStatusAndAutoZoomOn) {
+  const std::string trace = TemporaryPath("trace"), record = TemporaryPath("record"),
+                    status = TemporaryPath("status");
+  EXPECT_EQ(CountedFlightAllocations(3000, trace.c_str(), record.c_str(), nullptr, status.c_str(),
+                                     InFrameLoop),
+            0)
       << "heap allocations during the frames";
-  for (const std::string& path : {trace, record}) unlink(path.c_str());
+  for (const std::string& path : {trace, record, status}) unlink(path.c_str());
 }
 
 TEST(FrameLoop, AllocatesNothingForTheGifAfterItsFirstFrame) {
   const std::string gif = TemporaryPath("gif");
-  EXPECT_EQ(CountedFlightAllocations(600, nullptr, nullptr, gif.c_str(), AfterTheFirstFrame), 0)
+  EXPECT_EQ(
+      CountedFlightAllocations(600, nullptr, nullptr, gif.c_str(), nullptr, AfterTheFirstFrame), 0)
       << "heap allocations during the frames";
   unlink(gif.c_str());
 }

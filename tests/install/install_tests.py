@@ -166,10 +166,12 @@ def python_module_installs_with_pip(setup, tmp):
     result = run([os.path.join(venv, "bin", "wingsim-plot"), "--json", "trace.jsonl"], cwd=elsewhere)
     check(result.returncode == 0 and b'"crashes": 1' in result.stdout,
           f"wingsim-plot: {result.stdout!r} {result.stderr!r}")
-    probe = ("import os, wingsim, wingsim.trace, wingsim.plot.summary;"
-             "print(os.path.isfile(os.path.join(os.path.dirname(wingsim.__file__), 'py.typed')))")
+    probe = ("import os, importlib.metadata, wingsim, wingsim.trace, wingsim.plot.summary;"
+             "print(os.path.isfile(os.path.join(os.path.dirname(wingsim.__file__), 'py.typed')),"
+             " importlib.metadata.version('wingsim'))")
     result = run([os.path.join(venv, "bin", "python"), "-I", "-c", probe], cwd=elsewhere)
-    check(result.stdout == b"True\n", f"the installed module: {result.stdout!r} {result.stderr!r}")
+    check(result.stdout == f"True {setup['version']}\n".encode(),
+          f"the installed module (py.typed, the project's version): {result.stdout!r} {result.stderr!r}")
 
 
 def help_options(program):
@@ -281,6 +283,48 @@ def package_builds_and_passes_lintian(setup, tmp):
     check_example_autopilot(os.path.join(root, "usr", "games", "wingsim87"),
                             os.path.join(share, "examples", "autopilot", "circuit.py"),
                             os.path.join(share, "default.air"), tmp)
+
+
+# Runs in a mount namespace of its own (unshare --mount): the whole system
+# seen through an overlay whose changes go to a tmpfs, so the package is
+# installed and removed for real while the machine itself is untouched.
+# Status 77 when the overlay cannot be made here.
+SANDBOX = r"""
+set -u
+scratch=$1 deb=$2
+mount -t tmpfs tmpfs "$scratch" && mkdir "$scratch/upper" "$scratch/work" "$scratch/root" &&
+  mount -t overlay overlay -o "lowerdir=/,upperdir=$scratch/upper,workdir=$scratch/work" "$scratch/root" &&
+  mount --rbind /dev "$scratch/root/dev" && mount -t proc proc "$scratch/root/proc" || exit 77
+cp "$deb" "$scratch/root/wingsim-under-test.deb"
+exec chroot "$scratch/root" sh -c '
+  dpkg -s wingsim >/dev/null 2>&1 && exit 77   # installed on this machine: nothing to compare with
+  dpkg -i /wingsim-under-test.deb >/dev/null || exit 1
+  [ -d /usr/lib/python3/dist-packages/wingsim/__pycache__ ] || { echo "no byte code after install"; exit 1; }
+  # More byte code, as any python3 run by root makes it, also through the
+  # module folder the launcher and the example use.
+  /usr/bin/python3 -O -c "import wingsim.plot.cli" && /usr/bin/wingsim-plot --help >/dev/null || exit 1
+  dpkg -r wingsim >/dev/null || exit 1
+  left=$(find /usr/lib/python3/dist-packages/wingsim /usr/share/wingsim 2>/dev/null)
+  [ -z "$left" ] || { echo "left after removal: $left"; exit 1; }
+  /usr/bin/python3 -c "import wingsim" 2>/dev/null && { echo "import wingsim works after removal"; exit 1; }
+  exit 0'
+"""
+
+
+@case
+def package_installs_and_removes_without_leaving_byte_code(setup, tmp):
+    if os.geteuid() != 0 or any(shutil.which(t) is None for t in ("unshare", "dpkg-deb", "dpkg-shlibdeps")):
+        return SKIP
+    result = run([setup["cpack"], "--config", os.path.join(setup["build"], "CPackConfig.cmake"),
+                  "-B", tmp], timeout=300)
+    check(result.returncode == 0, f"cpack: {result.stdout.decode()} {result.stderr.decode()}")
+    deb = os.path.join(tmp, f"wingsim_{setup['version']}_amd64.deb")
+    scratch = os.path.join(tmp, "sandbox")
+    os.mkdir(scratch)
+    result = run(["unshare", "--mount", "--fork", "sh", "-c", SANDBOX, "sandbox", scratch, deb], timeout=300)
+    if result.returncode == SKIP:
+        return SKIP
+    check(result.returncode == 0, f"status {result.returncode}: {result.stdout.decode()} {result.stderr.decode()}")
 
 
 def main():

@@ -15,15 +15,9 @@ import subprocess
 import sys
 import time
 
-REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-CIRCUIT = os.path.join(REPO, "examples", "autopilot", "circuit.py")
-sys.path.insert(0, os.path.join(REPO, "python"))
-sys.path.insert(0, os.path.join(REPO, "tools"))
-
-import program_runner  # noqa: E402
-from program_runner import (SKIP, check, errors_of, open_window, read_lines, start_xvfb,  # noqa: E402
-                           window_env, xdotool)
-from random_flights import AIRPLANES, airplane_text  # noqa: E402
+import program_runner
+from program_runner import (SKIP, check, errors_of, open_window, read_lines, start_xvfb, window_env,
+                            xdotool)
 
 CASE_SET = program_runner.CaseSet()
 case, both_programs, alone = CASE_SET.case, CASE_SET.both_programs, CASE_SET.alone
@@ -72,8 +66,11 @@ def scripted_autopilot(received_path, mode, commands):
                 send("")
                 time.sleep(0.001)
         if mode == "mute":  # never reads again, goes on sending
-            while True:
-                send("")
+            try:
+                while True:
+                    send("")
+            except BrokenPipeError:
+                return
         if mode == "stubborn":  # answers until the end, ignores SIGTERM, stays
             signal.signal(signal.SIGTERM, signal.SIG_IGN)
             with open(received_path + ".pid", "w") as f:
@@ -220,28 +217,64 @@ def alive(pid):
         return False
 
 
+def running(pid):
+    """Alive and not a zombie (a grandchild's zombie waits for init)."""
+    try:
+        with open(f"/proc/{pid}/stat") as f:
+            return f.read().rsplit(")", 1)[1].split()[0] not in ("Z", "X")
+    except FileNotFoundError:
+        return False
+
+
 @case
-def a_stop_signal_ends_the_wait_for_a_command(program, tmp):
+def what_the_autopilot_started_neither_holds_nor_outlives_the_run(program, tmp):
+    pid_file = os.path.join(tmp, "child.pid")
+    quoted = shlex.quote(pid_file)
+    # name, shell command, status, message
+    cases = [
+        ("the shell ended, a background child holds its output",
+         f"sleep 25 & echo $! > {quoted}; read hello; exit 3", 1,
+         "the autopilot ended (status 3) before frame 0 without 'quit'"),
+        ("a child ignores SIGTERM, the shell has ended",
+         f"(trap '' TERM; exec sleep 25) & echo $! > {quoted}; read hello; echo quit", 0, None),
+        ("a child ignores SIGTERM, the shell waits for it",
+         f"(trap '' TERM; exec sleep 25) & echo $! > {quoted}; read hello; echo quit; wait", 0,
+         None),
+    ]
+    for name, command, status, message in cases:
+        result = run(program, ["--autopilot", command], timeout=20)
+        err = result.stderr.decode()
+        check(result.returncode == status, f"{name}: status {result.returncode}: {err!r}")
+        check(message is None or message in err, f"{name}: {err!r}")
+        with open(pid_file) as f:
+            check(not running(int(f.read())), f"{name}: the child outlived the program")
+
+
+@case
+def a_stop_signal_ends_the_wait_for_the_autopilot(program, tmp):
     received = os.path.join(tmp, "received")
-    for number, status in ((signal.SIGINT, 0), (signal.SIGTERM, 128 + signal.SIGTERM)):
-        child = subprocess.Popen([program, "--headless", "--autopilot",
-                                  autopilot_command(received, "silent")],
-                                 stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
-                                 stderr=subprocess.PIPE)
-        child.stdin.write(b"y")
-        child.stdin.close()
-        deadline = time.monotonic() + 20
-        while not os.path.exists(received + ".pid"):
-            check(time.monotonic() < deadline, "the autopilot did not start")
-            time.sleep(0.05)
-        with open(received + ".pid") as f:
-            pid = int(f.read())
-        os.remove(received + ".pid")
-        child.send_signal(number)
-        child.wait(timeout=20)
-        err = child.stderr.read()
-        check(child.returncode == status, f"{number}: status {child.returncode}: {err!r}")
-        check(not alive(pid), f"{number}: the autopilot outlived the program")
+    # The wait for a command, and a write the autopilot does not read
+    # (the pipe is full after some hundred frames; it is given 3 s).
+    for mode, started in (("silent", received + ".pid"), ("mute", received)):
+        for number, status in ((signal.SIGINT, 0), (signal.SIGTERM, 128 + signal.SIGTERM)):
+            child = subprocess.Popen([program, "--headless", "--autopilot",
+                                      autopilot_command(received, mode)],
+                                     stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
+                                     stderr=subprocess.PIPE)
+            child.stdin.write(b"y")
+            child.stdin.close()
+            deadline = time.monotonic() + 20
+            while not os.path.exists(started):
+                check(time.monotonic() < deadline, "the autopilot did not start")
+                time.sleep(0.05)
+            time.sleep(0.1 if mode == "silent" else 1.0)
+            os.remove(started)
+            child.send_signal(number)
+            child.wait(timeout=20)
+            err = child.stderr.read()
+            check(child.returncode == status,
+                  f"{mode}, {number}: status {child.returncode}: {err!r}")
+            check(err == b"", f"{mode}, {number}: {err!r}")
 
 
 @case
@@ -299,85 +332,6 @@ def in_the_window_the_flight_keeps_its_pace_and_live_keys_work(program, tmp):
     check(result.returncode == 0, f"replay: status {result.returncode}: {result.stderr!r}")
     with open(trace, "rb") as a, open(again, "rb") as b:
         check(a.read() == b.read(), "the replay flew another flight")
-
-
-def fly_circuit(program, tmp, airplane):
-    trace = os.path.join(tmp, os.path.basename(program) + ".jsonl")
-    args = ["--autopilot", shlex.join([sys.executable, CIRCUIT]), "--trace", trace]
-    result = run(program, args + ([airplane] if airplane else []))
-    check(result.returncode == 0, f"{program}: status {result.returncode}: {result.stderr!r}")
-    with open(trace, "rb") as f:
-        return f.read()
-
-
-def check_circuit(trace, name):
-    from wingsim import parse_trace_line
-    frames = [parse_trace_line(line) for line in trace.splitlines()]
-    check(not any(f.crashed for f in frames), f"{name}: crashed")
-    highest = max(f.height for f in frames)
-    check(highest > 5.0, f"{name}: only {highest:.2f} m high")
-    airborne = [f.frame for f in frames if not f.on_ground]
-    check(airborne, f"{name}: never left the ground")
-    check(frames[airborne[-1] + 1].on_ground, f"{name}: not landed")
-    last = frames[-1]
-    check(last.quit and last.on_ground and last.airspeed < 0.002, f"{name}: not at rest")
-    x, y, _ = last.position
-    check(abs(x) < 15 and abs(y) < 40, f"{name}: came to rest at {x:.1f}, {y:.1f}")
-
-
-@case
-@both_programs
-def example_autopilot_flies_a_circuit_and_lands(program, tmp, other):
-    for airplane in (None, os.path.join(REPO, "examples", "glider.air")):
-        name = os.path.basename(airplane or "the built-in airplane")
-        first, second = fly_circuit(program, tmp, airplane), fly_circuit(other, tmp, airplane)
-        check(first == second, f"{name}: the two programs flew different flights")
-        check_circuit(first, name)
-
-
-@case
-def example_autopilot_quits_on_airplanes_it_cannot_fly(program, tmp):
-    # Run isolated (-I: no PYTHONPATH, no script folder on the path): the
-    # example finds the module beside itself.
-    refused = {"drag_one", "gravity_negative", "all_zero", "all_huge", "all_negative_huge",
-               "powerful_no_drag", "tiny"}
-    for name, values in AIRPLANES.items():
-        airplane = os.path.join(tmp, name + ".air")
-        with open(airplane, "w") as f:
-            f.write(airplane_text(values))
-        trace = os.path.join(tmp, "trace.jsonl")
-        result = subprocess.run([program, "--headless", "--frames", "6000", "--trace", trace, "--autopilot",
-                                 shlex.join([sys.executable, "-I", CIRCUIT]), airplane],
-                                stdin=subprocess.DEVNULL, capture_output=True, timeout=120)
-        check(result.returncode == 0, f"{name}: status {result.returncode}: {result.stderr!r}")
-        if name in refused:
-            check(result.stderr.startswith(b"circuit: cannot fly this airplane: its "), f"{name}: {result.stderr!r}")
-            check(json.loads(read_lines(trace)[-1])["bQuit"] == 1, f"{name}: no quit")
-        else:
-            check(result.stderr == b"", f"{name}: {result.stderr!r}")
-
-
-@case
-def python_link_and_environment(program, tmp):
-    from wingsim import FlightEnv, Link
-    trace = os.path.join(tmp, "trace.jsonl")
-    with Link.start(program, args=("--trace", trace)) as link:
-        check(link.hello.program == os.path.basename(program), f"hello: {link.hello.program}")
-        lines = [link.step(throttle=1.0).line for _ in range(50)]
-        link.send(quit=True)
-        lines.append(link.receive().line)
-    with open(trace, "rb") as f:
-        check(f.read() == b"".join(lines), "the link's lines differ from the trace")
-    env = FlightEnv(program, max_steps=100)
-    try:
-        first, _ = env.reset()
-        steps = [env.step((0.0, -0.3, 1.0)) for _ in range(100)]
-        check(steps[-1][3] and not steps[-1][2], "truncated after max_steps")
-        again, _ = env.reset()
-        check(again == first, "reset gives the same start")
-        check(env.step((0.0, -0.3, 1.0))[0] == steps[0][0], "the same action, the same step")
-    finally:
-        env.close()
 
 
 def main():

@@ -221,5 +221,33 @@ def replay_keys_land_on_the_right_frames(program, tmp):
         server.wait(timeout=10)
 
 
+@case
+@alone
+def a_replay_stays_at_the_end_of_a_script_without_quit(program, tmp):
+    if shutil.which("Xvfb") is None or shutil.which("xdotool") is None:
+        return SKIP
+    script = write(tmp, "no-quit.txt", "0 x\n41 a\n")  # 42 frames: 1.4 s
+    server, number = start_xvfb()
+    try:
+        env = window_env(number)
+        child, window = open_window(program, env, ["--replay", script],
+                                    search=("--class", f"^{os.path.basename(program)}$"))
+        xdotool(env, "windowfocus", "--sync", window)
+        wait_for_title(env, window, lambda t: t.endswith(" paused") and "/ 0:01.4" in t,
+                       "the pause before the last frame")
+        xdotool(env, "key", "space")
+        time.sleep(1.0)  # the time for some thirty frames more
+        for key in ("space", "period", "Right"):
+            xdotool(env, "key", key)
+        time.sleep(0.3)
+        title = window_title(env, window)
+        check(title.endswith("replay 0:01.4 / 0:01.4 \u00d71 paused"), f"after the end: {title!r}")
+        xdotool(env, "key", "q")
+        check(child.wait(timeout=20) == 0, f"status {child.returncode}: {errors_of(child)!r}")
+    finally:
+        server.terminate()
+        server.wait(timeout=10)
+
+
 if __name__ == "__main__":
     sys.exit(program_runner.main(CASE_SET))

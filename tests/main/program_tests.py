@@ -252,6 +252,22 @@ def signals_end_a_flight_cleanly(program, tmp):
         with open(trace, "rb") as f:
             text = f.read()
         check(text.endswith(b"]]}\n"), f"signal {signal_number}: the last line is cut")
+    # While the intro or a frame waits for a piped script's next line.
+    for lines in (b"", b"0 x\n"):
+        for signal_number, status in [(signal.SIGINT, 0), (signal.SIGTERM, 128 + signal.SIGTERM)]:
+            read_end, write_end = os.pipe()
+            child = subprocess.Popen([program, "--headless", "--input", f"/dev/fd/{read_end}",
+                                      write(tmp, "ok.air", "0.005\n0.01\n0.001\n0.01\n0.2\n0.1\n256\n")],
+                                     pass_fds=(read_end,), stdout=subprocess.DEVNULL,
+                                     stderr=subprocess.PIPE)
+            os.close(read_end)
+            os.write(write_end, lines)
+            time.sleep(0.5)
+            child.send_signal(signal_number)
+            err = child.communicate(timeout=10)[1]
+            os.close(write_end)
+            check(child.returncode == status and err == b"",
+                  f"{lines!r}, signal {signal_number}: status {child.returncode}: {err!r}")
 
 
 @case
@@ -339,7 +355,8 @@ def window_shows_the_intro_as_captured_headless(program, tmp):
     server, number = start_xvfb()
     try:
         env = window_env(number)
-        child, window = open_window(program, env)
+        # Without the status strip the window is the picture alone, as it was.
+        child, window = open_window(program, env, ["--no-status"])
         time.sleep(1.0)  # let the intro be presented
         shot = os.path.join(tmp, "window.png")
         subprocess.run(["import", "-window", window.decode(), shot], env=env, check=True, timeout=20)

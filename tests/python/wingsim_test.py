@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """The wingsim Python module's own rules: command lines and line parsing.
-The link to the programs is tested with them (tests/main/autopilot_tests.py)."""
+The link to the programs is tested with them (tests/main/python_module_tests.py)."""
 import json
 import os
 import sys
@@ -8,7 +8,7 @@ import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "python"))
 
-from wingsim import ProtocolError, format_command, parse_hello, parse_trace_line  # noqa: E402
+from wingsim import FlightEnv, ProtocolError, format_command, parse_hello, parse_trace_line  # noqa: E402
 
 ZERO, ONE = "0x0p+0", "0x1p+0"
 HELLO = json.dumps({"wingsim": "0.1.0", "program": "wingsim87", "fps": 30,
@@ -91,6 +91,25 @@ class Lines(unittest.TestCase):
         frame = repr(parse_trace_line(trace_record()))
         self.assertTrue(frame.startswith("Frame(frame=7, key=105, aileron=0.0, elevator=-0.5,"), frame)
         self.assertIn("position=(3.5, 0.0, -1.7999999523162842)", frame)
+
+
+class Environment(unittest.TestCase):
+    """Misuse is refused at the call, before any program is started."""
+
+    def test_bad_target_heights_are_refused_at_construction(self):
+        for height in (0, -1.0, float("nan"), float("inf"), "high", None):
+            with self.subTest(height=height):
+                with self.assertRaisesRegex(ValueError, "target_height must be a positive number"):
+                    FlightEnv("wingsim87", target_height=height)
+
+    def test_step_needs_a_reset_and_an_open_environment(self):
+        env = FlightEnv("wingsim87")
+        with self.assertRaisesRegex(RuntimeError, r"step\(\) before reset\(\)"):
+            env.step((0.0, 0.0, 1.0))
+        env.close()
+        for call in (lambda: env.step((0.0, 0.0, 1.0)), env.reset):
+            with self.assertRaisesRegex(RuntimeError, "closed FlightEnv"):
+                call()
 
 
 if __name__ == "__main__":

@@ -1,6 +1,8 @@
 #include "support/test_support.h"
 
 #include "app/input/key_queue.h"
+#include "app/output/picture_files.h"
+#include "app/pictures/png_gif_files.h"
 #include "app/run/run.h"
 #include "app/shared/options.h"
 #include "host/headless/headless_display.h"
@@ -18,6 +20,7 @@ void FreshStart() {
   ResetGraphics();
   RunReset();
   ClearStopSignal();
+  SetPictureFiles(&kPngGifFiles);
   Options headless;
   headless.headless = true;
   RunStart(headless, kHeadlessDisplay);

@@ -16,3 +16,9 @@ void ApplyScriptedControls(int32_t frame) {
   ScriptControl line;
   while (InputScriptNextControl(frame, line)) MoveControl(line.control, line.value, frame);
 }
+
+void DropScriptedControls(int32_t frame) {
+  ScriptControl line;
+  while (InputScriptNextControl(frame, line)) {
+  }
+}

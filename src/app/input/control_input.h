@@ -9,3 +9,5 @@
 void MoveControl(Control control, F64 value, int32_t frame);
 // Applies the script's control lines up to this frame.
 void ApplyScriptedControls(int32_t frame);
+// Takes them without applying them (someone else has the controls).
+void DropScriptedControls(int32_t frame);

@@ -10,6 +10,7 @@
 #include "app/input/script_keys.h"
 #include "app/input/text_lines.h"
 #include "app/shared/error_report.h"
+#include "app/shared/host_port.h"
 
 namespace {
 
@@ -167,6 +168,7 @@ struct RunningScript {
   bool has_next = false;
   bool all_read = false;
   bool failed = false;
+  bool interrupted = false;  // a stop signal cut a read short
   int32_t end_frame = -1;
   // The control lines read but not yet handed out, oldest first.
   ScriptControl controls[kMaxControlsPerFrame];
@@ -181,6 +183,7 @@ void StartOver() {
   script.has_next = false;
   script.all_read = false;
   script.failed = false;
+  script.interrupted = false;
   script.end_frame = -1;
   script.control_head = script.control_count = 0;
 }
@@ -194,7 +197,8 @@ void Install(std::unique_ptr<ScriptReader> reader, bool intro_key, int32_t lengt
 
 // Reads the line after the last one taken, unless it is read already.
 void ReadAhead() {
-  if (script.has_next || script.all_read || script.failed || !script.reader) return;
+  if (script.has_next || script.all_read || script.failed || script.interrupted || !script.reader)
+    return;
   char error[512];
   switch (script.reader->Next(script.next, error, sizeof error)) {
     case TextLine::kLine:
@@ -204,15 +208,28 @@ void ReadAhead() {
       script.all_read = true;
       break;
     case TextLine::kError:
+      // A stop signal that cut a wait on a pipe short ends the run by
+      // itself: the script is no worse for it, but is read no more (the
+      // next read would wait again).
+      if (System().stop_signal() != 0) {
+        script.interrupted = true;
+        break;
+      }
       ReportError("%s", error);
       script.failed = true;
       break;
   }
 }
 
+bool (*key_filter)(uint8_t) = nullptr;
+
 void QueueKeys(const ScriptLine& line) {
   size_t typed = 0;
-  while (typed < line.key_count && KeyQueuePush(script.reader->keys[typed])) ++typed;
+  for (; typed < line.key_count; ++typed) {
+    const uint8_t key = script.reader->keys[typed];
+    if (key_filter != nullptr && !key_filter(key)) continue;
+    if (!KeyQueuePush(key)) break;
+  }
   if (typed == line.key_count) return;
   ReportError("%s:%d: the keyboard queue holds %d keys: %zu of the line's %zu keys are lost",
               script.reader->lines.Name(), line.line_number, kKeyQueueCapacity,
@@ -264,6 +281,8 @@ bool InputScriptIsOpen() { return script.reader != nullptr; }
 const char* InputScriptName() { return script.reader ? script.reader->lines.Name() : ""; }
 
 bool InputScriptHasIntroKey() { return script.intro_key; }
+
+void InputScriptSetKeyFilter(bool (*keep)(uint8_t)) { key_filter = keep; }
 
 void InputScriptQueueUpTo(int32_t frame) {
   for (;;) {

@@ -38,6 +38,9 @@ const char* InputScriptName();
 // where a headless intro screen takes its key.
 bool InputScriptHasIntroKey();
 
+// A key of the script is typed only when keep(key) is true; nullptr keeps
+// every key.
+void InputScriptSetKeyFilter(bool (*keep)(uint8_t key));
 // Queues the keys of every line up to and including frame that is not
 // queued yet.  Keys beyond the queue's room are lost, as when typing faster
 // than the program reads; standard error says so, once per line.

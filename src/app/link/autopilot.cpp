@@ -32,6 +32,11 @@ constexpr size_t kLineMax = 4096;
 constexpr int kWindowSliceMs = 20;
 // How long a child whose output ended may take to end, for its status.
 constexpr int kEndWaitMs = 200;
+// A child that leaves a full pipe unread this long has stopped reading.
+constexpr int kStalledWriteMs = 3000;
+// While a write waits for room, stop signals and the window are looked at
+// this often.
+constexpr int kWriteSliceMs = 20;
 char input[kLineMax];
 size_t input_start = 0, input_end = 0;
 
@@ -62,6 +67,39 @@ bool FailUnread(int32_t frame) {
   return Fail(1, "the autopilot ended (status %d) at frame %d without 'quit'", status, frame);
 }
 
+// Writes all of data to the child, unless it stopped reading or a stop
+// signal or the window's close came first.
+enum class Sent { kAll, kUnread, kStopped };
+Sent Send(const char* data, size_t size) {
+  const bool window = run.key_source == KeySource::kWindow;
+  int stalled_ms = 0;
+  while (size > 0) {
+    const long count = port->write(data, size, kWriteSliceMs);
+    if (count == kAutopilotStopped) return Sent::kStopped;
+    if (count < 0) return Sent::kUnread;
+    if (count > 0) {
+      data += count;
+      size -= static_cast<size_t>(count);
+      stalled_ms = 0;
+      continue;
+    }
+    stalled_ms += kWriteSliceMs;
+    if (stalled_ms >= kStalledWriteMs) return Sent::kUnread;
+    if (window) {
+      run.display->pump_events();
+      if (run.display->close_requested()) return Sent::kStopped;
+    }
+  }
+  return Sent::kAll;
+}
+
+// A write that did not get through ends the run: a stop with its own
+// status, or the child's failure (no longer one once it sent quit).
+void EndUnlessSent(Sent sent, int32_t frame) {
+  if (sent == Sent::kStopped) stop_requested = true;
+  if (sent == Sent::kUnread && !quit_sent) FailUnread(frame);
+}
+
 // Moves a partial line to the front and reads more behind it.
 enum class Fill { kMore, kEnd, kStopped };
 Fill FillInput() {
@@ -81,7 +119,7 @@ Fill FillInput() {
     run.display->pump_events();
     if (run.display->close_requested()) return Fill::kStopped;
   }
-  if (count == kAutopilotReadStopped) return Fill::kStopped;
+  if (count == kAutopilotStopped) return Fill::kStopped;
   if (count <= 0) return Fill::kEnd;
   input_end += static_cast<size_t>(count);
   return Fill::kMore;
@@ -127,7 +165,7 @@ void WriteHello(const char* program, int fps) {
     line[length++] = '"';
   }
   length += std::snprintf(line + length, sizeof line - length, "}}\n");
-  if (!port->write(line, static_cast<size_t>(length))) FailUnread(0);
+  EndUnlessSent(Send(line, static_cast<size_t>(length)), 0);
 }
 
 // Quit is the quit key, typed after the keys before it; a full queue takes
@@ -183,6 +221,9 @@ void AutopilotBeforeFrame(int32_t frame) {
     return;
   }
   if (held) {
+    // An instructor that quits while the student flies leaves the flight
+    // to the student: nothing more is read from it.
+    if (command.quit) quit_sent = quit_queued = true;
     command = AutopilotCommand{};
     return;
   }
@@ -194,6 +235,7 @@ void AutopilotBeforeFrame(int32_t frame) {
 }
 
 void AutopilotBeforeFlightStep(int32_t frame) {
+  if (held) return;
   for (int k = 0; k < command.move_count; ++k)
     MoveControl(command.moves[k].control, command.moves[k].value, frame);
 }
@@ -202,7 +244,7 @@ void AutopilotAfterFrame(int32_t frame, int key) {
   if (!started || failure_status != 0) return;
   static char line[kTraceLineMax];
   const int length = FormatTraceLine(frame, key, line);
-  if (!port->write(line, static_cast<size_t>(length)) && !quit_sent) FailUnread(frame);
+  EndUnlessSent(Send(line, static_cast<size_t>(length)), frame);
 }
 
 bool AutopilotStopRequested() { return stop_requested || failure_status != 0; }
@@ -211,5 +253,9 @@ int AutopilotFinish(int status) {
   if (!started) return status;
   started = false;
   port->finish();
-  return failure_status != 0 ? failure_status : status;
+  // The next run (tests run several) starts with no stop pending.
+  const int link_status = failure_status;
+  failure_status = 0;
+  stop_requested = false;
+  return link_status != 0 ? link_status : status;
 }

@@ -74,6 +74,7 @@ bool CheckDistinctFiles(const Options& options) {
       {"'--replay'", options.replay_file},          {"'--controls'", options.controls_file},
       {"'--record'", options.record_file},          {"'--trace'", options.trace_file},
       {"'--screenshot'", options.screenshot_file},  {"'--gif'", options.gif_file},
+      {"'--status'", options.status_file},
   };
   constexpr int kCount = sizeof files / sizeof files[0];
   for (int first = 0; first < kCount; ++first) {

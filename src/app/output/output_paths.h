@@ -8,7 +8,7 @@
 
 // Reports and returns false when two of the files the run reads or writes
 // (the airplane file, --input, --replay, --controls, --record, --trace,
-// --screenshot, --gif) are one file: the same file on disk, or the same
+// --screenshot, --gif, --status) are one file: the same file on disk, or the same
 // name of a file that does not exist yet, however spelt; or when one is a
 // picture --capture writes.  Devices such as /dev/null may be named more
 // than once.

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <utility>
 
 #include "app/output/output_file.h"
 #include "numeric/decimal_int.h"
@@ -37,10 +38,61 @@ using RememberedPoint = RememberedText<uint32_t, 16>;
 // The frame number (at most "-2147483648").
 using RememberedFrame = RememberedText<int32_t, 16>;
 
-// Slots in the order of the line: the controls and constants (5), the
-// position and speed (3 + 3) and the attitude (9); then the points.
-constexpr int kHexValues = 20;
-constexpr int kPoints = kAirplanePoints + kShadowPoints + kBoxPoints;
+// The globals in the line, in the line's order, after the frame number and
+// the key; each is written under its own name.
+// clang-format off
+#define WINGSIM_TRACED_GLOBALS(X)                                            \
+  X(fStickXPos) X(fStickYPos) X(fEnginePower) X(fB) X(fG) X(bCrash) X(bQuit) \
+  X(pAirplanePosition) X(vSpeedVector) X(aFlyer)                             \
+  X(iHorizon) X(bAftVisible) X(bBottomVisible) X(iGraphPage)                 \
+  X(iAirplane) X(iShadow) X(xBox)
+// clang-format on
+
+// What a value of type T takes in the line: its floating values (each one
+// remembered hex text), its screen points (each one remembered point) and
+// the most bytes its writing can reach past where it starts, the fixed-size
+// copies included.
+template <typename T>
+struct TracedValue;
+template <>
+struct TracedValue<F64> {
+  static constexpr int kHex = 1, kPoints = 0, kReach = 32;  // RememberedHex::kCopy
+};
+template <>
+struct TracedValue<int16_t> {
+  static constexpr int kHex = 0, kPoints = 0, kReach = 12;  // "-2147483648" and a NUL
+};
+template <>
+struct TracedValue<Vector3> {
+  static constexpr int kHex = 3, kPoints = 0, kReach = 3 + 3 * TracedValue<F64>::kReach;
+};
+template <>
+struct TracedValue<ScreenPoint> {
+  static constexpr int kHex = 0, kPoints = 1, kReach = 16;  // RememberedPoint::kCopy
+};
+// "[" a, b, ... "]"
+template <typename T, size_t N>
+struct TracedValue<T[N]> {
+  static constexpr int kHex = N * TracedValue<T>::kHex, kPoints = N * TracedValue<T>::kPoints,
+                       kReach = 1 + N * (TracedValue<T>::kReach + 1);
+};
+
+// Slots in the order of the line.
+#define WINGSIM_TRACED_HEX(name) +TracedValue<decltype(name)>::kHex
+#define WINGSIM_TRACED_POINTS(name) +TracedValue<decltype(name)>::kPoints
+constexpr int kHexValues = 0 WINGSIM_TRACED_GLOBALS(WINGSIM_TRACED_HEX);
+constexpr int kPoints = 0 WINGSIM_TRACED_GLOBALS(WINGSIM_TRACED_POINTS);
+#undef WINGSIM_TRACED_HEX
+#undef WINGSIM_TRACED_POINTS
+
+// The longest line the writer can make, with the reach of its last copy:
+// the frame and the key (one remembered frame text and an int), each
+// global's ,"name": and value, the closing brace and line feed.
+#define WINGSIM_TRACED_REACH(name) +(sizeof(#name) + 3) + TracedValue<decltype(name)>::kReach
+constexpr size_t kLongestLine = sizeof("{\"frame\":") + 16 + sizeof(",\"key\":") + 12 +
+                                sizeof("}\n") WINGSIM_TRACED_GLOBALS(WINGSIM_TRACED_REACH);
+#undef WINGSIM_TRACED_REACH
+static_assert(kLongestLine <= kTraceLineMax, "the line's buffer must hold the longest line");
 
 // Starts as the texts of zero, "0x0p+0" and "[0,0]".
 struct RememberedLine {
@@ -179,7 +231,11 @@ struct LineBuilder {
     std::memcpy(end, prefix.text, prefix.kLength);
     end += prefix.kLength;
   }
-  void Vector(const Vector3& v) {
+  // One global's value, by its type.
+  void Value(F64 value) { Hex(value); }
+  void Value(int16_t value) { Int(value); }
+  void Value(ScreenPoint point) { Point(point); }
+  void Value(const Vector3& v) {
     Char('[');
     Hex(v.x);
     Char(',');
@@ -188,12 +244,20 @@ struct LineBuilder {
     Hex(v.z);
     Char(']');
   }
-  void Points(const ScreenPoint* points, int count) {
+  // "[a,b,...]": a short list (the attitude's three axes) written out in
+  // line, a long one (the points) as a loop.
+  template <typename T, size_t N>
+  void Value(const T (&values)[N]) {
     Char('[');
-    Point(points[0]);
-    for (int k = 1; k < count; ++k) {
-      Char(',');
-      Point(points[k]);
+    Value(values[0]);
+    if constexpr (N <= 3) {
+      [&]<size_t... k>(std::index_sequence<k...>) { ((Char(','), Value(values[k + 1])), ...); }
+      (std::make_index_sequence<N - 1>());
+    } else {
+      for (size_t k = 1; k < N; ++k) {
+        Char(',');
+        Value(values[k]);
+      }
     }
     Char(']');
   }
@@ -211,46 +275,11 @@ int FormatTraceLine(int32_t frame, int key, char* buffer) {
   } else {
     line.Int(key);
   }
-  line.Field<"fStickXPos">();
-  line.Hex(fStickXPos);
-  line.Field<"fStickYPos">();
-  line.Hex(fStickYPos);
-  line.Field<"fEnginePower">();
-  line.Hex(fEnginePower);
-  line.Field<"fB">();
-  line.Hex(fB);
-  line.Field<"fG">();
-  line.Hex(fG);
-  line.Field<"bCrash">();
-  line.Int(bCrash);
-  line.Field<"bQuit">();
-  line.Int(bQuit);
-  line.Field<"pAirplanePosition">();
-  line.Vector(pAirplanePosition);
-  line.Field<"vSpeedVector">();
-  line.Vector(vSpeedVector);
-  line.Field<"aFlyer">();
-  line.Char('[');
-  line.Vector(aFlyer[0]);
-  line.Char(',');
-  line.Vector(aFlyer[1]);
-  line.Char(',');
-  line.Vector(aFlyer[2]);
-  line.Char(']');
-  line.Field<"iHorizon">();
-  line.Int(iHorizon);
-  line.Field<"bAftVisible">();
-  line.Int(bAftVisible);
-  line.Field<"bBottomVisible">();
-  line.Int(bBottomVisible);
-  line.Field<"iGraphPage">();
-  line.Int(iGraphPage);
-  line.Field<"iAirplane">();
-  line.Points(iAirplane, kAirplanePoints);
-  line.Field<"iShadow">();
-  line.Points(iShadow, kShadowPoints);
-  line.Field<"xBox">();
-  line.Points(xBox, kBoxPoints);
+#define WINGSIM_TRACE_FIELD(name) \
+  line.Field<#name>();            \
+  line.Value(name);
+  WINGSIM_TRACED_GLOBALS(WINGSIM_TRACE_FIELD)
+#undef WINGSIM_TRACE_FIELD
   line.Raw("}\n");
   return static_cast<int>(line.end - buffer);
 }

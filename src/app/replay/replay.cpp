@@ -8,6 +8,7 @@
 #include "app/shared/error_report.h"
 #include "app/shared/host_port.h"
 #include "app/shared/run_state.h"
+#include "app/status/status_run.h"
 #include "sim/display/device/graphics.h"
 #include "sim/display/device/presenter.h"
 #include "sim/loop/flight_start.h"
@@ -22,6 +23,7 @@ int32_t shown = -1;  // the frame on the screen
 bool start_saved = false;
 KeyQueueContents start_keys;
 char title[128];
+char position[96];
 
 // The run layer's part of the flight's start: the keys waiting (the intro
 // took its key already) and the script handed out up to frame 0.
@@ -42,11 +44,17 @@ void RestoreStart() {
   KeyQueueRestore(start_keys);
 }
 
-void ShowTitle(int32_t frames_done) {
-  char text[sizeof title];
-  FormatReplayTitle(control, frames_done, text, sizeof text);
-  if (std::strcmp(text, title) == 0 || run.display->set_title == nullptr) return;
-  std::memcpy(title, text, sizeof title);
+// The status line shows the position too.  After a frame it is formed
+// with the frame's figures; between frames (a pause, a new speed) it is
+// formed again here.
+void ShowTitle(int32_t frames_done, bool between_frames) {
+  char text[sizeof position];
+  FormatReplayPosition(control, frames_done, text, sizeof text);
+  if (std::strcmp(text, position) == 0) return;
+  std::memcpy(position, text, sizeof position);
+  if (between_frames) StatusRefresh();
+  if (run.display->set_title == nullptr) return;
+  FormatReplayTitle(control, frames_done, title, sizeof title);
   run.display->set_title(title);
 }
 
@@ -79,10 +87,13 @@ bool ReplayBegin(int frames_per_second) {
   shown = -1;
   start_saved = false;
   title[0] = '\0';
+  position[0] = '\0';
   return true;
 }
 
 bool ReplayActive() { return active; }
+
+const char* ReplayPositionText() { return active && position[0] != '\0' ? position : nullptr; }
 
 int32_t ReplayBeforeFrame(int32_t frame) {
   if (!start_saved && frame == 0) SaveStart();
@@ -95,7 +106,7 @@ int32_t ReplayBeforeFrame(int32_t frame) {
       frame = 0;
     }
     if (!ReplayHolds(control, frame)) break;
-    ShowTitle(shown + 1);
+    ShowTitle(shown + 1, true);
     run.display->wait_events(kWaitSliceMs);
   }
   return frame;
@@ -108,7 +119,7 @@ void ReplayAfterFrame(int32_t frame) {
     const Presenter* screen = run.display->presenter;
     if (screen != nullptr) screen->show(GetPage(GetVisualPage()), GetBkColor());
   }
-  if (control.target < 0) ShowTitle(frame + 1);
+  if (control.target < 0) ShowTitle(frame + 1, false);
 }
 
 bool ReplayShowsFrames() { return !active || !ReplaySeeking(control, run.frame); }

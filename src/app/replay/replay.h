@@ -10,6 +10,9 @@
 // (reported) when the script holds no frame to replay.
 bool ReplayBegin(int frames_per_second);
 bool ReplayActive();
+// "replay 0:12.4 / 1:05.0 ×2 paused", as the title shows it; nullptr when
+// no replay runs.
+const char* ReplayPositionText();
 // Before frame runs: waits (paced, or paused), takes the live keys, and
 // returns the frame to run, 0 after a jump back.
 int32_t ReplayBeforeFrame(int32_t frame);

@@ -91,6 +91,14 @@ void ReplayKey(ReplayControl& replay, uint8_t code, int32_t shown) {
 
 bool ReplayHolds(ReplayControl& replay, int32_t next) {
   if (ReplaySeeking(replay, next)) return false;
+  // A script without a quit key or an end line would fly on unsteered
+  // past its last frame: the replay stays there, paused, until it is
+  // sought back or ended.
+  if (next > LastFrame(replay)) {
+    replay.paused = true;
+    replay.step = false;
+    return true;
+  }
   if (next == LastFrame(replay) && !replay.paused_at_end) {
     replay.paused_at_end = true;
     replay.paused = true;
@@ -108,7 +116,7 @@ int64_t ReplayFramePeriodNs(const ReplayControl& replay) {
   return replay.speed_shift >= 0 ? period >> replay.speed_shift : period << -replay.speed_shift;
 }
 
-int FormatReplayTitle(const ReplayControl& replay, int32_t frames_done, char* out, size_t size) {
+int FormatReplayPosition(const ReplayControl& replay, int32_t frames_done, char* out, size_t size) {
   char now[32], total[32], speed[16];
   FormatClock(frames_done, replay.frames_per_second, now, sizeof now);
   FormatClock(replay.length, replay.frames_per_second, total, sizeof total);
@@ -117,7 +125,13 @@ int FormatReplayTitle(const ReplayControl& replay, int32_t frames_done, char* ou
   } else {
     std::snprintf(speed, sizeof speed, "\u00d71/%d", 1 << -replay.speed_shift);
   }
-  return std::snprintf(out, size, "wingsim \u2014 replay %s / %s %s%s%s", now, total, speed,
+  return std::snprintf(out, size, "replay %s / %s %s%s%s", now, total, speed,
                        replay.paused ? " paused" : "",
                        replay.another_airplane ? " \u2014 another airplane" : "");
+}
+
+int FormatReplayTitle(const ReplayControl& replay, int32_t frames_done, char* out, size_t size) {
+  char position[96];
+  FormatReplayPosition(replay, frames_done, position, sizeof position);
+  return std::snprintf(out, size, "wingsim \u2014 %s", position);
 }

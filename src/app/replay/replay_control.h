@@ -36,12 +36,15 @@ ReplayControl ReplayStart(int32_t length, int frames_per_second);
 void ReplayKey(ReplayControl& replay, uint8_t code, int32_t shown);
 // Before frame `next` runs: true when it must wait, paused (also the pause
 // the replay makes by itself before its last frame, which may end the
-// program); takes a pending single step.
+// program, and after it: no frame past the recording's end runs); takes a
+// pending single step.
 bool ReplayHolds(ReplayControl& replay, int32_t next);
 // True while frames fly unpaced toward a jump's frame, not shown.
 bool ReplaySeeking(const ReplayControl& replay, int32_t next);
 // The time between frames at the current speed.
 int64_t ReplayFramePeriodNs(const ReplayControl& replay);
-// "wingsim — replay 0:12.4 / 1:05.0 ×2 paused" for frames_done frames
-// shown; returns the length written (cut to fit size, NUL included).
+// "replay 0:12.4 / 1:05.0 ×2 paused" for frames_done frames shown, and the
+// window's title "wingsim — replay 0:12.4 / 1:05.0 ×2 paused"; each returns
+// the length it would write (cut to fit size, NUL included).
+int FormatReplayPosition(const ReplayControl& replay, int32_t frames_done, char* out, size_t size);
 int FormatReplayTitle(const ReplayControl& replay, int32_t frames_done, char* out, size_t size);

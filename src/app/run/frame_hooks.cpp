@@ -5,14 +5,17 @@
 #include "app/input/key_queue.h"
 #include "app/lessons/lesson_run.h"
 #include "app/link/autopilot.h"
+#include "app/link/instructor.h"
+#include "app/output/frame_capture.h"
+#include "app/output/picture_files.h"
 #include "app/output/recorder.h"
 #include "app/output/trace_writer.h"
-#include "app/pictures/frame_capture.h"
-#include "app/pictures/gif_writer.h"
 #include "app/replay/replay.h"
 #include "app/shared/error_report.h"
 #include "app/shared/host_port.h"
 #include "app/shared/run_state.h"
+#include "app/status/auto_zoom.h"
+#include "app/status/status_run.h"
 
 namespace {
 
@@ -31,32 +34,42 @@ int32_t BeforeFrame(int32_t frame) {
   run.frame = frame;
   run.frame_key = -1;
   InputScriptQueueUpTo(frame);
-  AutopilotSetHeld(LessonInstructorFlies(frame));
+  AutopilotSetHeld(LessonInstructorFlies(frame) || InstructorStudentFlies());
   AutopilotBeforeFrame(frame);
+  AutoZoomBeforeFrame(frame);
   return frame;
 }
 
 // A live device and the script both count as moves; a device moved in the
-// same frame as a key wins, being read later.
+// same frame as a key wins, being read later.  A Tab read this frame has
+// passed the controls already: only the one who flies now moves them.
 void BeforeFlightStep(int32_t frame) {
-  ApplyScriptedControls(frame);
+  if (InstructorFlies()) {
+    DropScriptedControls(frame);
+  } else {
+    ApplyScriptedControls(frame);
+  }
+  AutopilotSetHeld(LessonInstructorFlies(frame) || InstructorStudentFlies());
   AutopilotBeforeFlightStep(frame);
-  Devices().read_frame(frame);
+  if (!InstructorFlies()) Devices().read_frame(frame);
 }
 
 // A frame flown again (a replay jumped back) is written no second time.
+// The status line comes last, with the replay's position after the frame.
 void AfterFrame(int32_t frame) {
-  if (frame >= run.frames_recorded) {
+  const bool first_time = frame >= run.frames_recorded;
+  if (first_time) {
     TraceWriteFrame(frame, run.frame_key);
     AutopilotAfterFrame(frame, run.frame_key);
     LessonAfterFrame(frame, run.frame_key);
     RecorderEndFrame();
     CaptureFrame(frame);
-    GifWriteFrame();
+    Pictures().gif_write_frame();
     run.frames_recorded = frame + 1;
   }
   run.frames_done = frame + 1;
   if (ReplayActive()) ReplayAfterFrame(frame);
+  StatusAfterFrame(frame, run.frame_key, first_time);
 }
 
 // Headless, with no --frames: a script that has nothing left to type ends

@@ -3,8 +3,9 @@
 #include "app/input/input_script.h"
 #include "app/input/key_queue.h"
 #include "app/lessons/lesson_run.h"
+#include "app/link/instructor.h"
+#include "app/output/frame_capture.h"
 #include "app/output/recorder.h"
-#include "app/pictures/frame_capture.h"
 #include "app/replay/replay.h"
 #include "app/shared/error_report.h"
 #include "app/shared/host_port.h"
@@ -19,6 +20,7 @@ constexpr int kWaitSliceMs = 50;
 void KeyRead(uint8_t key) {
   RecorderKey(run.frame, key);
   if (run.loop_started) run.frame_key = key;
+  if (run.loop_started) InstructorKeyRead(key);
 }
 
 // A blocking read in the window: wait for events until a key arrives; a
@@ -39,7 +41,9 @@ bool WaitForWindowKey() {
 // file is checked for such a key before the run; a pipe is not.
 bool WaitForScriptedKey() {
   if (!KeyQueueEmpty()) return true;
-  if (InputScriptFailed()) {
+  if (System().stop_signal() != 0) {  // it ended a wait for a piped script
+    run.input_end_status = 0;
+  } else if (InputScriptFailed()) {
     run.input_end_status = 2;
   } else if (InputScriptIsOpen()) {
     ReportError("%s: no key on frame 0 for the intro screen", InputScriptName());
@@ -82,7 +86,7 @@ int ReadKey() {
 const KeyInput kRoutedKeys = {KeyWaiting, ReadKey};
 
 void RouteLiveKey(uint8_t key) {
-  if (LessonTakesLiveKey(key)) return;
+  if (LessonTakesLiveKey(key) || InstructorDropsKey(key)) return;
   if (ReplayActive()) {
     ReplayLiveKey(key);
   } else {

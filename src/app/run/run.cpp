@@ -7,11 +7,12 @@
 #include "app/input/key_queue.h"
 #include "app/lessons/lesson_run.h"
 #include "app/link/autopilot.h"
+#include "app/link/instructor.h"
+#include "app/output/frame_capture.h"
 #include "app/output/output_paths.h"
+#include "app/output/picture_files.h"
 #include "app/output/recorder.h"
 #include "app/output/trace_writer.h"
-#include "app/pictures/frame_capture.h"
-#include "app/pictures/gif_writer.h"
 #include "app/replay/replay.h"
 #include "app/run/airplane_text_file.h"
 #include "app/run/console_output.h"
@@ -19,6 +20,8 @@
 #include "app/run/key_router.h"
 #include "app/shared/error_report.h"
 #include "app/shared/run_state.h"
+#include "app/status/auto_zoom.h"
+#include "app/status/status_run.h"
 #include "sim/control/frame_hooks.h"
 #include "sim/control/key_input.h"
 #include "sim/control/state.h"
@@ -38,7 +41,8 @@ bool OpenOutputs(const Options& options) {
   if (options.trace_file != nullptr && !TraceOpen(options.trace_file)) return false;
   if (options.record_file != nullptr && !RecorderOpen(options.record_file)) return false;
   RecorderWriteHeader(ProgramName(), CurrentAirplane());
-  return options.gif_file == nullptr || GifOpen(options.gif_file, options.fps);
+  if (options.status_file != nullptr && !StatusOpen(options.status_file)) return false;
+  return options.gif_file == nullptr || Pictures().gif_open(options.gif_file, options.fps);
 }
 
 // Wraps the chosen presenter: opening graphics opens the output files,
@@ -60,6 +64,7 @@ bool SessionOpen() {
   // so the flight goes on, but not without a word.
   if (first_opening && InputScriptNamesAnotherAirplane(CurrentAirplane()))
     ReplayNoteAnotherAirplane();
+  StatusShowWaiting();
   return true;
 }
 
@@ -80,7 +85,8 @@ const Presenter kSessionPresenter = {SessionOpen, SessionShow, SessionClose};
 
 // Checks the outputs before the run, creating and truncating nothing.
 bool CheckOutputs(const Options& options) {
-  for (const char* path : {options.trace_file, options.record_file, options.gif_file}) {
+  for (const char* path :
+       {options.trace_file, options.record_file, options.gif_file, options.status_file}) {
     if (path != nullptr && !CheckOutputPath(path)) return false;
   }
   return PicturesPrepare(options.screenshot_file, options.capture_dir);
@@ -125,6 +131,10 @@ bool StartDevices(const Options& options, const DeviceMapping& mapping) {
 }
 
 // The simulation's ports, connected to this run.
+// While the instructor flies, the student's stick and throttle keys are
+// not typed.
+bool KeepStudentKey(uint8_t key) { return !InstructorDropsKey(key); }
+
 void ConnectSimulation() {
   SetKeyInput(&kRoutedKeys);
   SetFrameHooks(&kRunFrameHooks);
@@ -139,12 +149,19 @@ int RunStart(const Options& options, const DisplayPort& display) {
   run = RunState{};
   run.options = options;
   run.display = &display;
+  StatusReset();
+  // A student flying a lesson sees the airplane readable from the start.
+  AutoZoomSetOn(options.auto_zoom || (options.lesson != nullptr && !options.headless));
   if (!CheckDistinctFiles(options)) return 2;
   DeviceMapping mapping;
   if (const int status = LoadInputs(options, mapping); status != 0) return status;
   if (!CheckOutputs(options)) return 1;
   System().watch_stop_requests();
-  if (options.autopilot != nullptr && !AutopilotStart(options.autopilot)) return 1;
+  // The instructor is an autopilot that passes the controls.
+  const char* pilot = options.autopilot != nullptr ? options.autopilot : options.instructor;
+  if (pilot != nullptr && !AutopilotStart(pilot)) return 1;
+  InstructorStart(options.instructor != nullptr);
+  InputScriptSetKeyFilter(options.instructor != nullptr ? KeepStudentKey : nullptr);
   // After the stop requests are heard: finding the devices can take a
   // moment.
   if (!StartDevices(options, mapping)) return 1;
@@ -175,8 +192,9 @@ int RunFinish(int status) {
   bool written = PicturesWritten();
   written = RecorderClose(RecordingEndFrame()) && written;
   written = TraceClose() && written;
+  written = StatusClose() && written;
   // A run that ended with an error leaves the old GIF as it was.
-  written = GifClose(status == 0 && written) && written;
+  written = Pictures().gif_close(status == 0 && written) && written;
   // Before the window: closing it ends all of SDL.
   Devices().finish();
   SessionClose();
@@ -192,7 +210,11 @@ void RunReset() {
   SessionClose();
   ResetRunState();
   ReplayEnd();
+  StatusReset();
+  AutoZoomSetOn(false);
   LessonRunReset();
+  InstructorStart(false);
+  InputScriptSetKeyFilter(nullptr);
   InputScriptClear();
   KeyQueueClear();
   SetPresenter(nullptr);

@@ -9,6 +9,7 @@
 
 #include "sim/display/device/presenter.h"
 
+struct StatusLine;
 struct DeviceMapping;  // app/input/control_mapping.h
 
 // The machine the program runs on: its terminal, clock and stop requests.
@@ -47,6 +48,9 @@ struct DisplayPort {
   bool (*close_requested)();
   // Names the window (UTF-8); nullptr where there is none.
   void (*set_title)(const char* title);
+  // Shows the status line beside the picture, called when its text
+  // changed; nullptr where there is no place for it.
+  void (*show_status)(const StatusLine& status);
 };
 
 // Joysticks and game controllers, read once a frame.

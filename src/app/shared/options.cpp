@@ -35,8 +35,12 @@ constexpr OptionSpec kOptions[] = {
     {"--controls", ValueKind::kPath},
     {"--list-controllers", ValueKind::kNone},
     {"--autopilot", ValueKind::kCommand},
+    {"--status", ValueKind::kPath},
+    {"--no-status", ValueKind::kNone},
+    {"--auto-zoom", ValueKind::kNone},
     {"--lessons", ValueKind::kNone},
     {"--lesson", ValueKind::kLesson},
+    {"--instructor", ValueKind::kCommand},
 };
 // clang-format on
 
@@ -101,6 +105,7 @@ bool StoreValue(const OptionSpec& option, const char* value, Options& options, c
       if (std::strcmp(option.name, "--capture") == 0) options.capture_dir = value;
       if (std::strcmp(option.name, "--gif") == 0) options.gif_file = value;
       if (std::strcmp(option.name, "--controls") == 0) options.controls_file = value;
+      if (std::strcmp(option.name, "--status") == 0) options.status_file = value;
       return true;
     case ValueKind::kCommand:
       if (*value == '\0') {
@@ -134,6 +139,7 @@ bool CheckReplay(const Options& options, char* error, size_t error_size) {
                       : options.input_file != nullptr  ? "--input"
                       : options.record_file != nullptr ? "--record"
                       : options.autopilot != nullptr   ? "--autopilot"
+                      : options.auto_zoom              ? "--auto-zoom"
                       : options.lesson != nullptr      ? "--lesson"
                       : options.instructor != nullptr  ? "--instructor"
                                                        : nullptr;
@@ -189,6 +195,10 @@ ParseOutcome ParseOptions(int argc, char** argv, Options& options, char* error, 
         options.controllers = true;
       } else if (std::strcmp(option->name, "--list-controllers") == 0) {
         options.list_controllers = true;
+      } else if (std::strcmp(option->name, "--no-status") == 0) {
+        options.no_status = true;
+      } else if (std::strcmp(option->name, "--auto-zoom") == 0) {
+        options.auto_zoom = true;
       } else if (std::strcmp(option->name, "--lessons") == 0) {
         options.list_lessons = true;
       } else {
@@ -246,9 +256,16 @@ void PrintUsage(const char* program) {
       "                      a hello line and one trace line per frame on its standard\n"
       "                      input, and writes one command line per frame (see the\n"
       "                      README, 'Flying from your own program')\n"
+      "  --status FILE       write the status line (state, height, airspeed,\n"
+      "                      throttle, distance) after every frame into FILE\n"
+      "  --no-status         no status strip below the picture in the window\n"
+      "  --auto-zoom         type the zoom keys + and - to keep the airplane between\n"
+      "                      16 and 48 pixels large (F2 toggles it in the window)\n"
       "  --lessons           list the lessons, what each asks and which you passed\n"
       "  --lesson N|FILE     fly lesson N (or the lesson in FILE): it is judged as you\n"
       "                      fly and its verdict written on standard output\n"
+      "  --instructor CMD    an autopilot flies as your instructor; Tab hands the\n"
+      "                      controls to you and back (see the README)\n"
       "  -h, --help          show this help and end\n"
       "  -V, --version       show the version and end\n"
       "Options take their value as '--opt VALUE' or '--opt=VALUE'; '--' ends the options.\n"
@@ -272,8 +289,10 @@ void PrintUsage(const char* program) {
       "\n"
       "Keys in flight: 4 6 aileron, 8 2 elevator, 5 centre aileron, a z throttle up\n"
       "and down, s full throttle, x throttle off, + - zoom, i reset, q quit.\n"
-      "Enter skips a lesson's instructor's flight to where you take over.\n"
-      "F11 or Alt+Enter switches the window to full screen and back.\n"
+      "Enter skips a lesson's instructor's flight to where you take over; Tab\n"
+      "takes the controls from --instructor and hands them back.\n"
+      "F11 or Alt+Enter switches the window to full screen and back; F2 switches\n"
+      "auto-zoom on and off (in the window and the page).\n"
       "\n"
       "Exit status: 0 on a normal end (quit key, --frames, an end line, closing the\n"
       "window, Ctrl+C); 1 when the graphics, the display or an output file failed,\n"

@@ -20,6 +20,9 @@ struct Options {
   const char* controls_file = nullptr;  // the device mapping file
   bool list_controllers = false;        // list the devices and end
   const char* autopilot = nullptr;      // the autopilot's shell command
+  const char* status_file = nullptr;    // the status line, one line per frame
+  bool no_status = false;               // the window shows no status strip
+  bool auto_zoom = false;               // the run types the zoom keys itself
   bool list_lessons = false;            // list the lessons and end
   const char* lesson = nullptr;         // a lesson's number, or a lesson file
   const char* instructor = nullptr;     // the instructor's shell command

@@ -7,7 +7,8 @@ void NoEventsToWait(int) {}
 bool NeverClosed() { return false; }
 
 // Before RunStart: the pictures stay in memory.
-const DisplayPort kNoDisplay = {nullptr, false, NoEvents, NoEventsToWait, NeverClosed, nullptr};
+const DisplayPort kNoDisplay = {nullptr,     false,   NoEvents, NoEventsToWait,
+                                NeverClosed, nullptr, nullptr};
 
 }  // namespace
 

@@ -10,5 +10,5 @@ bool NeverClosed() { return false; }
 
 }  // namespace
 
-const DisplayPort kHeadlessDisplay = {&kHeadlessPresenter, false,       NoEvents,
-                                      NoEventsToWait,      NeverClosed, nullptr};
+const DisplayPort kHeadlessDisplay = {&kHeadlessPresenter, false,   NoEvents, NoEventsToWait,
+                                      NeverClosed,         nullptr, nullptr};

@@ -23,11 +23,13 @@ int end_status = -1;
 int to_child = -1;    // the child's standard input
 int from_child = -1;  // the child's standard output
 
-// A child that leaves a full pipe unread this long has stopped reading.
-constexpr int kStalledWriteMs = 3000;
+// A wait for the child's output looks this often whether the child ended
+// (something it started may hold the output open) or a stop signal came.
 constexpr int kPollSliceMs = 100;
-// After its input closes, the child may end by itself before it is told to.
+// After its input closes, the child may end by itself before it is told
+// to; after SIGTERM, its group has as long again before SIGKILL.
 constexpr int kGraceMs = 500;
+constexpr int kReapStepMs = 5;
 
 void CloseFd(int& fd) {
   if (fd >= 0) close(fd);
@@ -91,43 +93,9 @@ bool Start(const char* command, char* error, size_t error_size) {
   return spawned;
 }
 
-// Without a timeout a plain blocking read: one system call a frame.
-long Read(char* buffer, size_t size, int timeout_ms) {
-  for (;;) {
-    struct pollfd in = {from_child, POLLIN, 0};
-    const int ready = timeout_ms < 0 ? 1 : poll(&in, 1, timeout_ms);
-    if (ready == 0) return kAutopilotReadTimedOut;
-    if (ready > 0) {
-      const ssize_t count = read(from_child, buffer, size);
-      if (count >= 0) return static_cast<long>(count);
-    }
-    if (errno != EINTR) return -1;
-    if (StopSignal() != 0) return kAutopilotReadStopped;
-  }
-}
-
-bool Write(const char* data, size_t size) {
-  int stalled_ms = 0;
-  while (size > 0) {
-    const ssize_t count = write(to_child, data, size);
-    if (count > 0) {
-      data += count;
-      size -= static_cast<size_t>(count);
-      stalled_ms = 0;
-      continue;
-    }
-    if (count < 0 && errno != EAGAIN && errno != EINTR) return false;  // EPIPE: input closed
-    if (stalled_ms >= kStalledWriteMs) return false;
-    struct pollfd out = {to_child, POLLOUT, 0};
-    poll(&out, 1, kPollSliceMs);
-    stalled_ms += kPollSliceMs;
-  }
-  return true;
-}
-
 // Waits up to ms for the child to end; true when it has been reaped.
 bool Reaped(int ms) {
-  for (int waited = 0; !reaped; waited += 5) {
+  for (int waited = 0; !reaped; waited += kReapStepMs) {
     int status = 0;
     const pid_t result = waitpid(child, &status, WNOHANG);
     if (result == child) {
@@ -138,25 +106,75 @@ bool Reaped(int ms) {
     } else if (waited >= ms) {
       return false;
     } else {
-      usleep(5000);
+      usleep(kReapStepMs * 1000);
     }
   }
   return true;
 }
 
+// The child ended and left nothing to read, though something it started
+// (a command run in the background) may still hold its output open.
+bool EndedWithNothingToRead() {
+  struct pollfd in = {from_child, POLLIN, 0};
+  return Reaped(0) && poll(&in, 1, 0) == 0;
+}
+
+// Without a timeout, as long as the child runs.
+long Read(char* buffer, size_t size, int timeout_ms) {
+  for (;;) {
+    struct pollfd in = {from_child, POLLIN, 0};
+    const int ready = poll(&in, 1, timeout_ms < 0 ? kPollSliceMs : timeout_ms);
+    if (ready > 0) {
+      const ssize_t count = read(from_child, buffer, size);
+      if (count >= 0) return static_cast<long>(count);
+      if (errno != EINTR) return -1;
+    } else if (ready < 0 && errno != EINTR) {
+      return -1;
+    }
+    if (StopSignal() != 0) return kAutopilotStopped;
+    if (ready == 0 && EndedWithNothingToRead()) return 0;
+    if (ready == 0 && timeout_ms >= 0) return kAutopilotReadTimedOut;
+  }
+}
+
+long Write(const char* data, size_t size, int timeout_ms) {
+  for (;;) {
+    const ssize_t count = write(to_child, data, size);
+    if (count >= 0) return static_cast<long>(count);
+    if (errno != EAGAIN && errno != EINTR) return -1;  // EPIPE: input closed
+    if (StopSignal() != 0) return kAutopilotStopped;
+    if (errno == EINTR) continue;
+    struct pollfd out = {to_child, POLLOUT, 0};
+    if (poll(&out, 1, timeout_ms) == 0) return 0;
+    if (StopSignal() != 0) return kAutopilotStopped;
+  }
+}
+
 int EndStatus(int wait_ms) { return child >= 0 && Reaped(wait_ms) ? end_status : -1; }
+
+// True once no process is left in the child's group, waiting up to ms.
+bool GroupGone(int ms) {
+  for (int waited = 0;; waited += kReapStepMs) {
+    Reaped(0);  // a zombie leader still counts as in the group
+    if (kill(-child, 0) != 0 && errno == ESRCH) return true;
+    if (waited >= ms) return false;
+    usleep(kReapStepMs * 1000);
+  }
+}
 
 void Finish() {
   CloseFd(to_child);
   CloseFd(from_child);
   if (child < 0) return;
-  const bool ended = Reaped(kGraceMs);
-  // Also whatever the child started and left behind in its group.
+  Reaped(kGraceMs);
+  // Also whatever the child started and left behind in its group, whether
+  // or not the child itself has ended.
   kill(-child, SIGTERM);
-  if (!ended && !Reaped(kGraceMs)) {
+  if (!GroupGone(kGraceMs)) {
     kill(-child, SIGKILL);
-    while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
-    }
+    GroupGone(kGraceMs);
+  }
+  while (!reaped && waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
   }
   child = -1;
   reaped = false;

@@ -1,7 +1,7 @@
 // The window presenter (SDL2) and its keyboard.  The picture is the visual
 // page stretched to the 4:3 shape the 640 x 350 screen had, scaled with
-// nearest-neighbour pixels in a resizable window; F11 or Alt+Enter switches
-// full screen.
+// nearest-neighbour pixels in a resizable window, with the status strip
+// below it; F11 or Alt+Enter switches full screen, F2 auto-zoom.
 #pragma once
 
 #include <SDL.h>
@@ -19,6 +19,11 @@ void WindowPumpEvents();
 void WindowWaitEvents(int timeout_ms);
 bool WindowCloseRequested();
 void WindowSetTitle(const char* title);
+// The status strip below the picture: its rows of text (set before the
+// window opens; 0: the window is the picture alone), and its text.
+struct StatusLine;
+void WindowUseStatusStrip(int rows);
+void WindowShowStatus(const StatusLine& status);
 
 // For the event handling: shows the last picture again, switches full
 // screen.
@@ -32,6 +37,7 @@ void WindowKeepMinimumSize();
 // (characters arrive as text input instead).
 struct KeyPress {
   bool toggle_fullscreen = false;
+  bool toggle_auto_zoom = false;
   int count = 0;
   uint8_t codes[2] = {0, 0};
 };

@@ -3,8 +3,8 @@
 #include "host/sdl2/joysticks.h"
 #include "host/sdl2/window.h"
 
-const DisplayPort kWindowDisplay = {&kWindowPresenter,    true,
-                                    WindowPumpEvents,     WindowWaitEvents,
-                                    WindowCloseRequested, WindowSetTitle};
+const DisplayPort kWindowDisplay = {
+    &kWindowPresenter,    true,           WindowPumpEvents, WindowWaitEvents,
+    WindowCloseRequested, WindowSetTitle, WindowShowStatus};
 
 const DevicePort kSdlDevices = {DevicesStart, DevicesReadFrame, DevicesFinish};

@@ -3,6 +3,7 @@
 
 #include "app/input/key_queue.h"
 #include "app/run/key_router.h"
+#include "app/status/auto_zoom.h"
 #include "host/sdl2/window.h"
 
 namespace {
@@ -14,11 +15,10 @@ struct ScanCode {
 
 // Keys without a character arrive as 0 and then these codes.
 constexpr ScanCode kScanCodes[] = {
-    {SDLK_UP, 72},   {SDLK_DOWN, 80},   {SDLK_LEFT, 75},     {SDLK_RIGHT, 77},  {SDLK_HOME, 71},
-    {SDLK_END, 79},  {SDLK_PAGEUP, 73}, {SDLK_PAGEDOWN, 81}, {SDLK_INSERT, 82}, {SDLK_DELETE, 83},
-    {SDLK_F1, 59},   {SDLK_F2, 60},     {SDLK_F3, 61},       {SDLK_F4, 62},     {SDLK_F5, 63},
-    {SDLK_F6, 64},   {SDLK_F7, 65},     {SDLK_F8, 66},       {SDLK_F9, 67},     {SDLK_F10, 68},
-    {SDLK_F12, 134},
+    {SDLK_UP, 72},  {SDLK_DOWN, 80},   {SDLK_LEFT, 75},     {SDLK_RIGHT, 77},  {SDLK_HOME, 71},
+    {SDLK_END, 79}, {SDLK_PAGEUP, 73}, {SDLK_PAGEDOWN, 81}, {SDLK_INSERT, 82}, {SDLK_DELETE, 83},
+    {SDLK_F1, 59},  {SDLK_F3, 61},     {SDLK_F4, 62},       {SDLK_F5, 63},     {SDLK_F6, 64},
+    {SDLK_F7, 65},  {SDLK_F8, 66},     {SDLK_F9, 67},       {SDLK_F10, 68},    {SDLK_F12, 134},
 };
 
 struct KeypadKey {
@@ -48,6 +48,10 @@ KeyPress TranslateKeyDown(SDL_Keycode key, uint16_t modifiers) {
   const bool alt = (modifiers & KMOD_ALT) != 0;
   if (key == SDLK_F11 || (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER))) {
     press.toggle_fullscreen = true;
+    return press;
+  }
+  if (key == SDLK_F2) {
+    press.toggle_auto_zoom = true;
     return press;
   }
   switch (key) {
@@ -117,6 +121,10 @@ void HandleKeyDown(const SDL_KeyboardEvent& event) {
   const KeyPress press = TranslateKeyDown(event.keysym.sym, event.keysym.mod);
   if (press.toggle_fullscreen) {
     if (!event.repeat) WindowToggleFullscreen();
+    return;
+  }
+  if (press.toggle_auto_zoom) {
+    if (!event.repeat) AutoZoomToggle();
     return;
   }
   if (DropRepeat(event.repeat != 0)) return;

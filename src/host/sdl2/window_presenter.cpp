@@ -5,16 +5,17 @@
 
 #include "app/shared/error_report.h"
 #include "host/sdl2/display_loss.h"
+#include "host/sdl2/status_strip.h"
 #include "host/sdl2/window.h"
 #include "host/sdl2/window_surface.h"
 
 namespace {
 
-// The 640 x 350 picture filled a 4:3 screen: it is shown 640 x 480.
+// The 640 x 350 picture filled a 4:3 screen: it is shown 640 x 480 at
+// least, with the status strip below it; at first one and a half times.
 constexpr int kLogicalWidth = 640;
-constexpr int kLogicalHeight = 480;
 constexpr int kInitialWidth = 960;
-constexpr int kInitialHeight = 720;
+int InitialHeight() { return SurfaceSmallestHeight() * kInitialWidth / kLogicalWidth; }
 
 SDL_Window* window = nullptr;
 // SDL's drivers that run without showing anything to anyone: flying in one
@@ -76,7 +77,7 @@ bool WindowOpen() {
     return false;
   }
   window = SDL_CreateWindow("wingsim", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                            kInitialWidth, kInitialHeight, SDL_WINDOW_RESIZABLE);
+                            kInitialWidth, InitialHeight(), SDL_WINDOW_RESIZABLE);
   if (window == nullptr) {
     ReportError("cannot open the window: %s", SDL_GetError());
     SDL_Quit();
@@ -85,7 +86,7 @@ bool WindowOpen() {
   }
   // Smaller, the picture would lose rows and columns: the horizon and the
   // throttle bar are one pixel thin.
-  SDL_SetWindowMinimumSize(window, kLogicalWidth, kLogicalHeight);
+  SDL_SetWindowMinimumSize(window, kLogicalWidth, SurfaceSmallestHeight());
   WatchForLostDisplay();
   SDL_StartTextInput();
   // Black until the first page is shown.
@@ -130,8 +131,18 @@ void WindowKeepMinimumSize() {
   int width = 0;
   int height = 0;
   SDL_GetWindowSize(window, &width, &height);
-  if (width >= kLogicalWidth && height >= kLogicalHeight) return;
-  SDL_SetWindowSize(window, SDL_max(width, kLogicalWidth), SDL_max(height, kLogicalHeight));
+  const int smallest_height = SurfaceSmallestHeight();
+  if (width >= kLogicalWidth && height >= smallest_height) return;
+  SDL_SetWindowSize(window, SDL_max(width, kLogicalWidth), SDL_max(height, smallest_height));
+}
+
+void WindowUseStatusStrip(int rows) { SurfaceUseStrip(rows); }
+
+void WindowShowStatus(const StatusLine& status) {
+  static StripPixels strip;
+  if (window == nullptr) return;
+  DrawStatusStrip(status, strip);
+  SurfaceShowStrip(window, strip);
 }
 
 void WindowToggleFullscreen() {

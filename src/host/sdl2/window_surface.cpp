@@ -3,21 +3,30 @@
 #include <cstring>
 #include <vector>
 
+#include "host/sdl2/status_strip.h"
+
 namespace {
 
 // The 640 x 350 picture filled a 4:3 screen.
 constexpr int kAspectWidth = 4;
 constexpr int kAspectHeight = 3;
+// The picture's shape in pixels at the page's width, and with the strip
+// below it.
+constexpr int kPictureWidth = 640;
+constexpr int kPictureHeight = 480;
 
 // Where the picture goes on a surface of the given size, and which page
 // column each of its columns shows.
 struct Layout {
   int surface_width = 0, surface_height = 0;
   int left = 0, top = 0, width = 0, height = 0;
+  int strip_height = 0;          // below the picture, as wide
   std::vector<int> page_column;  // for each picture column
 };
 
 Layout layout;
+int strip_rows = 0;  // 0: no strip
+StripPixels shown_strip;
 // What the surface shows; a background colour of -1 means nothing yet.
 Page shown_page;
 int shown_background = -1;
@@ -32,10 +41,26 @@ int PageIndexUnder(int picture_index, int page_size, int picture_size) {
 
 int PageRowOf(int picture_row) { return PageIndexUnder(picture_row, kScreenHeight, layout.height); }
 
+// The picture and the strip below it keep their shape together: as wide as
+// the surface allows, scaled alike.
+int StripRowsHeight() { return StripHeight(strip_rows); }
+
+void PlaceWithStrip(int surface_width, int surface_height) {
+  const int with_strip_height = kPictureHeight + StripRowsHeight();
+  layout.width = surface_width;
+  if (surface_width * with_strip_height > surface_height * kPictureWidth)
+    layout.width = surface_height * kPictureWidth / with_strip_height;
+  layout.height = layout.width * kAspectHeight / kAspectWidth;
+  layout.strip_height = layout.width * StripRowsHeight() / kPictureWidth;
+}
+
 void PlacePicture(int surface_width, int surface_height) {
   layout.surface_width = surface_width;
   layout.surface_height = surface_height;
-  if (surface_width * kAspectHeight > surface_height * kAspectWidth) {
+  layout.strip_height = 0;
+  if (strip_rows > 0) {
+    PlaceWithStrip(surface_width, surface_height);
+  } else if (surface_width * kAspectHeight > surface_height * kAspectWidth) {
     layout.height = surface_height;
     layout.width = surface_height * kAspectWidth / kAspectHeight;
   } else {
@@ -43,7 +68,7 @@ void PlacePicture(int surface_width, int surface_height) {
     layout.height = surface_width * kAspectHeight / kAspectWidth;
   }
   layout.left = (surface_width - layout.width) / 2;
-  layout.top = (surface_height - layout.height) / 2;
+  layout.top = (surface_height - layout.height - layout.strip_height) / 2;
   layout.page_column.resize(layout.width);
   for (int x = 0; x < layout.width; ++x)
     layout.page_column[x] = PageIndexUnder(x, kScreenWidth, layout.width);
@@ -105,6 +130,21 @@ int DrawChangedRows(SDL_Surface* surface, const uint32_t* palette, SDL_Rect* ban
   return count;
 }
 
+// Draws the strip's rows below the picture; returns its band.
+SDL_Rect DrawStrip(SDL_Surface* surface) {
+  uint32_t palette[16];
+  MapPalette(surface->format, 0, palette);
+  const int bytes_per_pixel = surface->format->BytesPerPixel;
+  const int strip_top = layout.top + layout.height;
+  for (int y = 0; y < layout.strip_height; ++y) {
+    const int strip_row = PageIndexUnder(y, StripRowsHeight(), layout.strip_height);
+    uint8_t* out = static_cast<uint8_t*>(surface->pixels) + (strip_top + y) * surface->pitch +
+                   layout.left * bytes_per_pixel;
+    DrawRow(shown_strip.pixel[strip_row], palette, out, bytes_per_pixel);
+  }
+  return SDL_Rect{layout.left, strip_top, layout.width, layout.strip_height};
+}
+
 void Draw(SDL_Window* window, const Page& page, int background_colour, bool all) {
   SDL_Surface* surface = SDL_GetWindowSurface(window);
   if (surface == nullptr || surface->format->BytesPerPixel < 2) return;
@@ -119,6 +159,7 @@ void Draw(SDL_Window* window, const Page& page, int background_colour, bool all)
   if (all) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
   static SDL_Rect bands[kScreenHeight];
   const int count = DrawChangedRows(surface, palette, bands);
+  if (all && layout.strip_height > 0) DrawStrip(surface);
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   if (all) {
     SDL_UpdateWindowSurface(window);
@@ -135,6 +176,30 @@ void SurfaceShowPage(SDL_Window* window, const Page& page, int background_colour
 
 void SurfaceRedraw(SDL_Window* window) {
   if (shown_background >= 0) Draw(window, shown_page, shown_background, true);
+}
+
+void SurfaceUseStrip(int rows) {
+  strip_rows = rows;
+  std::memset(shown_strip.pixel, 0, sizeof shown_strip.pixel);
+}
+
+int SurfaceSmallestHeight() {
+  return strip_rows > 0 ? kPictureHeight + StripRowsHeight() : kPictureHeight;
+}
+
+// Before the first picture, or at a new size, the strip waits to be drawn
+// with the whole picture.
+void SurfaceShowStrip(SDL_Window* window, const StripPixels& strip) {
+  shown_strip = strip;
+  SDL_Surface* surface = SDL_GetWindowSurface(window);
+  if (surface == nullptr || surface->format->BytesPerPixel < 2 || layout.strip_height == 0) return;
+  if (shown_background < 0 || surface->w != layout.surface_width ||
+      surface->h != layout.surface_height)
+    return;
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+  SDL_Rect band = DrawStrip(surface);
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  SDL_UpdateWindowSurfaceRects(window, &band, 1);
 }
 
 void SurfaceForget() {

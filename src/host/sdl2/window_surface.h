@@ -1,7 +1,7 @@
 // The picture drawn straight into the window's own surface: the 640 x 350
 // page stretched to a 4:3 area, as large as the window allows and centred,
-// with nearest-neighbour pixels.  Only the rows of the page that changed
-// since the last picture are drawn and sent to the display.
+// with nearest-neighbour pixels, and the status strip below it, as wide.  Only the rows of the page
+// that changed since the last picture are drawn and sent to the display.
 #pragma once
 
 #include <SDL.h>
@@ -15,3 +15,12 @@ void SurfaceShowPage(SDL_Window* window, const Page& page, int background_colour
 void SurfaceRedraw(SDL_Window* window);
 // Forgets the picture shown: the next page is drawn whole.
 void SurfaceForget();
+
+struct StripPixels;
+// The rows of the status strip below the picture (before the window
+// opens; 0 for none), and the smallest window height that shows every row
+// of both.
+void SurfaceUseStrip(int rows);
+int SurfaceSmallestHeight();
+// Shows the strip (drawn with the next whole picture when none is up).
+void SurfaceShowStrip(SDL_Window* window, const StripPixels& strip);

@@ -42,6 +42,8 @@ EM_JS(void, WebScreenClose, (), { Module.webHost.screenClose(); });
 
 EM_JS(void, WebSetTitle, (const char* title), { Module.webHost.setTitle(UTF8ToString(title)); });
 
+EM_JS(void, WebShowStatus, (const char* text), { Module.webHost.showStatus(UTF8ToString(text)); });
+
 EM_JS(void, WebFinalPicture,
       (const uint8_t* pixels, int background_colour, const uint32_t* palette), {
         Module.onFinalPicture(HEAPU8.slice(pixels, pixels + 640 * 350), background_colour,

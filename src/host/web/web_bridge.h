@@ -32,6 +32,8 @@ void WebScreenShow(const uint8_t* pixels, int background_colour);
 void WebScreenClose();
 // Names the flight in the page's title (UTF-8).
 void WebSetTitle(const char* title);
+// The status line in its place beside the picture (UTF-8).
+void WebShowStatus(const char* text);
 // The picture shown when the program ends and the 16 colours, for scripted
 // runs.
 void WebFinalPicture(const uint8_t* pixels, int background_colour, const uint32_t* palette);

@@ -2,6 +2,8 @@
 #include <cstdio>
 
 #include "app/input/key_queue.h"
+#include "app/status/auto_zoom.h"
+#include "app/status/status_line.h"
 #include "host/web/web_bridge.h"
 #include "host/web/web_hosts.h"
 #include "host/web/web_keys.h"
@@ -47,13 +49,16 @@ void PumpEvents() {
   for (;;) {
     const int modifiers = WebTakeKeyEvent(key, kKeyNameSize, code, kKeyNameSize);
     if (modifiers < 0) return;
-    if ((modifiers & kWebKeyRepeat) != 0 && !KeyQueueEmpty()) continue;
+    const bool repeat = (modifiers & kWebKeyRepeat) != 0;
+    if (repeat && !KeyQueueEmpty()) continue;
     WebKeyEvent event{key, code};
     event.keypad = (modifiers & kWebKeyKeypad) != 0;
     event.num_lock = (modifiers & kWebKeyNumLock) != 0;
     event.ctrl = (modifiers & kWebKeyCtrl) != 0;
     event.meta = (modifiers & kWebKeyMeta) != 0;
-    QueueKey(TranslateWebKey(event));
+    const WebKeyCodes codes = TranslateWebKey(event);
+    if (codes.toggle_auto_zoom && !repeat) AutoZoomToggle();
+    QueueKey(codes);
   }
 }
 
@@ -66,10 +71,12 @@ void WaitEvents(int timeout_ms) {
 // The page's stop button ends the flight as closing the window does.
 bool CloseRequested() { return WebStopRequested(); }
 
+void ShowStatus(const StatusLine& status) { WebShowStatus(status.line); }
+
 }  // namespace
 
-const DisplayPort kWebDisplay = {&kCanvasPresenter, true,           PumpEvents,
-                                 WaitEvents,        CloseRequested, WebSetTitle};
+const DisplayPort kWebDisplay = {&kCanvasPresenter, true,        PumpEvents, WaitEvents,
+                                 CloseRequested,    WebSetTitle, ShowStatus};
 
 void WebReportFinalPicture() {
   WebFinalPicture(&GetPage(GetVisualPage()).pixel[0][0], GetBkColor(), DevicePalette().rgb);

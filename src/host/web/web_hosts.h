@@ -3,11 +3,14 @@
 // the devices its gamepads.  Waiting hands control back to the browser.
 #pragma once
 
+#include "app/output/picture_files.h"
 #include "app/shared/host_port.h"
 
 extern const SystemPort kWebSystem;
 extern const DisplayPort kWebDisplay;
 extern const DevicePort kWebDevices;
+// No picture files: asked for one, the run says the page has none.
+extern const PictureFiles kPageNoPictureFiles;
 
 // Hands the picture shown now to the page (for scripted runs).
 void WebReportFinalPicture();

@@ -20,9 +20,8 @@ constexpr NamedCode kControlKeys[] = {
 constexpr NamedCode kScanCodes[] = {
     {"ArrowUp", 72}, {"ArrowDown", 80}, {"ArrowLeft", 75}, {"ArrowRight", 77}, {"Home", 71},
     {"End", 79},     {"PageUp", 73},    {"PageDown", 81},  {"Insert", 82},     {"Delete", 83},
-    {"F1", 59},      {"F2", 60},        {"F3", 61},        {"F4", 62},         {"F5", 63},
-    {"F6", 64},      {"F7", 65},        {"F8", 66},        {"F9", 67},         {"F10", 68},
-    {"F12", 134},
+    {"F1", 59},      {"F3", 61},        {"F4", 62},        {"F5", 63},         {"F6", 64},
+    {"F7", 65},      {"F8", 66},        {"F9", 67},        {"F10", 68},        {"F12", 134},
 };
 
 // The keypad's sticks, by the key's place: with Num Lock off the browser
@@ -79,6 +78,11 @@ WebKeyCodes TranslateWebKey(const WebKeyEvent& event) {
     return {};
   }
   if (const NamedCode* entry = Find(kControlKeys, event.key)) return Single(entry->code);
+  if (std::strcmp(event.key, "F2") == 0) {
+    WebKeyCodes codes;
+    codes.toggle_auto_zoom = true;
+    return codes;
+  }
   if (const NamedCode* entry = Find(kScanCodes, event.key)) {
     WebKeyCodes codes;
     codes.count = 2;

@@ -15,8 +15,9 @@ struct WebKeyEvent {
   bool meta = false;
 };
 
-// count 0: the key gives no code.
+// count 0: the key gives no code.  F2 gives none: it switches auto-zoom.
 struct WebKeyCodes {
+  bool toggle_auto_zoom = false;
   int count = 0;
   uint8_t codes[2] = {0, 0};
 };

@@ -1,30 +1,8 @@
 #include "sim/control/state.h"
 
-#include "numeric/constants.h"
-
-F64 fA, fB, fC, fD, fE, fF, fG;
-F64 fBBackup, fGBackup;
-
-F64 fStickXPos, fStickYPos, fEnginePower;
-int16_t bQuit, bCrash;
-
-Vector3 pAirplanePosition, vOldSpeedVector, vSpeedVector;
-Vector3 aFlyer[3];
-Vector3 vEngineVector, vLiftVector, vDragVector, vElevatorVector, vGravityVector;
-
-Vector3 pAirplane[kAirplanePoints];
-Vector3 pAirplaneInWorld[kAirplanePoints];
-Vector3 pShadowInWorld[kShadowPoints];
-Vector3 pBox[kBoxPoints];
-F64 fBoxWidth[kBoxPoints];
-
-ScreenPoint iAirplane[kAirplanePoints];
-ScreenPoint iShadow[kShadowPoints];
-ScreenPoint xBox[kBoxPoints];
-int16_t iHorizon;
-int16_t bAftVisible;
-int16_t bBottomVisible;
-int16_t iGraphPage;
+#define WINGSIM_DEFINE_STATE_GLOBAL(type, name, initial) StateGlobalType<type> name;
+WINGSIM_STATE_GLOBALS(WINGSIM_DEFINE_STATE_GLOBAL)
+#undef WINGSIM_DEFINE_STATE_GLOBAL
 
 namespace {
 
@@ -34,32 +12,20 @@ struct InitialValues {
   InitialValues() { ResetState(); }
 } initial_values;
 
+template <typename T, typename Initial>
+void Reset(T& global, const Initial& initial) {
+  global = static_cast<T>(initial);
+}
+
+template <typename T, int N, typename Initial>
+void Reset(T (&global)[N], const Initial& initial) {
+  for (T& element : global) element = static_cast<T>(initial);
+}
+
 }  // namespace
 
 void ResetState() {
-  fA = kDefaultA;
-  fB = kDefaultB;
-  fC = kDefaultC;
-  fD = kDefaultD;
-  fE = kDefaultE;
-  fF = kDefaultF;
-  fG = kDefaultG;
-  fBBackup = fGBackup = F64();
-  fStickXPos = fStickYPos = fEnginePower = F64();
-  bQuit = bCrash = 0;
-  pAirplanePosition = vOldSpeedVector = vSpeedVector = Vector3{};
-  for (Vector3& axis : aFlyer) axis = Vector3{};
-  vEngineVector = vLiftVector = vDragVector = vElevatorVector = vGravityVector = Vector3{};
-  for (Vector3& p : pAirplane) p = Vector3{};
-  for (Vector3& p : pAirplaneInWorld) p = Vector3{};
-  for (Vector3& p : pShadowInWorld) p = Vector3{};
-  for (Vector3& p : pBox) p = Vector3{};
-  for (F64& w : fBoxWidth) w = F64();
-  for (ScreenPoint& s : iAirplane) s = ScreenPoint{};
-  for (ScreenPoint& s : iShadow) s = ScreenPoint{};
-  for (ScreenPoint& s : xBox) s = ScreenPoint{};
-  iHorizon = 0;
-  bAftVisible = 1;
-  bBottomVisible = 0;
-  iGraphPage = 0;
+#define WINGSIM_RESET_STATE_GLOBAL(type, name, initial) Reset(name, initial);
+  WINGSIM_STATE_GLOBALS(WINGSIM_RESET_STATE_GLOBAL)
+#undef WINGSIM_RESET_STATE_GLOBAL
 }

@@ -5,23 +5,11 @@
 
 namespace {
 
-// Every global of the simulation state, in the order state.h declares them.
+// Every global of the simulation state, as members of the same names.
 struct SimulationState {
-  F64 fA, fB, fC, fD, fE, fF, fG, fBBackup, fGBackup;
-  F64 fStickXPos, fStickYPos, fEnginePower;
-  int16_t bQuit, bCrash;
-  Vector3 pAirplanePosition, vOldSpeedVector, vSpeedVector;
-  Vector3 aFlyer[3];
-  Vector3 vEngineVector, vLiftVector, vDragVector, vElevatorVector, vGravityVector;
-  Vector3 pAirplane[kAirplanePoints];
-  Vector3 pAirplaneInWorld[kAirplanePoints];
-  Vector3 pShadowInWorld[kShadowPoints];
-  Vector3 pBox[kBoxPoints];
-  F64 fBoxWidth[kBoxPoints];
-  ScreenPoint iAirplane[kAirplanePoints];
-  ScreenPoint iShadow[kShadowPoints];
-  ScreenPoint xBox[kBoxPoints];
-  int16_t iHorizon, bAftVisible, bBottomVisible, iGraphPage;
+#define WINGSIM_STATE_MEMBER(type, name, initial) StateGlobalType<type> name;
+  WINGSIM_STATE_GLOBALS(WINGSIM_STATE_MEMBER)
+#undef WINGSIM_STATE_MEMBER
 };
 
 SimulationState saved;
@@ -37,46 +25,13 @@ void Copy(T (&to)[N], const T (&from)[N]) {
   for (int k = 0; k < N; ++k) to[k] = from[k];
 }
 
-// Calls visit(kept, global) for every global: one list for both
-// directions, so none can be kept and then forgotten on the way back.
+// Calls visit(kept, global) for every global: the list both directions
+// are made from is the one the globals are declared from.
 template <typename Visit>
 void EachGlobal(Visit visit) {
-  SimulationState& s = saved;
-  visit(s.fA, fA);
-  visit(s.fB, fB);
-  visit(s.fC, fC);
-  visit(s.fD, fD);
-  visit(s.fE, fE);
-  visit(s.fF, fF);
-  visit(s.fG, fG);
-  visit(s.fBBackup, fBBackup);
-  visit(s.fGBackup, fGBackup);
-  visit(s.fStickXPos, fStickXPos);
-  visit(s.fStickYPos, fStickYPos);
-  visit(s.fEnginePower, fEnginePower);
-  visit(s.bQuit, bQuit);
-  visit(s.bCrash, bCrash);
-  visit(s.pAirplanePosition, pAirplanePosition);
-  visit(s.vOldSpeedVector, vOldSpeedVector);
-  visit(s.vSpeedVector, vSpeedVector);
-  visit(s.aFlyer, aFlyer);
-  visit(s.vEngineVector, vEngineVector);
-  visit(s.vLiftVector, vLiftVector);
-  visit(s.vDragVector, vDragVector);
-  visit(s.vElevatorVector, vElevatorVector);
-  visit(s.vGravityVector, vGravityVector);
-  visit(s.pAirplane, pAirplane);
-  visit(s.pAirplaneInWorld, pAirplaneInWorld);
-  visit(s.pShadowInWorld, pShadowInWorld);
-  visit(s.pBox, pBox);
-  visit(s.fBoxWidth, fBoxWidth);
-  visit(s.iAirplane, iAirplane);
-  visit(s.iShadow, iShadow);
-  visit(s.xBox, xBox);
-  visit(s.iHorizon, iHorizon);
-  visit(s.bAftVisible, bAftVisible);
-  visit(s.bBottomVisible, bBottomVisible);
-  visit(s.iGraphPage, iGraphPage);
+#define WINGSIM_VISIT_STATE_GLOBAL(type, name, initial) visit(saved.name, name);
+  WINGSIM_STATE_GLOBALS(WINGSIM_VISIT_STATE_GLOBAL)
+#undef WINGSIM_VISIT_STATE_GLOBAL
 }
 
 }  // namespace

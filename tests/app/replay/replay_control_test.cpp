@@ -92,6 +92,24 @@ TEST(ReplayControl, SeekingRunsUnpausedAndThePauseBeforeTheLastFrameComesOnce) {
   EXPECT_FALSE(ReplayHolds(ending, 999));
 }
 
+// A script that neither quits nor ends: its last frame is where it stays.
+TEST(ReplayControl, NoFramePastTheLastRuns) {
+  ReplayControl replay = ReplayStart(42, 30);
+  EXPECT_TRUE(ReplayHolds(replay, 41));
+  ReplayKey(replay, ' ', 40);
+  EXPECT_FALSE(ReplayHolds(replay, 41));
+  for (const uint8_t key : {' ', '.', ']'}) {
+    ReplayKey(replay, key, 41);
+    EXPECT_TRUE(ReplayHolds(replay, 42)) << key;
+  }
+  Press(replay, kRight, 41);
+  EXPECT_TRUE(ReplayHolds(replay, 42));
+  EXPECT_EQ(Title(replay, 42), "wingsim \u2014 replay 0:01.4 / 0:01.4 \u00d72 paused");
+  Press(replay, kHome, 41);
+  EXPECT_TRUE(replay.restart);
+  EXPECT_FALSE(ReplayHolds(replay, 0));
+}
+
 TEST(ReplayControl, TitleClockRoundsToTenths) {
   const ReplayControl replay = ReplayStart(1950, 30);
   EXPECT_EQ(Title(replay, 372), "wingsim \u2014 replay 0:12.4 / 1:05.0 \u00d71");

@@ -30,8 +30,9 @@ const Presenter kFakePresenter = {FakeOpen, FakeShow, FakeClose};
 void NoEvents() {}
 void NoWait(int) {}
 bool Closed() { return closed; }
-const DisplayPort kFakeWindow = {&kFakePresenter, true, NoEvents, NoWait, Closed, nullptr};
-const DisplayPort kFakeHeadless = {&kFakePresenter, false, NoEvents, NoWait, Closed, nullptr};
+const DisplayPort kFakeWindow = {&kFakePresenter, true, NoEvents, NoWait, Closed, nullptr, nullptr};
+const DisplayPort kFakeHeadless = {&kFakePresenter, false,   NoEvents, NoWait,
+                                   Closed,          nullptr, nullptr};
 
 // Devices that only count their starts.
 int device_starts = 0;

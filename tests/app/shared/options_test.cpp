@@ -63,6 +63,10 @@ TEST(OptionParser, BadCommandLinesNameTheOption) {
       {{"--input", "a", "--replay", "b"}, "option '--replay' cannot be used with '--input'"},
       {{"--replay=a", "--record", "b"}, "option '--replay' cannot be used with '--record'"},
       {{"--replay=a", "--autopilot", "b"}, "option '--replay' cannot be used with '--autopilot'"},
+      // Its zoom keys are in its file already.
+      {{"--auto-zoom", "--replay=a"}, "option '--replay' cannot be used with '--auto-zoom'"},
+      {{"--status="}, "option '--status' needs a file name, not an empty text"},
+      {{"--no-status=1"}, "option '--no-status' takes no value"},
   };
   for (const auto& c : cases) {
     const Parsed parsed = Parse(c.argv);
@@ -99,6 +103,18 @@ TEST(OptionParser, ControllerOptions) {
   EXPECT_FALSE(headless.options.list_controllers);
   EXPECT_EQ(Parse({"--controls"}).error, "option '--controls' needs a value");
   EXPECT_EQ(Parse({"--controllers=1"}).error, "option '--controllers' takes no value");
+}
+
+TEST(OptionParser, StatusAndAutoZoomOptions) {
+  const Parsed parsed = Parse({"--status", "status.txt", "--no-status", "--auto-zoom"});
+  ASSERT_EQ(parsed.outcome, ParseOutcome::kRun) << parsed.error;
+  EXPECT_STREQ(parsed.options.status_file, "status.txt");
+  EXPECT_TRUE(parsed.options.no_status);
+  EXPECT_TRUE(parsed.options.auto_zoom);
+  const Parsed plain = Parse({});
+  EXPECT_EQ(plain.options.status_file, nullptr);
+  EXPECT_FALSE(plain.options.no_status);
+  EXPECT_FALSE(plain.options.auto_zoom);
 }
 
 TEST(OptionParser, DefaultsWithoutOptions) {

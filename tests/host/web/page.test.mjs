@@ -4,10 +4,12 @@
 // pausing the flight.
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
+import { join } from 'node:path';
 import { after, before, test } from 'node:test';
-import { launchBrowser, openPage, pngToRgbBuffer, runNative, serveSite } from './support.mjs';
+import { launchBrowser, openPage, pngToRgbBuffer, runNative, serveSite, sourceDir } from './support.mjs';
 
 const kQuestion = 'Use default airplane? (y/n): ';
+const builtIn = readFileSync(join(sourceDir, 'data/default.air'));
 let server;
 let browser;
 
@@ -28,11 +30,9 @@ async function waitForPictures(page, count) {
   await page.waitForFunction((count) => wingsim.screen.pictureCount() >= count, count);
 }
 
-// Opens the page and answers the start-up question with y.
+// Opens the page, which flies the built-in airplane at once.
 async function startFlying(options) {
   const opened = await openPage(browser, server.url, options);
-  await opened.page.waitForFunction((text) => document.getElementById('terminal').textContent.endsWith(text), kQuestion);
-  await opened.page.keyboard.press('y');
   await waitForPictures(opened.page, 1);
   return opened;
 }
@@ -54,11 +54,22 @@ async function downloaded(page, button) {
   return readFileSync(await download.path(), 'utf8');
 }
 
-test('the page loads without console errors and asks the start-up question', async () => {
-  const { page, problems, context } = await openPage(browser, server.url);
-  await page.waitForFunction((text) => document.getElementById('terminal').textContent.endsWith(text), kQuestion);
+test('the page flies the built-in airplane without asking, and asks when it has no file for it', async () => {
+  const { page, problems, context } = await startFlying();
+  assert.equal(await page.isVisible('#terminal'), false);
+  assert.equal(await page.isVisible('#question'), false);
+  assert.equal(await page.textContent('#output'), '');
+  assert.equal(await page.textContent('#airplane-name'), 'built-in');
+  const shown = await pictures(page);
+  await page.click('#airplane-builtin');
+  await waitForPictures(page, shown + 1); // the new flight's intro
+  assert.equal(await page.isVisible('#question'), false, 'Built-in asks');
   assert.deepEqual(problems, []);
   await context.close();
+  const asked = await openPage(browser, server.url, { route: '**/default.air' });
+  await asked.page.waitForFunction((text) => document.getElementById('terminal').textContent.endsWith(text), kQuestion);
+  assert.equal(await asked.page.isVisible('#question'), true);
+  await asked.context.close();
 });
 
 test('the page publishes one global, window.wingsim, and loads only the program that flies', async () => {
@@ -150,6 +161,24 @@ test('typed keys fly, q ends, and the recording replays on the desktop', async (
   await context.close();
 });
 
+test('the status line shows beside the picture, F2 turns auto-zoom on, and both replay on the desktop', async () => {
+  const { page, problems, context } = await startFlying();
+  const line = () => page.textContent('#flight-line');
+  assert.equal(await line(), 'waiting \u2014 press any key');
+  await press(page, 'x');
+  await press(page, 'F2', 12); // the airplane close by is drawn too large: it zooms out
+  assert.match(await line(), /^on the ground {2}auto-zoom {2}\| {2}height 0\.0 m/);
+  await press(page, 's', 10);
+  await endFlight(page);
+  const recording = await downloaded(page, '#download-recording');
+  assert.match(recording, /^\d+ -$/m);
+  const desktop = runNative('wingsim87', { input: recording, extra: ['--status', 'status.txt'] });
+  const figures = (text) => text.split('  |  ')[1];
+  assert.equal(figures(await line()), figures(desktop.statusText.trim().split('\n').at(-1)));
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
 // A gamepad of the standard layout whose values the test sets.
 function installGamepad() {
   const buttons = Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 }));
@@ -193,7 +222,12 @@ test('a malformed mapping pasted in the page is reported as the desktop reports 
   await page.fill('#mapping-text', mapping);
   await page.click('#fly');
   await page.waitForFunction(() => document.getElementById('status').textContent.includes('status'));
-  const desktop = runNative('wingsim87', { extra: ['--controls', 'mapping.txt'], files: { 'mapping.txt': mapping } });
+  const desktop = runNative('wingsim87', {
+    airplane: builtIn,
+    airplaneName: 'default.air',
+    extra: ['--controls', 'mapping.txt'],
+    files: { 'mapping.txt': mapping },
+  });
   assert.equal(await status(page), `The program ended with status ${desktop.status}.`);
   const named = (text) => text.replaceAll('mapping.txt', '/page/mapping.txt');
   assert.equal(await page.textContent('#output'), named(desktop.stdout + desktop.stderr));
@@ -205,8 +239,6 @@ test('a recording loaded in the page replays the flight', async () => {
   const { page, problems, context } = await openPage(browser, server.url);
   const recording = '0 x\n1 s\n20 2\n21 2\n40 q\n';
   await page.setInputFiles('#replay-file', { name: 'flight.txt', mimeType: 'text/plain', buffer: Buffer.from(recording) });
-  await page.waitForFunction((text) => document.getElementById('terminal').textContent.endsWith(text), kQuestion);
-  await page.keyboard.press('y');
   await page.waitForFunction(() => document.getElementById('status').textContent === 'The flight has ended.');
   const trace = await downloaded(page, '#download-trace');
   assert.ok(trace === runNative('wingsim87', { input: recording }).trace, 'the replay differs');
@@ -215,13 +247,14 @@ test('a recording loaded in the page replays the flight', async () => {
 });
 
 test('quick clicks on Fly again give one flight and one question', async () => {
-  const { page, problems, context } = await openPage(browser, server.url);
+  const { page, problems, context } = await openPage(browser, server.url, { route: '**/default.air' });
   await page.waitForFunction((text) => document.getElementById('terminal').textContent.endsWith(text), kQuestion);
   await page.evaluate(() => {
     for (let k = 0; k < 3; ++k) document.getElementById('fly').click();
   });
   await page.waitForFunction((text) => document.getElementById('terminal').textContent.endsWith(text), kQuestion);
   await page.waitForTimeout(300); // a second program would have asked by now
+  problems.splice(0, problems.length, ...problems.filter((text) => !text.includes('404')));
   assert.equal((await page.textContent('#terminal')).split(kQuestion).length - 1, 1);
   assert.equal((await page.textContent('#output')).split(kQuestion).length - 1, 1);
   await page.keyboard.press('y');

@@ -47,9 +47,20 @@ export async function launchBrowser() {
 
 // A page of the site, recording console errors and page errors.  At this
 // size the screen is 960 x 720: whole pixels, four per three of the picture.
-export async function openPage(browser, url, { beforeLoad, deviceScaleFactor = 1 } = {}) {
-  const context = await browser.newContext({ viewport: { width: 992, height: 900 }, deviceScaleFactor });
+// route: a URL pattern whose requests fail (a file the site lacks).
+// contextOptions: the browser context's (a phone's viewport, touch).
+export async function openPage(
+  browser,
+  url,
+  { beforeLoad, deviceScaleFactor = 1, route = null, contextOptions = {} } = {},
+) {
+  const context = await browser.newContext({
+    viewport: { width: 992, height: 900 },
+    deviceScaleFactor,
+    ...contextOptions,
+  });
   const page = await context.newPage();
+  if (route !== null) await page.route(route, (request) => request.fulfill({ status: 404, body: '' }));
   const problems = [];
   page.on('console', (message) => {
     if (message.type() === 'error') problems.push(message.text());
@@ -83,7 +94,7 @@ export function runNative(
   }
   const result = spawnSync(join(nativeDir, program), args, { cwd: dir, input: 'y', encoding: 'utf8' });
   const read = (name) => (existsSync(join(dir, name)) ? readFileSync(join(dir, name), 'utf8') : '');
-  const written = { trace: read('trace.jsonl'), record: read('record.txt') };
+  const written = { trace: read('trace.jsonl'), record: read('record.txt'), statusText: read('status.txt') };
   const picture = (name) => (existsSync(join(dir, name)) ? pngToRgb(join(dir, name)) : null);
   const rgb = picture('shot.png');
   const introRgb = picture('capture/intro.png');

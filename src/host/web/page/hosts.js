@@ -50,6 +50,7 @@ export function quiet(standardInput, { atYield = () => {} } = {}) {
     screenShow: () => {},
     screenClose: () => {},
     setTitle: () => {},
+    showStatus: () => {},
     takeKeyEvent: () => null,
     waitForEvent: async () => {},
     gamepads: () => [],
@@ -71,8 +72,10 @@ function untilVisible() {
   });
 }
 
-// A live flight.  ui: what the page shows and asks (see page.js).
-export function live(ui) {
+// A live flight.  ui: what the page shows and asks (see flight.js);
+// extraPads(): devices of the page's own (the touch sticks), in the shape
+// readGamepads gives.
+export function live(ui, { extraPads = () => [] } = {}) {
   const events = [];
   let wake = null;
   let stop = false;
@@ -110,9 +113,10 @@ export function live(ui) {
     screenShow: (pixels, background) => ui.showPicture(pixels, background),
     screenClose: () => ui.closeScreen(),
     setTitle: (title) => (document.title = title),
+    showStatus: (text) => ui.showStatus(text),
     takeKeyEvent: () => (events.length > 0 ? events.shift() : null),
     waitForEvent: (ms) => (events.length > 0 || stop ? Promise.resolve() : nap(ms)),
-    gamepads: () => readGamepads(() => navigator.getGamepads && navigator.getGamepads()),
+    gamepads: () => readGamepads(() => navigator.getGamepads && navigator.getGamepads()).concat(extraPads()),
     // From the page: a key for the program, the end of the flight.
     pushKey(event) {
       events.push(event);

@@ -26,18 +26,32 @@ export function describe(event) {
   };
 }
 
-// handlers: key(description) for the program, fullScreen().
+// Fields that take typing keep their keys; buttons and the like do not
+// while the flight runs, so Space and Enter never press a page button then.
+function keepsKeys(target, flying) {
+  if (!isFormField(target)) return false;
+  if (target.id === 'answer-yes' || target.id === 'answer-no') return false;
+  if (target.matches('textarea, select, input:not([type="file"]):not([type="radio"])')) return true;
+  return !flying;
+}
+
+// handlers: key(description) for the program, fullScreen(), flying().
 export function listen(handlers) {
+  const flying = handlers.flying || (() => false);
   document.addEventListener('keydown', (event) => {
-    if (isFormField(event.target) && event.target.id !== 'answer-yes' && event.target.id !== 'answer-no')
-      return;
+    if (keepsKeys(event.target, flying())) return;
     // The browser's own shortcuts and focus moves stay the browser's.
     if (event.ctrlKey || event.metaKey || event.key === 'Tab') return;
     event.preventDefault();
+    if (isFormField(event.target)) document.getElementById('screen').focus({ preventScroll: true });
     if (isFullScreenKey(event)) {
       if (!event.repeat) handlers.fullScreen();
       return;
     }
     handlers.key(describe(event));
+  });
+  // A button presses on Space's release: not while flying.
+  document.addEventListener('keyup', (event) => {
+    if (!keepsKeys(event.target, flying()) && isFormField(event.target)) event.preventDefault();
   });
 }

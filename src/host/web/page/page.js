@@ -1,144 +1,45 @@
-// The page around the flight: starts flights with the chosen program,
-// airplane, mapping and recording, shows the program's text while the
-// screen is in text mode, asks the start-up question, and offers the
-// flight's recording and trace for download.
+// The page around the flight: its controls (program, airplane, mapping,
+// recordings, full screen, touch sticks), the downloads, and where the
+// keys go.  The flight itself is flight.js.
 import { install } from './automation.js';
 import { programFileName } from './file_names.js';
-import { flightCommand, kRecordFile, kTraceFile } from './flight_files.js';
-import { live } from './hosts.js';
+import { kRecordFile, kTraceFile } from './flight_files.js';
+import * as flight from './flight.js';
 import { listen } from './keyboard.js';
-import { load, readBytes, start } from './programs.js';
+import { startLoading } from './loading.js';
+import { load, readBytes } from './programs.js';
 import * as screen from './screen.js';
+import { attachTouch, setTouchShown, touchByDefault, touchDevice, touchShown } from './touch.js';
 
+const kBuiltInAirplane = 'default.air';
 const byId = (id) => document.getElementById(id);
-const elements = {
-  screenBox: byId('screen-box'),
-  canvas: byId('screen'),
-  terminal: byId('terminal'),
-  question: byId('question'),
-  status: byId('status'),
-  output: byId('output'),
-  airplaneName: byId('airplane-name'),
-  mapping: byId('mapping-text'),
-  dropHint: byId('drop-hint'),
-};
-// airplane, replay: {name, bytes} of the user's files; mappingFile: the
-// bytes of a loaded mapping file and its text as shown (used while the
-// text is not edited).
-const settings = { airplane: null, replay: null, mappingFile: null };
-let flight = null; // {process, host} while one runs
-let wanted = 0; // the number of the latest start asked for
-let starting = Promise.resolve(); // starts happen one after the other
-let lastProcess = null; // the latest flight's process, for the downloads
-let pendingAnswer = null;
+let mappingFile = null; // a loaded mapping file: {bytes, text as shown}
 
 function program() {
   return document.querySelector('input[name="program"]:checked').value;
 }
 
 function setStatus(text) {
-  elements.status.textContent = text;
+  byId('status').textContent = text;
 }
 
-// Text written in text mode shows over the screen, as on a terminal; the
-// last picture stays until then.
-function showText(text) {
-  elements.terminal.textContent += text;
-  elements.terminal.hidden = false;
-  elements.output.textContent += text;
+// The built-in airplane is the site's copy of its file, so the program
+// flies it without asking; without that file the program asks.
+async function builtInAirplane() {
+  try {
+    const response = await fetch(kBuiltInAirplane);
+    if (!response.ok) return null;
+    return { name: kBuiltInAirplane, bytes: new Uint8Array(await response.arrayBuffer()) };
+  } catch (error) {
+    return null;
+  }
 }
-
-// The start-up question: the next key typed, or a click on y or n.
-function ask() {
-  elements.question.hidden = false;
-  byId('answer-yes').focus();
-  return new Promise((resolve) => {
-    pendingAnswer = (code) => {
-      pendingAnswer = null;
-      elements.question.hidden = true;
-      elements.canvas.focus();
-      resolve(code);
-    };
-  });
-}
-
-const ui = {
-  ask,
-  openScreen(palette) {
-    screen.setPalette(palette);
-    elements.terminal.hidden = true;
-    return true;
-  },
-  showPicture: (pixels, background) => screen.show(pixels, background),
-  closeScreen() {
-    elements.terminal.textContent = '';
-  },
-};
 
 // The mapping as typed, or a loaded file's exact bytes while its text is
 // what the box shows.
 function mapping() {
-  const text = elements.mapping.value;
-  const file = settings.mappingFile;
-  return file !== null && file.text === text ? file.bytes : text;
-}
-
-async function stopFlight() {
-  if (flight === null) return;
-  const { process, host } = flight;
-  host.requestStop();
-  if (pendingAnswer !== null) pendingAnswer(-1);
-  await process.done;
-}
-
-function describeEnd(status) {
-  if (status === 0) return 'The flight has ended.';
-  return `The program ended with status ${status}.`;
-}
-
-// A new flight ends the one before.  Starts asked for while one is under
-// way wait for it, and only the latest of them starts: quick clicks give
-// one flight.
-function startFlight() {
-  const ticket = ++wanted;
-  starting = starting.then(() => (ticket === wanted ? launch() : undefined)).catch(reportStartFailure);
-  return starting;
-}
-
-function reportStartFailure(error) {
-  setStatus(`The program could not be started: ${error.message}`);
-  console.error(error);
-}
-
-async function launch() {
-  await stopFlight();
-  const { args, folders, files, cwd } = flightCommand({ ...settings, mapping: mapping() });
-  const replaying = settings.replay;
-  settings.replay = null;
-  const host = live(ui);
-  elements.terminal.textContent = '';
-  elements.terminal.hidden = true;
-  elements.output.textContent = '';
-  screen.clear();
-  const process = await start({
-    program: program(),
-    args,
-    folders,
-    files,
-    cwd,
-    host,
-    onStdout: showText,
-    onStderr: showText,
-  });
-  flight = { process, host };
-  lastProcess = process;
-  setStatus(replaying ? `Replaying ${replaying.name}.` : `Flying ${program()}.`);
-  elements.canvas.focus();
-  process.done.then((ended) => {
-    if (flight === null || flight.process !== process) return;
-    flight = null;
-    setStatus(describeEnd(ended.status));
-  });
+  const text = byId('mapping-text').value;
+  return mappingFile !== null && mappingFile.text === text ? mappingFile.bytes : text;
 }
 
 function download(name, bytes) {
@@ -150,8 +51,9 @@ function download(name, bytes) {
 }
 
 function downloadOutput(file, saveAs) {
-  if (lastProcess === null) return;
-  download(saveAs, readBytes(lastProcess.instance, file) || new Uint8Array(0));
+  const process = flight.latestProcess();
+  if (process === null) return;
+  download(saveAs, readBytes(process.instance, file) || new Uint8Array(0));
 }
 
 // Files are read as their bytes, exactly as the desktop reads them.
@@ -168,80 +70,128 @@ function readChosenFile(input, use) {
 }
 
 function flyAirplane(name, bytes) {
-  settings.airplane = { name, bytes };
-  elements.airplaneName.textContent = programFileName(name);
-  startFlight();
+  flight.settings.airplane = { name, bytes };
+  byId('airplane-name').textContent = programFileName(name);
+  flight.startFlight();
 }
 
+function flyBuiltIn() {
+  flight.settings.airplane = builtInAirplane();
+  byId('airplane-name').textContent = 'built-in';
+  flight.startFlight();
+}
+
+// The stage (picture, sticks, the line beside) fills the screen, the
+// picture letterboxed in its 4:3 shape.
 function toggleFullScreen() {
   if (document.fullscreenElement) {
     document.exitFullscreen();
-  } else if (elements.screenBox.requestFullscreen) {
-    elements.screenBox.requestFullscreen().catch(() => {});
+  } else if (byId('stage').requestFullscreen) {
+    byId('stage').requestFullscreen().catch(() => {});
   }
 }
 
 function onKey(description) {
-  if (pendingAnswer !== null) {
-    if (description.key.length === 1) pendingAnswer(description.key.charCodeAt(0) & 255);
-    else if (description.key === 'Enter') pendingAnswer(13);
+  if (flight.asking()) {
+    if (description.key.length === 1) flight.answer(description.key.charCodeAt(0) & 255);
+    else if (description.key === 'Enter') flight.answer(13);
     return;
   }
-  if (flight !== null) flight.host.pushKey(description);
+  flight.pushKey(description);
+}
+
+// A key as a touch button or a tap types it.
+function pressKey(key) {
+  onKey({ key, code: '', keypad: false, numLock: false, alt: false, ctrl: false, meta: false, repeat: false });
 }
 
 function listenForDrops() {
+  const hint = byId('drop-hint');
   document.addEventListener('dragover', (event) => {
     event.preventDefault();
-    elements.dropHint.hidden = false;
+    hint.hidden = false;
   });
-  document.addEventListener('dragleave', () => (elements.dropHint.hidden = true));
+  document.addEventListener('dragleave', () => (hint.hidden = true));
   document.addEventListener('drop', async (event) => {
     event.preventDefault();
-    elements.dropHint.hidden = true;
+    hint.hidden = true;
     const file = event.dataTransfer.files[0];
     if (file) flyAirplane(file.name, await fileBytes(file));
   });
 }
 
-function wireControls() {
-  byId('fly').addEventListener('click', startFlight);
-  byId('stop').addEventListener('click', stopFlight);
-  byId('fullscreen').addEventListener('click', toggleFullScreen);
-  byId('answer-yes').addEventListener('click', () => pendingAnswer && pendingAnswer(121));
-  byId('answer-no').addEventListener('click', () => pendingAnswer && pendingAnswer(110));
-  byId('airplane-builtin').addEventListener('click', () => {
-    settings.airplane = null;
-    elements.airplaneName.textContent = 'built-in';
-    startFlight();
+// After a click on a button or a file picker the keys go to the flight
+// again (the mapping's text box keeps them while it is being edited).
+function keepFocusOnFlight() {
+  const back = () => {
+    if (!flight.asking()) byId('screen').focus({ preventScroll: true });
+  };
+  document.addEventListener('click', (event) => {
+    if (event.target.closest('button, label.file, input[type="radio"]')) back();
   });
-  byId('download-recording').addEventListener('click', () =>
-    downloadOutput(kRecordFile, 'wingsim-recording.txt'),
-  );
-  byId('download-trace').addEventListener('click', () => downloadOutput(kTraceFile, 'wingsim-trace.jsonl'));
-  readChosenFile(byId('airplane-file'), flyAirplane);
-  readChosenFile(byId('replay-file'), (name, bytes) => {
-    settings.replay = { name, bytes };
-    startFlight();
-  });
-  readChosenFile(byId('mapping-file'), (name, bytes) => {
-    const text = new TextDecoder().decode(bytes);
-    elements.mapping.value = text;
-    settings.mappingFile = { bytes, text: elements.mapping.value };
-  });
-  for (const choice of document.querySelectorAll('input[name="program"]'))
-    choice.addEventListener('change', startFlight);
-  listen({ key: onKey, fullScreen: toggleFullScreen });
-  listenForDrops();
+  for (const input of document.querySelectorAll('input[type="file"]')) {
+    input.addEventListener('change', back);
+    input.addEventListener('cancel', back);
+  }
 }
 
-screen.attach(elements.canvas);
+function wireFiles() {
+  readChosenFile(byId('airplane-file'), flyAirplane);
+  readChosenFile(byId('replay-file'), (name, bytes) => {
+    flight.settings.replay = { name, bytes };
+    flight.startFlight();
+  });
+  readChosenFile(byId('mapping-file'), (name, bytes) => {
+    byId('mapping-text').value = new TextDecoder().decode(bytes);
+    mappingFile = { bytes, text: byId('mapping-text').value };
+  });
+}
+
+function wireControls() {
+  byId('fly').addEventListener('click', flight.startFlight);
+  byId('stop').addEventListener('click', flight.stopFlight);
+  byId('fullscreen').addEventListener('click', toggleFullScreen);
+  byId('touch-toggle').addEventListener('click', () => setTouchShown(!touchShown()));
+  byId('answer-yes').addEventListener('click', () => flight.answer(121));
+  byId('answer-no').addEventListener('click', () => flight.answer(110));
+  byId('airplane-builtin').addEventListener('click', flyBuiltIn);
+  byId('download-recording').addEventListener('click', () => downloadOutput(kRecordFile, 'wingsim-recording.txt'));
+  byId('download-trace').addEventListener('click', () => downloadOutput(kTraceFile, 'wingsim-trace.jsonl'));
+  for (const choice of document.querySelectorAll('input[name="program"]'))
+    choice.addEventListener('change', flight.startFlight);
+  // A tap on the picture types a key, for where the program waits for any.
+  byId('screen').addEventListener('pointerup', (event) => {
+    if (event.pointerType === 'touch') pressKey(' ');
+  });
+  wireFiles();
+  attachTouch({ pressKey });
+  listen({ key: onKey, fullScreen: toggleFullScreen, flying: flight.flying });
+  listenForDrops();
+  keepFocusOnFlight();
+}
+
+Object.assign(flight.settings, {
+  airplane: builtInAirplane(),
+  mapping,
+  program,
+  onStatus: setStatus,
+  extraPads: () => {
+    const pad = touchDevice();
+    return pad === null ? [] : [pad];
+  },
+  onStart: () => byId('screen').focus({ preventScroll: true }),
+});
+screen.attach(byId('screen'));
+setTouchShown(touchByDefault());
 wireControls();
-const ready = load(program());
+const loading = startLoading();
+screen.onFirstPicture(loading.hide);
+const ready = load(program(), loading.progress);
 install(ready.then(() => undefined));
 // ?noflight: a page for scripts only, with no flight of its own.
 const flyAtStart = !new URLSearchParams(location.search).has('noflight');
-ready.then(flyAtStart ? startFlight : () => setStatus('Ready.'), (error) => {
+ready.then(flyAtStart ? flight.startFlight : () => (loading.hide(), setStatus('Ready.')), (error) => {
+  loading.hide();
   setStatus(`The program could not be loaded: ${error.message}`);
   console.error(error);
 });

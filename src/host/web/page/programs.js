@@ -17,26 +17,45 @@ window.addEventListener('unhandledrejection', (event) => {
   if (event.reason && event.reason.name === 'ExitStatus') event.preventDefault();
 });
 
-async function compile(file) {
-  const response = await fetch(file);
-  if (!response.ok) throw new Error(`cannot load ${file}: ${response.status}`);
+// The response with onProgress(fraction) told as its body arrives.  A
+// compressed response's length is the compressed one: the fraction may
+// reach 1 early.
+function withProgress(response, onProgress) {
+  const total = Number(response.headers.get('content-length')) || 0;
+  if (total === 0 || !response.body) return response;
+  let received = 0;
+  const counter = new TransformStream({
+    transform(chunk, controller) {
+      received += chunk.length;
+      onProgress(received / total);
+      controller.enqueue(chunk);
+    },
+  });
+  return new Response(response.body.pipeThrough(counter), { headers: response.headers });
+}
+
+async function compile(file, onProgress) {
+  const fetched = await fetch(file);
+  if (!fetched.ok) throw new Error(`cannot load ${file}: ${fetched.status}`);
+  const response = onProgress ? withProgress(fetched, onProgress) : fetched;
   // Streaming compilation needs the server to send application/wasm.
   if (WebAssembly.compileStreaming && response.headers.get('content-type') === 'application/wasm')
     return WebAssembly.compileStreaming(response);
   return WebAssembly.compile(await response.arrayBuffer());
 }
 
-async function fetchProgram(entry) {
-  const [code, module] = await Promise.all([import(entry.script), compile(entry.wasm)]);
+async function fetchProgram(entry, onProgress) {
+  const [code, module] = await Promise.all([import(entry.script), compile(entry.wasm, onProgress)]);
   return { factory: code.default, module };
 }
 
 // Resolves when program can run (fetched and compiled once).  Throws for
-// a name that is not one of the programs.
-export function load(program) {
+// a name that is not one of the programs.  onProgress(fraction): told as
+// the program's code arrives, when this call fetches it.
+export function load(program, onProgress = null) {
   const entry = findProgram(program);
   if (!loading.has(entry.name)) {
-    const made = fetchProgram(entry);
+    const made = fetchProgram(entry, onProgress);
     made.catch(() => loading.delete(entry.name)); // a later try fetches again
     loading.set(entry.name, made);
   }

@@ -12,6 +12,7 @@ let image = null;
 let palette = new Uint32Array(16);
 let pictures = 0;
 let firstPictureAt = null;
+let firstPictureCallbacks = [];
 
 function redraw() {
   if (canvas === null) return;
@@ -56,7 +57,17 @@ export function show(pixels, background) {
   sourceContext.putImageData(image, 0, 0);
   redraw();
   pictures += 1;
-  if (firstPictureAt === null) firstPictureAt = performance.now();
+  if (firstPictureAt === null) {
+    firstPictureAt = performance.now();
+    for (const callback of firstPictureCallbacks) callback();
+    firstPictureCallbacks = [];
+  }
+}
+
+// Calls callback when the first picture shows.
+export function onFirstPicture(callback) {
+  if (firstPictureAt !== null) callback();
+  else firstPictureCallbacks.push(callback);
 }
 
 export function clear() {

@@ -1,4 +1,4 @@
-#include "app/pictures/frame_capture.h"
+#include "app/output/frame_capture.h"
 
 #include <sys/stat.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/output/output_paths.h"
-#include "app/pictures/png_writer.h"
+#include "app/output/picture_files.h"
 #include "app/shared/error_report.h"
 #include "app/shared/host_port.h"
 #include "sim/display/device/graphics.h"
@@ -27,9 +27,9 @@ bool WritePicture(const char* path, bool whole_or_nothing, std::string& error) {
   Replacement replacement;
   if (whole_or_nothing && !CreateReplacement(path, true, replacement, &error)) return false;
   if (replacement.target.empty())
-    return WritePagePng(path, GetPage(GetVisualPage()), GetBkColor(), &error);
-  return WritePagePng(replacement.temporary.c_str(), GetPage(GetVisualPage()), GetBkColor(),
-                      &error) &&
+    return Pictures().write_png(path, GetPage(GetVisualPage()), GetBkColor(), &error);
+  return Pictures().write_png(replacement.temporary.c_str(), GetPage(GetVisualPage()), GetBkColor(),
+                              &error) &&
          PutReplacementInPlace(replacement, &error);
 }
 

@@ -1,0 +1,29 @@
+#include "app/output/picture_files.h"
+
+#include "app/shared/error_report.h"
+
+namespace {
+
+bool NoPng(const char*, const Page&, int, std::string* error) {
+  if (error != nullptr) *error = "PNG pictures cannot be written by this program";
+  return false;
+}
+
+bool NoGif(const char* path, int) {
+  ReportError("%s: GIF pictures cannot be written by this program", path);
+  return false;
+}
+
+void NoFrame() {}
+bool NothingToClose(bool) { return true; }
+
+const PictureFiles kNoPictureFiles = {NoPng, NoGif, NoFrame, NothingToClose};
+const PictureFiles* picture_files = &kNoPictureFiles;
+
+}  // namespace
+
+void SetPictureFiles(const PictureFiles* files) {
+  picture_files = files != nullptr ? files : &kNoPictureFiles;
+}
+
+const PictureFiles& Pictures() { return *picture_files; }

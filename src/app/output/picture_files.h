@@ -1,0 +1,26 @@
+// Where pictures become files: the PNG screenshot and captures, and the
+// animated GIF.  A port: the run layer decides when a picture is written and
+// under which name; the program chooses what writes it (app/pictures writes
+// PNG and GIF; the page has no such files).
+#pragma once
+
+#include <string>
+
+#include "sim/display/device/graphics.h"
+
+struct PictureFiles {
+  // Writes page to path; false, with the reason in *error (when error is
+  // not null; the caller names the file), if it could not be written.
+  bool (*write_png)(const char* path, const Page& page, int background_colour, std::string* error);
+  // Starts the animated picture; reports and returns false when it cannot.
+  bool (*gif_open)(const char* path, int frames_per_second);
+  // Adds the shown page as the next frame.
+  void (*gif_write_frame)();
+  // Ends the picture; with replace it is put in place.  False (reported)
+  // when anything failed.
+  bool (*gif_close)(bool replace);
+};
+
+// nullptr: no picture files (every one asked for fails, saying so).
+void SetPictureFiles(const PictureFiles* files);
+const PictureFiles& Pictures();

@@ -1,0 +1,27 @@
+// The status line of this run: measured after every frame, shown by the
+// display when it has a place for it (the window's strip, the page), and
+// written to --status FILE, one line per frame.  In a lesson it holds the
+// lesson's goal, who flies and the progress, as the lesson words them;
+// beside an instructor, who flies.
+#pragma once
+
+#include <cstdint>
+
+#include "app/status/status_line.h"
+
+// Opens --status FILE (truncating it); reports and returns false on failure.
+bool StatusOpen(const char* path);
+// The intro screen is up: "waiting — press any key".
+void StatusShowWaiting();
+// After frame (key: the byte its keyboard read took, or -1): measures the
+// state, shows the line when its text changed, and writes it to the file
+// when write_file (a frame a replay flies again is written once).
+void StatusAfterFrame(int32_t frame, int key, bool write_file);
+// Forms the line again from the last figures, for a text that changed
+// between frames (a replay paused or sped up).
+void StatusRefresh();
+// Closes the file; false (reported) when a write failed.
+bool StatusClose();
+// For tests: nothing measured, no file.
+void StatusReset();
+const StatusLine& CurrentStatus();

@@ -1,0 +1,24 @@
+// The page has no PNG or GIF files: it shows its pictures on the canvas and
+// hands them to scripts as colour numbers instead.  Asked for a file, it
+// says so, and the run ends as for any output file that failed.
+#include "app/shared/error_report.h"
+#include "host/web/web_hosts.h"
+
+namespace {
+
+bool NoPng(const char*, const Page&, int, std::string* error) {
+  if (error != nullptr) *error = "PNG pictures cannot be written in the page";
+  return false;
+}
+
+bool NoGif(const char* path, int) {
+  ReportError("%s: GIF pictures cannot be written in the page", path);
+  return false;
+}
+
+void NoFrame() {}
+bool NothingToClose(bool) { return true; }
+
+}  // namespace
+
+const PictureFiles kPageNoPictureFiles = {NoPng, NoGif, NoFrame, NothingToClose};

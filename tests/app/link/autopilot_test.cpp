@@ -1,0 +1,83 @@
+// The link's side of a child that does not read: a fake child whose input
+// pipe is always full, beside a window that may be closed meanwhile.
+#include "app/link/autopilot.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "app/link/autopilot_port.h"
+#include "app/run/run.h"
+#include "app/shared/run_state.h"
+
+namespace {
+
+// A child that has started and sends empty command lines, but whose input
+// never takes a byte: every write waits its time out.
+int writes = 0;
+bool stopped_by_signal = false;
+bool Start(const char*, char*, size_t) { return true; }
+long Read(char* buffer, size_t, int) {
+  buffer[0] = '\n';
+  return 1;
+}
+long Write(const char*, size_t, int) {
+  ++writes;
+  return stopped_by_signal ? kAutopilotStopped : 0;
+}
+int EndStatus(int) { return -1; }
+void Finish() {}
+const AutopilotPort kFullPipe = {Start, Read, Write, EndStatus, Finish};
+
+// A window whose close button is pressed after some events were handled.
+int pumps = 0;
+int close_after_pumps = -1;
+void Pump() { ++pumps; }
+void Wait(int) {}
+bool Closed() { return close_after_pumps >= 0 && pumps >= close_after_pumps; }
+const DisplayPort kWindow = {nullptr, true, Pump, Wait, Closed, nullptr, nullptr};
+
+class StalledWrite : public testing::Test {
+ protected:
+  void SetUp() override {
+    writes = pumps = 0;
+    close_after_pumps = -1;
+    stopped_by_signal = false;
+    SetAutopilotPort(&kFullPipe);
+    run.display = &kWindow;
+  }
+  void TearDown() override {
+    AutopilotFinish(0);
+    SetAutopilotPort(nullptr);
+    RunReset();
+  }
+  // The hello line, written to a child that does not read it; the run's
+  // exit status for a run otherwise ending with 0.
+  int SendHello(KeySource source) {
+    run.key_source = source;
+    EXPECT_TRUE(AutopilotStart("pilot"));
+    AutopilotOpen("wingsim", 0);
+    EXPECT_TRUE(AutopilotStopRequested());
+    return AutopilotFinish(0);
+  }
+};
+
+TEST_F(StalledWrite, WithNothingElseTheChildStoppedReadingAfterThreeSeconds) {
+  EXPECT_EQ(SendHello(KeySource::kHeadless), 1);
+  EXPECT_GT(writes, 100);  // 3 s in waits of 20 ms
+  EXPECT_EQ(pumps, 0);
+}
+
+TEST_F(StalledWrite, TheWindowsCloseEndsTheRunAtOnce) {
+  close_after_pumps = 3;
+  EXPECT_EQ(SendHello(KeySource::kWindow), 0);
+  EXPECT_EQ(pumps, 3);
+}
+
+TEST_F(StalledWrite, AStopSignalEndsTheRunAtOnce) {
+  stopped_by_signal = true;
+  EXPECT_EQ(SendHello(KeySource::kHeadless), 0);
+  EXPECT_EQ(writes, 1);
+}
+
+}  // namespace
