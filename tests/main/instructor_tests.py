@@ -8,13 +8,16 @@ Usage: instructor_tests.py CASE PROGRAM [OTHER_PROGRAM]
 import json
 import math
 import os
+import shutil
+import subprocess
 import sys
+import time
 
-import program_tests
-from program_tests import check, read_lines, run, write
+from program_runner import (SKIP, CaseSet, check, main, read_lines, run, start_xvfb, window_env,
+                            write, xdotool)
 
-CASE_SET = program_tests.CaseSet()
-case, both_programs = CASE_SET.case, CASE_SET.both_programs
+CASE_SET = CaseSet()
+case, both_programs, alone = CASE_SET.case, CASE_SET.both_programs, CASE_SET.alone
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
@@ -125,5 +128,40 @@ def the_example_instructor_rescues_from_a_table_of_handbacks(program, tmp, other
         replays_alike(other, tmp, lines, record)
 
 
+@case
+@alone
+def tab_typed_in_the_window_passes_the_controls(program, tmp):
+    if shutil.which("Xvfb") is None or shutil.which("xdotool") is None:
+        return SKIP
+    airplane = write(tmp, "plane.air", AIRPLANE)
+    trace, record = os.path.join(tmp, "window.jsonl"), os.path.join(tmp, "window.rec")
+    server, number = start_xvfb()
+    try:
+        env = window_env(number)
+        child = subprocess.Popen([program, "--instructor", CIRCUIT, "--trace", trace,
+                                  "--record", record, airplane], env=env, stdin=subprocess.DEVNULL,
+                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        deadline = time.monotonic() + 20
+        window = b""
+        while not window:
+            check(child.poll() is None and time.monotonic() < deadline, "no window")
+            window = xdotool(env, "search", "--name", "^wingsim").stdout.split(b"\n")[0]
+            time.sleep(0.1)
+        xdotool(env, "windowfocus", "--sync", window)
+        time.sleep(2)
+        for key in ("Tab", "4", "5", "Tab"):
+            xdotool(env, "key", key)
+            time.sleep(0.5)
+        xdotool(env, "key", "q")
+        check(child.wait(timeout=20) == 0, f"status {child.returncode}")
+    finally:
+        server.terminate()
+        server.wait(timeout=10)
+    lines = read_lines(trace)
+    keys = [json.loads(line)["key"] for line in lines if '"key":null' not in line]
+    check(keys[:4] == [9, ord("4"), ord("5"), 9], f"keys read: {keys}")
+    replays_alike(program, tmp, lines, record)
+
+
 if __name__ == "__main__":
-    sys.exit(program_tests.main(CASE_SET))
+    sys.exit(main(CASE_SET))

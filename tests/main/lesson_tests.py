@@ -6,13 +6,17 @@ lessons passed.
 Usage: lesson_tests.py CASE PROGRAM [OTHER_PROGRAM]
 """
 import os
+import shutil
+import subprocess
 import sys
+import tempfile
+import time
 
-import program_tests
-from program_tests import check, run, write
+from program_runner import (SKIP, CaseSet, check, main, run, start_xvfb, window_env, write,
+                            xdotool)
 
-CASE_SET = program_tests.CaseSet()
-case, both_programs = CASE_SET.case, CASE_SET.both_programs
+CASE_SET = CaseSet()
+case, both_programs, alone = CASE_SET.case, CASE_SET.both_programs, CASE_SET.alone
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
@@ -206,5 +210,89 @@ def lessons_are_listed_with_the_ones_passed(program, tmp):
     check(listed.stdout.decode().splitlines()[0].startswith("1  "), "no list")
 
 
+def open_lesson_window(program, env, args):
+    """The program in a window; returns (process, window id, its standard
+    output as a file read so far by output_of)."""
+    output = tempfile.TemporaryFile()
+    child = subprocess.Popen([program] + args, env=env, stdin=subprocess.DEVNULL, stdout=output,
+                             stderr=subprocess.STDOUT)
+    deadline = time.monotonic() + 20
+    window = b""
+    while not window:
+        check(child.poll() is None and time.monotonic() < deadline, "no window")
+        window = xdotool(env, "search", "--name", "^wingsim").stdout.split(b"\n")[0]
+        time.sleep(0.1)
+    xdotool(env, "windowfocus", "--sync", window)
+    return child, window, output
+
+
+def output_of(output):
+    output.seek(0)
+    return output.read().decode()
+
+
+def wait_for_output(output, needle, seconds):
+    deadline = time.monotonic() + seconds
+    while needle not in output_of(output):
+        check(time.monotonic() < deadline, f"no {needle!r} in {output_of(output)!r}")
+        time.sleep(0.1)
+
+
+@case
+@alone
+def lessons_fly_in_the_window_and_the_ones_passed_are_kept(program, tmp):
+    if shutil.which("Xvfb") is None or shutil.which("xdotool") is None:
+        return SKIP
+    airplane = write(tmp, "plane.air", AIRPLANE)
+    state = os.path.join(tmp, "state")
+    server, number = start_xvfb()
+    try:
+        env = dict(window_env(number), XDG_STATE_HOME=state)
+        record = os.path.join(tmp, "lesson1.keys")
+        child, _, output = open_lesson_window(program, env, ["--lesson", "1", "--record", record,
+                                                            airplane])
+        time.sleep(0.5)
+        for keys, pause in ((["x"], 0.3), (["s"], 2.5), (["2", "2", "2"], 0.1)):
+            xdotool(env, "key", "--delay", "100", *keys)
+            time.sleep(pause)
+        wait_for_output(output, "lesson 1: passed", 30)
+        xdotool(env, "key", "q")
+        check(child.wait(timeout=20) == 0, f"status {child.returncode}: {output_of(output)!r}")
+        with open(os.path.join(state, "wingsim", "lessons-passed")) as f:
+            check(f.read() == "1\n", "lesson 1 is not kept as passed")
+        listed = run(program, ["--lessons"], env=env).stdout.decode().splitlines()
+        check(listed[0].endswith("(passed)") and "(passed)" not in listed[2], f"{listed}")
+        # The window's recording judged again headless: the same verdict.
+        live = [line for line in output_of(output).splitlines() if "passed" in line]
+        again = fly(program, 1, ["--input", record], airplane)
+        check(verdict(again, 1) == live[0], f"{live} against {again.stdout!r}")
+        # A lesson after the instructor's flight: Enter skips to the
+        # handover at once (the flight itself lasts 20 s).
+        child, _, output = open_lesson_window(program, env, ["--lesson", "2", airplane])
+        time.sleep(0.5)
+        started = time.monotonic()
+        xdotool(env, "key", "Return")
+        wait_for_output(output, "lesson 2: you have the controls", 10)
+        check(time.monotonic() - started < 10, "the skip took as long as the flight")
+        xdotool(env, "key", "q")
+        check(child.wait(timeout=20) == 0, f"status {child.returncode}")
+        check("lesson 2: failed: the flight ended before the lesson was done" in output_of(output),
+              f"{output_of(output)!r}")
+        # q during the instructor's flight ends the run; its recording, judged
+        # again, ends there too.
+        record = os.path.join(tmp, "lesson3.keys")
+        child, _, output = open_lesson_window(program, env, ["--lesson", "3", "--record", record,
+                                                            airplane])
+        time.sleep(1.0)
+        xdotool(env, "key", "q")
+        check(child.wait(timeout=20) == 0, f"q in the instructor's flight: status {child.returncode}")
+        live = [line for line in output_of(output).splitlines() if "failed" in line]
+        again = fly(program, 3, ["--input", record], airplane)
+        check(again.returncode == 0 and live == [verdict(again, 3)], f"{live} against {again!r}")
+    finally:
+        server.terminate()
+        server.wait(timeout=10)
+
+
 if __name__ == "__main__":
-    sys.exit(program_tests.main(CASE_SET))
+    sys.exit(main(CASE_SET))

@@ -92,7 +92,7 @@ def gif_errors_leave_existing_files_alone(program, tmp):
 
 
 @case
-def a_failed_run_leaves_the_old_gif(program, tmp):
+def a_failed_run_leaves_the_old_pictures(program, tmp):
     airplane = os.path.join(EXAMPLES, "glider.air")
     runs = [
         ("the script ran out", ["--input", write(tmp, "out.txt", "0 x\n5 a\n")], 1),
@@ -100,11 +100,13 @@ def a_failed_run_leaves_the_old_gif(program, tmp):
         ("the autopilot ended", ["--autopilot", "read hello; echo; exit 3"], 1),
     ]
     for what, args, status in runs:
-        old = write(tmp, "old.gif", "old")
-        result = run(program, ["--headless", "--gif", old, airplane] + args)
+        gif = write(tmp, "old.gif", "old")
+        screenshot = write(tmp, "old.png", "old")
+        result = run(program, ["--headless", "--gif", gif, "--screenshot", screenshot, airplane] + args)
         check(result.returncode == status, f"{what}: status {result.returncode}: {result.stderr!r}")
-        with open(old, "rb") as f:
-            check(f.read() == b"old", f"{what}: the old GIF was replaced")
+        for old in (gif, screenshot):
+            with open(old, "rb") as f:
+                check(f.read() == b"old", f"{what}: {os.path.basename(old)} was replaced")
         check(not [n for n in os.listdir(tmp) if ".part" in n], f"{what}: left behind: {os.listdir(tmp)}")
 
 

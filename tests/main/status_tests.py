@@ -7,6 +7,7 @@ keeping the airplane readable.
 Usage: status_tests.py CASE PROGRAM [OTHER_PROGRAM]
 Exit status 0 when the case passes, 77 when it cannot run here.
 """
+import json
 import os
 import shutil
 import subprocess
@@ -169,6 +170,58 @@ def window_strip_shows_the_status_below_the_picture(program, tmp):
         nearest(x, 640, shown)] for y in range(strip_height) for x in range(shown))
     check(state.startswith("CRASHED"), f"frame {shown_frame} is not crashed: {state!r}")
     check(wrong == 0, f"{wrong} pixels of the strip differ from '{state}  {position}' / '{figures}'")
+
+
+def drawn_sizes(trace):
+    """The airplane's drawn size in each frame: the larger side of the box
+    around its drawn points."""
+    sizes = []
+    for line in read_lines(trace):
+        points = json.loads(line)["iAirplane"]
+        xs, ys = [p[0] for p in points], [p[1] for p in points]
+        sizes.append(max(max(xs) - min(xs), max(ys) - min(ys)))
+    return sizes
+
+
+def longest_time_outside(sizes, low=16, high=48):
+    longest = stretch = 0
+    for size in sizes:
+        stretch = stretch + 1 if size < low or size > high else 0
+        longest = max(longest, stretch)
+    return longest
+
+
+@case
+@both_programs
+def auto_zoom_keeps_the_airplane_in_its_band_and_replays_without_it(program, tmp, other):
+    """Near, far, climbing away and high: after the first two seconds the
+    drawn size leaves 16 to 48 pixels only for the 8 frames auto-zoom waits
+    before it types a key; the recording replays to the same trace without
+    --auto-zoom, in the other program too."""
+    first_flight = "".join(line for line in open(FIRST_FLIGHT) if not line.startswith(("700", "760")))
+    flights = [
+        ("near: rolling slowly past the pilot", ["--input", write(tmp, "near.txt", "0 x\n1 a\n")], 600),
+        ("far: rolling away 400 m", ["--input", write(tmp, "far.txt", "0 x\n1 s\n150 2\n151 2\n200 8\n")],
+         900),
+        ("climbing away, then the wreck 91 m out", ["--input", write(tmp, "climb.txt", first_flight)], 700),
+        ("high: the circuit at 10 m", ["--autopilot", f"{sys.executable} {CIRCUIT}"], None),
+    ]
+    for name, source, frames in flights:
+        trace, record = os.path.join(tmp, "auto.jsonl"), os.path.join(tmp, "auto.keys")
+        limit = ["--frames", str(frames)] if frames else []
+        result = run(program, ["--headless", "--auto-zoom", "--trace", trace, "--record", record] + source +
+                     limit, stdin=b"y", timeout=120)
+        check(result.returncode == 0, f"{name}: status {result.returncode}: {result.stderr!r}")
+        sizes = drawn_sizes(trace)
+        check(sizes[0] > 48, f"{name}: starts at {sizes[0]} pixels, not too large")
+        outside = longest_time_outside(sizes[60:])
+        check(outside <= 8, f"{name}: {outside} frames in a row outside the band")
+        zoom_keys = [line for line in read_lines(record) if line.endswith((" +", " -"))]
+        check(zoom_keys, f"{name}: no zoom key recorded")
+        again = os.path.join(tmp, "again.jsonl")
+        result = run(other, ["--headless", "--input", record, "--trace", again], stdin=b"y", timeout=120)
+        check(result.returncode == 0, f"{name}: replay status {result.returncode}: {result.stderr!r}")
+        check(read_lines(again) == read_lines(trace), f"{name}: the replay without --auto-zoom differs")
 
 
 if __name__ == "__main__":

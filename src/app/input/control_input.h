@@ -7,6 +7,20 @@
 
 // Sets the control to value unless crashed, and records the move.
 void MoveControl(Control control, F64 value, int32_t frame);
+
+// What a device's axis last gave its control.
+struct DeviceAxisMemory {
+  bool read = false;  // the axis has been read once
+  uint64_t last = 0;  // the value it gave, as bits
+};
+
+// The frame rate the devices' held throttles count their seconds in.
+void SetDeviceFrameRate(int frames_per_second);
+// One device axis's reading raw, mapped, moving its control: a position
+// when it changes (every one at the first reading), a held throttle while
+// the stick is off centre.
+void MoveControlFromDevice(const ControlMapping& mapping, Control control, int32_t raw,
+                           DeviceAxisMemory& memory, int32_t frame);
 // Applies the script's control lines up to this frame.
 void ApplyScriptedControls(int32_t frame);
 // Takes them without applying them (someone else has the controls).

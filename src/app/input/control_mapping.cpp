@@ -15,10 +15,11 @@ constexpr const char* kControllerAxisNames[kControllerAxisCount] = {
     "leftx", "lefty", "rightx", "righty", "lefttrigger", "righttrigger"};
 constexpr int kRightX = 2;
 constexpr int kRightY = 3;
-constexpr int kRightTrigger = 5;
+constexpr int kLeftY = 1;
 
 constexpr F64 kHalf = F64::FromBits(0x3fe0000000000000ull);
 constexpr F64 kGamepadDeadZone = F64::FromBits(0x3fb999999999999aull);  // 0.1
+constexpr F64 kGamepadHold = F64::FromBits(0x3fe0000000000000ull);      // 0.5 a second
 constexpr int32_t kAxisLow = -32768;
 constexpr int32_t kAxisHigh = 32767;
 
@@ -110,13 +111,15 @@ DeviceMapping DefaultJoystickMapping() {
 }
 
 // A gamepad's sticks spring back and rest a little off centre: the dead
-// zone keeps a stick at rest from moving the control.  The right trigger
-// is the throttle, closed at rest.
+// zone keeps a stick at rest from moving the control.  So that the
+// throttle stays where it is put, the left stick moves it while pushed
+// (forward opens) and leaves it when let go.
 DeviceMapping DefaultControllerMapping() {
   DeviceMapping mapping;
   mapping.control[0] = Mapped(AxisKind::kController, kRightX, true, kGamepadDeadZone);
   mapping.control[1] = Mapped(AxisKind::kController, kRightY, true, kGamepadDeadZone);
-  mapping.control[2] = Mapped(AxisKind::kController, kRightTrigger, false, kZero);
+  mapping.control[2] = Mapped(AxisKind::kController, kLeftY, true, kGamepadDeadZone);
+  mapping.control[2].hold = kGamepadHold;
   return mapping;
 }
 
@@ -127,6 +130,16 @@ F64 MapAxis(const ControlMapping& mapping, Control control, int32_t raw) {
   // 0 - v rather than -v: a stick at rest is +0, never -0.
   if (position < kZero) return kZero - Shape(mapping, -position);
   return Shape(mapping, position);
+}
+
+F64 HeldThrottle(const ControlMapping& mapping, int32_t raw, F64 current, F64 frames_per_second) {
+  ControlMapping stick = mapping;
+  stick.rate = kOne;
+  const F64 deflection = MapAxis(stick, Control::kAileron, raw);
+  F64 moved = current + deflection * mapping.hold / frames_per_second;
+  if (!(moved > kZero)) moved = kZero;  // NaN as well
+  if (moved > kOne) moved = kOne;
+  return moved;
 }
 
 void FormatMapping(Control control, const ControlMapping& mapping, char* out, int size) {
@@ -149,4 +162,5 @@ void FormatMapping(Control control, const ControlMapping& mapping, char* out, in
   AppendNumber(out, size, "deadzone", mapping.dead_zone, plain.dead_zone);
   AppendNumber(out, size, "expo", mapping.expo, plain.expo);
   AppendNumber(out, size, "rate", mapping.rate, plain.rate);
+  AppendNumber(out, size, "hold", mapping.hold, plain.hold);
 }

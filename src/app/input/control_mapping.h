@@ -43,6 +43,10 @@ struct ControlMapping {
   F64 dead_zone = F64::FromBits(0);                 // 0 <= dead_zone < 1
   F64 expo = F64::FromBits(0);                      // 0 <= expo <= 1
   F64 rate = F64::FromBits(0x3ff0000000000000ull);  // 1.0; 0 < rate <= 2 (throttle: <= 1)
+  // Throttle only: above 0, the axis is a stick that moves the throttle by
+  // up to hold a second while off centre and leaves it when let go; 0: the
+  // axis's position is the throttle.
+  F64 hold = F64::FromBits(0);
 };
 
 struct DeviceMapping {
@@ -50,7 +54,7 @@ struct DeviceMapping {
 };
 
 // The defaults: a joystick (a transmitter in mode 2 seen over USB) and a
-// game controller (a gamepad).
+// game controller (a gamepad, whose left stick holds the throttle).
 DeviceMapping DefaultJoystickMapping();
 DeviceMapping DefaultControllerMapping();
 
@@ -58,6 +62,11 @@ DeviceMapping DefaultControllerMapping();
 // the dead zone around the centre; throttle: 0 .. rate, one end of the
 // axis travel closed, the other full, the dead zone at the closed end.
 F64 MapAxis(const ControlMapping& mapping, Control control, int32_t raw);
+
+// A held throttle (hold above 0): current moved by one frame's share
+// (frames_per_second) of the stick's deflection times hold, within 0 .. 1.
+// The deflection is the reading as a stick's: inverted, dead zone, expo.
+F64 HeldThrottle(const ControlMapping& mapping, int32_t raw, F64 current, F64 frames_per_second);
 
 // One mapping as a line of the mapping file ("aileron axis 0 invert ...");
 // out needs 128 bytes.

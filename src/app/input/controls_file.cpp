@@ -15,6 +15,7 @@ namespace {
 
 constexpr int kLargestAxis = 255;
 constexpr F64 kLargestRate = F64::FromBits(0x4000000000000000ull);  // 2.0
+constexpr F64 kLargestHold = F64::FromBits(0x4024000000000000ull);  // 10.0 a second
 
 struct Word {
   const char* begin;
@@ -29,6 +30,7 @@ struct Seen {
   bool dead_zone = false;
   bool expo = false;
   bool rate = false;
+  bool hold = false;
 };
 
 struct Parser : ParseContext {
@@ -119,12 +121,17 @@ struct Parser : ParseContext {
         ok = Once(seen.rate, word) &&
              ReadSetting(index, throttle ? "above 0, at most 1" : "above 0, at most 2",
                          F64::FromBits(1), throttle ? kOne : kLargestRate, false, line.rate);
+      } else if (word.Is("hold")) {
+        if (!throttle) return Fail("'hold' is for the throttle only");
+        ok = Once(seen.hold, word) && ReadSetting(index, "above 0, at most 10", F64::FromBits(1),
+                                                  kLargestHold, false, line.hold);
       } else {
-        return Fail("unknown word '%.*s': use invert, deadzone D, expo E or rate R", word.Length(),
-                    word.begin);
+        return Fail("unknown word '%.*s': use invert, deadzone D, expo E, rate R or hold H",
+                    word.Length(), word.begin);
       }
       if (!ok) return false;
     }
+    if (seen.hold && seen.rate) return Fail("'rate' and 'hold' do not go together: give one");
     return true;
   }
 

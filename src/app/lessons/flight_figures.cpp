@@ -76,8 +76,9 @@ F64 AngleDegrees(F64 y, F64 x) {
   return radians * kDegreesPerRadian;
 }
 
-void FlightFigures::Start(int fps) {
+void FlightFigures::Start(int fps, uint32_t needed) {
   fps_ = F64FromInt(fps > 0 ? fps : kDefaultFps);
+  needed_ = needed;
   has_bearing_ = false;
   was_airborne_ = false;
   frames_ = 0;
@@ -87,40 +88,56 @@ void FlightFigures::Start(int fps) {
   values_[static_cast<int>(Figure::kAround)] = kZero;
 }
 
+// The angles and lengths cost a square root or an arctangent each: only
+// the figures the lesson uses are computed.
+void FlightFigures::UpdateAngles() {
+  F64* v = values_;
+  const Vector3& p = pAirplanePosition;
+  const Vector3& nose = aFlyer[0];
+  if (Needs(Figure::kDistance))
+    v[static_cast<int>(Figure::kDistance)] = Sqrt(F64(p.x) * p.x + F64(p.y) * p.y);
+  if (Needs(Figure::kBank))
+    v[static_cast<int>(Figure::kBank)] = AngleDegrees(Abs(aFlyer[1].z), aFlyer[2].z);
+  if (Needs(Figure::kPitch)) {
+    v[static_cast<int>(Figure::kPitch)] =
+        AngleDegrees(nose.z, Sqrt(F64(nose.x) * nose.x + F64(nose.y) * nose.y));
+  }
+  if (Needs(Figure::kTowards)) {
+    // The nose's horizontal direction against the way to the pilot, -p.
+    const F64 cross = F64(p.x) * nose.y - F64(p.y) * nose.x;
+    const F64 dot = -(F64(p.x) * nose.x + F64(p.y) * nose.y);
+    v[static_cast<int>(Figure::kTowards)] = Abs(AngleDegrees(cross, dot));
+  }
+  if (Needs(Figure::kAround)) {
+    const F64 bearing = AngleDegrees(p.y, p.x);
+    // Either way round counts.
+    if (has_bearing_) around_ = around_ + Wrapped(bearing - last_bearing_);
+    v[static_cast<int>(Figure::kAround)] = Abs(around_);
+    last_bearing_ = bearing;
+    has_bearing_ = true;
+  }
+}
+
 void FlightFigures::Update() {
   F64* v = values_;
   const Vector3& p = pAirplanePosition;
   const Vector3& s = vSpeedVector;
-  const Vector3& nose = aFlyer[0];
   const F64 height = F64(p.z) - F64(kGroundLevelF32);
-  const F64 speed = Length(s.x, s.y, s.z) * fps_;
   ++frames_;
   v[static_cast<int>(Figure::kHeight)] = height;
-  v[static_cast<int>(Figure::kSpeed)] = speed;
+  if (Needs(Figure::kSpeed) || Needs(Figure::kTouchdownSpeed))
+    v[static_cast<int>(Figure::kSpeed)] = Length(s.x, s.y, s.z) * fps_;
   v[static_cast<int>(Figure::kClimb)] = F64(s.z) * fps_;
-  v[static_cast<int>(Figure::kDistance)] = Sqrt(F64(p.x) * p.x + F64(p.y) * p.y);
   v[static_cast<int>(Figure::kThrottle)] = fEnginePower * kPercent;
-  v[static_cast<int>(Figure::kBank)] = AngleDegrees(Abs(aFlyer[1].z), aFlyer[2].z);
-  v[static_cast<int>(Figure::kPitch)] =
-      AngleDegrees(nose.z, Sqrt(F64(nose.x) * nose.x + F64(nose.y) * nose.y));
-  // The nose's horizontal direction against the way to the pilot, -p.
-  const F64 cross = F64(p.x) * nose.y - F64(p.y) * nose.x;
-  const F64 dot = -(F64(p.x) * nose.x + F64(p.y) * nose.y);
-  v[static_cast<int>(Figure::kTowards)] = Abs(AngleDegrees(cross, dot));
-  const F64 bearing = AngleDegrees(p.y, p.x);
-  // Either way round counts.
-  if (has_bearing_) around_ = around_ + Wrapped(bearing - last_bearing_);
-  v[static_cast<int>(Figure::kAround)] = Abs(around_);
-  last_bearing_ = bearing;
-  has_bearing_ = true;
-  v[static_cast<int>(Figure::kTime)] = F64FromInt(frames_) / fps_;
+  UpdateAngles();
+  if (Needs(Figure::kTime)) v[static_cast<int>(Figure::kTime)] = F64FromInt(frames_) / fps_;
   v[static_cast<int>(Figure::kX)] = p.x;
   v[static_cast<int>(Figure::kY)] = p.y;
   const bool airborne = height > kZero;
   v[static_cast<int>(Figure::kGround)] = airborne ? kZero : kOne;
   v[static_cast<int>(Figure::kCrashed)] = bCrash != 0 ? kOne : kZero;
   if (was_airborne_ && !airborne && bCrash == 0) {
-    v[static_cast<int>(Figure::kTouchdownSpeed)] = speed;
+    v[static_cast<int>(Figure::kTouchdownSpeed)] = v[static_cast<int>(Figure::kSpeed)];
     v[static_cast<int>(Figure::kTouchdownX)] = p.x;
     v[static_cast<int>(Figure::kTouchdownY)] = p.y;
   }

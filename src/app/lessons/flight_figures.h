@@ -32,6 +32,9 @@ enum class Figure : uint8_t {
 };
 
 constexpr int kFigureCount = static_cast<int>(Figure::kCount);
+constexpr uint32_t kAllFigures = (uint32_t{1} << kFigureCount) - 1;
+
+constexpr uint32_t FigureBit(Figure figure) { return uint32_t{1} << static_cast<int>(figure); }
 
 // The figure's name in lesson files; nullptr past the last.
 const char* FigureName(Figure figure);
@@ -44,14 +47,20 @@ bool FigureFromName(const char* begin, const char* end, Figure& figure);
 class FlightFigures {
  public:
   // Starts counting time and the way around the pilot from this frame on.
-  void Start(int fps);
+  // needed: the figures to compute (FigureBit of each); the others stay
+  // NaN, but for the cheap ones, which are always computed.
+  void Start(int fps, uint32_t needed = kAllFigures);
   // Reads the state after a frame; frames counts the frames since Start.
   void Update();
   F64 Get(Figure figure) const { return values_[static_cast<int>(figure)]; }
   int32_t frames() const { return frames_; }
 
  private:
+  bool Needs(Figure figure) const { return (needed_ & FigureBit(figure)) != 0; }
+  void UpdateAngles();
+
   F64 values_[kFigureCount];
+  uint32_t needed_ = kAllFigures;
   F64 fps_;
   F64 last_bearing_;
   F64 around_;  // signed: positive anticlockwise seen from above

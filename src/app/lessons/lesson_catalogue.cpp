@@ -126,7 +126,8 @@ void RecordLessonPassed(int number) {
     ReportError("cannot keep the lessons passed: neither XDG_STATE_HOME nor HOME is set");
     return;
   }
-  if (!WriteProgress(path))
+  // A platform without folders (the page) keeps the lessons passed itself.
+  if (!WriteProgress(path) && errno != ENOSYS)
     ReportError("cannot keep the lessons passed in %s: %s", path.c_str(), std::strerror(errno));
 }
 

@@ -255,6 +255,19 @@ bool LessonRule::Holds(const FlightFigures& figures) const {
   return true;
 }
 
+uint32_t LessonFigures(const Lesson& lesson) {
+  uint32_t figures = 0;
+  for (const auto* rules : {&lesson.steps, &lesson.failures}) {
+    for (const LessonRule& rule : *rules) {
+      for (int k = 0; k < rule.condition_count; ++k)
+        figures |= FigureBit(rule.conditions[k].figure);
+    }
+  }
+  for (int k = 0; k < lesson.report_count; ++k) figures |= FigureBit(lesson.report[k]);
+  if (lesson.report_count == 0) figures |= FigureBit(Figure::kHeight) | FigureBit(Figure::kSpeed);
+  return figures;
+}
+
 bool LessonFileLoad(const char* path, const char* name, Lesson& lesson, char* error,
                     size_t error_size) {
   TextLines lines;

@@ -57,6 +57,9 @@ struct Lesson {
   int report_count = 0;
 };
 
+// The figures the lesson's rules and report use (FigureBit of each).
+uint32_t LessonFigures(const Lesson& lesson);
+
 // Reads a lesson file; name becomes lesson.name.  False with
 // "FILE:LINE: message" (or "FILE: message") in error.
 bool LessonFileLoad(const char* path, const char* name, Lesson& lesson, char* error,

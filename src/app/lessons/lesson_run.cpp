@@ -1,15 +1,17 @@
 #include "app/lessons/lesson_run.h"
 
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
-#include "app/shared/error_report.h"
 #include "app/input/input_script.h"
 #include "app/lessons/flight_figures.h"
 #include "app/lessons/lesson_catalogue.h"
 #include "app/lessons/lesson_judge.h"
 #include "app/lessons/lesson_script.h"
+#include "app/run/console_output.h"
+#include "app/shared/error_report.h"
 #include "app/shared/run_state.h"
 
 namespace {
@@ -22,14 +24,27 @@ struct LessonRun {
   int number = 0;  // of a built-in lesson, else 0
   int32_t handover = 0;
   bool skipping = false;
-  bool started = false;  // the student's part began
-  bool told = false;     // the verdict was written
+  bool stop_requested = false;  // q typed during the instructor's flight
+  bool started = false;         // the student's part began
+  bool told = false;            // the verdict was written
   Lesson lesson;
   FlightFigures figures;
   LessonJudge judge;
 };
 
 LessonRun lesson_run;
+
+// A line of the lesson's on standard output, on a line of its own after a
+// question that left its line open.
+[[gnu::format(printf, 1, 2)]] void WriteLine(const char* format, ...) {
+  if (ConsoleOutputMidLine()) std::putchar('\n');
+  ConsoleOutputLineEnded();
+  va_list arguments;
+  va_start(arguments, format);
+  std::vprintf(format, arguments);
+  va_end(arguments);
+  std::fflush(stdout);
+}
 
 // "M:SS.s" of a count of frames.
 void FormatTime(int32_t frames, int fps, char* out, size_t size) {
@@ -74,13 +89,12 @@ void WriteVerdict() {
   FormatTime(lesson_run.figures.frames(), lesson_run.fps, time, sizeof time);
   const char* name = lesson_run.lesson.name.c_str();
   if (lesson_run.judge.verdict() == LessonVerdict::kPassed) {
-    std::printf("lesson %s: passed (%s%s)\n", name, time, Figures().c_str());
+    WriteLine("lesson %s: passed (%s%s)\n", name, time, Figures().c_str());
     if (!lesson_run.headless && lesson_run.number > 0) RecordLessonPassed(lesson_run.number);
   } else {
-    std::printf("lesson %s: failed: %s (%s%s)\n", name, lesson_run.judge.text(), time,
-                Figures().c_str());
+    WriteLine("lesson %s: failed: %s (%s%s)\n", name, lesson_run.judge.text(), time,
+              Figures().c_str());
   }
-  std::fflush(stdout);
 }
 
 int LessonNumberOf(const char* which) {
@@ -120,9 +134,8 @@ int LessonRunStart(const Options& options) {
     }
     lesson_run.owns_script = true;
   }
-  std::printf("lesson %s: %s: %s\n", lesson_run.lesson.name.c_str(),
-              lesson_run.lesson.title.c_str(), lesson_run.lesson.goal.c_str());
-  std::fflush(stdout);
+  WriteLine("lesson %s: %s: %s\n", lesson_run.lesson.name.c_str(), lesson_run.lesson.title.c_str(),
+            lesson_run.lesson.goal.c_str());
   return 0;
 }
 
@@ -138,21 +151,26 @@ bool LessonTakesLiveKey(uint8_t key) {
   const int32_t read_at = run.loop_started ? run.frame + 1 : 0;
   if (!lesson_run.active || read_at >= lesson_run.handover) return false;
   if (key == kSkipKey) lesson_run.skipping = true;
+  // Quitting ends the run from outside the flight, as closing the window
+  // does: the recording then ends with an end line, which a replay of the
+  // lesson keeps, where it drops the keys of the instructor's flight.
+  if (key == 'q') lesson_run.stop_requested = true;
   return true;
 }
 
 bool LessonSkipping() { return lesson_run.skipping; }
+
+bool LessonStopRequested() { return lesson_run.stop_requested; }
 
 void LessonAfterFrame(int32_t frame, int key) {
   if (!lesson_run.active || frame < lesson_run.handover || lesson_run.told) return;
   if (!lesson_run.started) {
     lesson_run.started = true;
     lesson_run.skipping = false;
-    lesson_run.figures.Start(lesson_run.fps);
+    lesson_run.figures.Start(lesson_run.fps, LessonFigures(lesson_run.lesson));
     lesson_run.judge.Start(lesson_run.lesson, lesson_run.fps);
     if (lesson_run.handover > 0) {
-      std::printf("lesson %s: you have the controls\n", lesson_run.lesson.name.c_str());
-      std::fflush(stdout);
+      WriteLine("lesson %s: you have the controls\n", lesson_run.lesson.name.c_str());
     }
   }
   lesson_run.figures.Update();
@@ -167,7 +185,7 @@ void LessonAfterFrame(int32_t frame, int key) {
 void LessonFinish() {
   if (!lesson_run.active || lesson_run.told) return;
   if (!lesson_run.started) {
-    lesson_run.figures.Start(lesson_run.fps);
+    lesson_run.figures.Start(lesson_run.fps, LessonFigures(lesson_run.lesson));
     lesson_run.judge.Start(lesson_run.lesson, lesson_run.fps);
   }
   lesson_run.judge.FailNow("the flight ended before the lesson was done");

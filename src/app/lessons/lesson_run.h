@@ -21,10 +21,13 @@ bool LessonActive();
 // True while the instructor's recorded flight has the controls.
 bool LessonInstructorFlies(int32_t frame);
 // A key typed live: during the instructor's flight it is the lesson's
-// (Enter skips to the handover) and true is returned; after it, false.
+// (Enter skips to the handover, q ends the run) and true is returned;
+// after it, false.
 bool LessonTakesLiveKey(uint8_t key);
 // True while the run flies on, unpaced and unseen, to the handover.
 bool LessonSkipping();
+// True once q was typed during the instructor's flight.
+bool LessonStopRequested();
 // After each frame is drawn; key is the frame's key or -1.
 void LessonAfterFrame(int32_t frame, int key);
 // At the end of a run that flew: the verdict, if none came yet.

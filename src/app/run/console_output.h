@@ -5,3 +5,8 @@
 #include "sim/setup/console_output.h"
 
 extern const ConsoleOutput kStandardStreamsConsole;
+
+// True when the console's last text on standard output (a question) did
+// not end its line; the run layer's own lines then start on a new one.
+bool ConsoleOutputMidLine();
+void ConsoleOutputLineEnded();

@@ -87,7 +87,9 @@ bool ScriptUsedUp() {
 }
 
 bool StopRequested() {
-  if (System().stop_signal() != 0 || AutopilotStopRequested() || ReplayQuitRequested()) return true;
+  if (System().stop_signal() != 0 || AutopilotStopRequested() || ReplayQuitRequested() ||
+      LessonStopRequested())
+    return true;
   if (run.key_source == KeySource::kWindow && run.display->close_requested()) return true;
   if (run.options.frames > 0 && run.frames_done >= run.options.frames) return true;
   const int32_t end_frame = InputScriptEndFrame();

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/input/control_input.h"
 #include "app/input/controls_file.h"
 #include "app/input/input_script.h"
 #include "app/input/key_queue.h"
@@ -124,6 +125,7 @@ bool StartDevices(const Options& options, const DeviceMapping& mapping) {
   const bool asked = options.controllers || options.controls_file != nullptr;
   if (!asked && options.headless) return true;
   char error[512];
+  SetDeviceFrameRate(options.fps);
   if (Devices().start(options.controls_file != nullptr ? &mapping : nullptr, error, sizeof error))
     return true;
   ReportError("%s", error);
@@ -187,8 +189,9 @@ int RunFinish(int status) {
   if (run.loop_started) LessonFinish();
   // The screenshot is taken from the pages, which outlive the window.  The
   // files are closed first: closing the window may fail with a display that
-  // has gone.
-  WriteScreenshot(run.graphics_opened);
+  // has gone.  A run that ended with an error leaves the old picture, as it
+  // leaves the old GIF.
+  WriteScreenshot(run.graphics_opened && status == 0);
   bool written = PicturesWritten();
   written = RecorderClose(RecordingEndFrame()) && written;
   written = TraceClose() && written;

@@ -16,8 +16,7 @@ struct Device {
   SDL_Joystick* joystick;
   SDL_GameController* controller;  // null when SDL knows no layout for it
   DeviceMapping mapping;
-  bool read[kControlCount];  // the control has been read once
-  uint64_t last[kControlCount];
+  DeviceAxisMemory memory[kControlCount];
 };
 
 bool started = false;
@@ -118,11 +117,7 @@ void ReadControls(Device& device, int32_t frame) {
     const ControlMapping& mapping = device.mapping.control[slot];
     int32_t raw = 0;
     if (!ReadAxis(device, mapping.source, raw)) continue;
-    const F64 value = MapAxis(mapping, control, raw);
-    if (device.read[slot] && device.last[slot] == value.ToBits()) continue;
-    device.read[slot] = true;
-    device.last[slot] = value.ToBits();
-    MoveControl(control, value, frame);
+    MoveControlFromDevice(mapping, control, raw, device.memory[slot], frame);
   }
 }
 

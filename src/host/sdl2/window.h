@@ -23,7 +23,9 @@ void WindowSetTitle(const char* title);
 // window opens; 0: the window is the picture alone), and its text.
 struct StatusLine;
 void WindowUseStatusStrip(int rows);
+// The strip reaches the display with the next picture, or at once here.
 void WindowShowStatus(const StatusLine& status);
+void WindowSendStatus();
 
 // For the event handling: shows the last picture again, switches full
 // screen.

@@ -171,7 +171,10 @@ void WindowPumpEvents() {
   while (SDL_PollEvent(&event)) HandleEvent(event);
 }
 
+// Idle (paused, or waiting for a key): a status strip drawn since the last
+// picture is shown now.
 void WindowWaitEvents(int timeout_ms) {
+  WindowSendStatus();
   SDL_Event event;
   if (SDL_WaitEventTimeout(&event, timeout_ms)) {
     HandleEvent(event);

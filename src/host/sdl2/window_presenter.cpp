@@ -145,6 +145,10 @@ void WindowShowStatus(const StatusLine& status) {
   SurfaceShowStrip(window, strip);
 }
 
+void WindowSendStatus() {
+  if (window != nullptr) SurfaceSendStrip(window);
+}
+
 void WindowToggleFullscreen() {
   if (window == nullptr) return;
   const bool fullscreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;

@@ -27,6 +27,11 @@ struct Layout {
 Layout layout;
 int strip_rows = 0;  // 0: no strip
 StripPixels shown_strip;
+bool strip_row_changed[kStripHeight];
+// Strip rows drawn but not yet sent to the display: they go with the next
+// picture's rows, in one update, or when the window waits idle.
+bool strip_pending = false;
+SDL_Rect strip_band;
 // What the surface shows; a background colour of -1 means nothing yet.
 Page shown_page;
 int shown_background = -1;
@@ -130,19 +135,37 @@ int DrawChangedRows(SDL_Surface* surface, const uint32_t* palette, SDL_Rect* ban
   return count;
 }
 
-// Draws the strip's rows below the picture; returns its band.
-SDL_Rect DrawStrip(SDL_Surface* surface) {
+// Draws the strip's rows below the picture (only those that changed,
+// unless all); returns the band that holds them (height 0 for none).
+SDL_Rect DrawStrip(SDL_Surface* surface, bool all) {
   uint32_t palette[16];
   MapPalette(surface->format, 0, palette);
   const int bytes_per_pixel = surface->format->BytesPerPixel;
   const int strip_top = layout.top + layout.height;
+  int first = -1, last = -1;
   for (int y = 0; y < layout.strip_height; ++y) {
     const int strip_row = PageIndexUnder(y, StripRowsHeight(), layout.strip_height);
+    if (!all && !strip_row_changed[strip_row]) continue;
     uint8_t* out = static_cast<uint8_t*>(surface->pixels) + (strip_top + y) * surface->pitch +
                    layout.left * bytes_per_pixel;
     DrawRow(shown_strip.pixel[strip_row], palette, out, bytes_per_pixel);
+    if (first < 0) first = y;
+    last = y;
   }
-  return SDL_Rect{layout.left, strip_top, layout.width, layout.strip_height};
+  return SDL_Rect{layout.left, strip_top + first, layout.width, first < 0 ? 0 : last - first + 1};
+}
+
+// Widens the pending band to hold band too.
+void AddPendingBand(const SDL_Rect& band) {
+  if (band.h == 0) return;
+  if (!strip_pending) {
+    strip_band = band;
+  } else {
+    const int bottom = SDL_max(strip_band.y + strip_band.h, band.y + band.h);
+    strip_band.y = SDL_min(strip_band.y, band.y);
+    strip_band.h = bottom - strip_band.y;
+  }
+  strip_pending = true;
 }
 
 void Draw(SDL_Window* window, const Page& page, int background_colour, bool all) {
@@ -150,20 +173,22 @@ void Draw(SDL_Window* window, const Page& page, int background_colour, bool all)
   if (surface == nullptr || surface->format->BytesPerPixel < 2) return;
   const bool resized = surface->w != layout.surface_width || surface->h != layout.surface_height;
   all = all || resized || background_colour != shown_background;
-  if (!NoteChangedRows(page, all)) return;
+  if (!NoteChangedRows(page, all) && !strip_pending) return;
   shown_background = background_colour;
   if (resized) PlacePicture(surface->w, surface->h);
   uint32_t palette[16];
   MapPalette(surface->format, background_colour, palette);
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
   if (all) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
-  static SDL_Rect bands[kScreenHeight];
-  const int count = DrawChangedRows(surface, palette, bands);
-  if (all && layout.strip_height > 0) DrawStrip(surface);
+  static SDL_Rect bands[kScreenHeight + 1];
+  int count = DrawChangedRows(surface, palette, bands);
+  if (all && layout.strip_height > 0) DrawStrip(surface, true);
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  if (!all && strip_pending) bands[count++] = strip_band;
+  strip_pending = false;
   if (all) {
     SDL_UpdateWindowSurface(window);
-  } else {
+  } else if (count > 0) {
     SDL_UpdateWindowSurfaceRects(window, bands, count);
   }
 }
@@ -180,6 +205,7 @@ void SurfaceRedraw(SDL_Window* window) {
 
 void SurfaceUseStrip(int rows) {
   strip_rows = rows;
+  strip_pending = false;
   std::memset(shown_strip.pixel, 0, sizeof shown_strip.pixel);
 }
 
@@ -187,19 +213,32 @@ int SurfaceSmallestHeight() {
   return strip_rows > 0 ? kPictureHeight + StripRowsHeight() : kPictureHeight;
 }
 
-// Before the first picture, or at a new size, the strip waits to be drawn
-// with the whole picture.
+// Only the strip's rows that changed are drawn; they reach the display
+// with the next picture (one update for both) or SurfaceSendStrip.  Before
+// the first picture, or at a new size, the strip waits to be drawn with the
+// whole picture.
 void SurfaceShowStrip(SDL_Window* window, const StripPixels& strip) {
-  shown_strip = strip;
+  bool any = false;
+  for (int y = 0; y < kStripHeight; ++y) {
+    strip_row_changed[y] = std::memcmp(strip.pixel[y], shown_strip.pixel[y], kStripWidth) != 0;
+    if (strip_row_changed[y]) std::memcpy(shown_strip.pixel[y], strip.pixel[y], kStripWidth);
+    any = any || strip_row_changed[y];
+  }
   SDL_Surface* surface = SDL_GetWindowSurface(window);
-  if (surface == nullptr || surface->format->BytesPerPixel < 2 || layout.strip_height == 0) return;
+  if (!any || surface == nullptr || surface->format->BytesPerPixel < 2 || layout.strip_height == 0)
+    return;
   if (shown_background < 0 || surface->w != layout.surface_width ||
       surface->h != layout.surface_height)
     return;
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
-  SDL_Rect band = DrawStrip(surface);
+  AddPendingBand(DrawStrip(surface, false));
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-  SDL_UpdateWindowSurfaceRects(window, &band, 1);
+}
+
+void SurfaceSendStrip(SDL_Window* window) {
+  if (!strip_pending) return;
+  strip_pending = false;
+  SDL_UpdateWindowSurfaceRects(window, &strip_band, 1);
 }
 
 void SurfaceForget() {

@@ -22,5 +22,8 @@ struct StripPixels;
 // of both.
 void SurfaceUseStrip(int rows);
 int SurfaceSmallestHeight();
-// Shows the strip (drawn with the next whole picture when none is up).
+// Draws the strip's changed rows; they are sent to the display with the
+// next picture, or by SurfaceSendStrip (drawn with the next whole picture
+// when none is up).
 void SurfaceShowStrip(SDL_Window* window, const StripPixels& strip);
+void SurfaceSendStrip(SDL_Window* window);

@@ -19,8 +19,7 @@ constexpr int kNameSize = 128;
 struct Pad {
   int32_t slot = -1;  // -1: this entry is free
   DeviceMapping mapping;
-  bool read[kControlCount] = {};  // the control has been read once
-  uint64_t last[kControlCount] = {};
+  DeviceAxisMemory memory[kControlCount];
   char name[kNameSize] = {};
 };
 
@@ -64,11 +63,7 @@ void ReadControls(Pad& pad, const GamepadReading& reading, int32_t frame) {
     const ControlMapping& mapping = pad.mapping.control[slot];
     int32_t raw = 0;
     if (!ReadGamepadAxis(reading, mapping.source, raw)) continue;
-    const F64 value = MapAxis(mapping, control, raw);
-    if (pad.read[slot] && pad.last[slot] == value.ToBits()) continue;
-    pad.read[slot] = true;
-    pad.last[slot] = value.ToBits();
-    MoveControl(control, value, frame);
+    MoveControlFromDevice(mapping, control, raw, pad.memory[slot], frame);
   }
 }
 

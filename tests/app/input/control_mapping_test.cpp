@@ -90,7 +90,32 @@ TEST(MapAxis, DefaultsFollowTheSticksOfTransmitterAndGamepad) {
   EXPECT_EQ(D(MapAxis(gamepad.control[0], Control::kAileron, -32768)), 1.0);
   EXPECT_EQ(D(MapAxis(gamepad.control[0], Control::kAileron, 3000)), 0.0);  // resting noise
   EXPECT_EQ(D(MapAxis(gamepad.control[1], Control::kElevator, -32768)), 1.0);
-  EXPECT_EQ(D(MapAxis(gamepad.control[2], Control::kThrottle, 0)), 0.0);
+  EXPECT_EQ(gamepad.control[2].hold.ToBits(), Of(0.5).ToBits());  // the left stick holds it
+}
+
+// A held throttle moves by deflection * hold / fps a frame, stays within
+// 0 .. 1, and stays put at rest.  The values are the bits both programs
+// must give: the tests run for each number backend.
+TEST(HeldThrottle, MovesWhileOffCentreAndStaysWhenLetGo) {
+  const ControlMapping pad = DefaultControllerMapping().control[2];  // lefty, invert, 0.1
+  const struct {
+    const char* what;
+    int32_t raw;
+    double current;
+    double fps;
+    uint64_t expected;
+  } cases[] = {
+      {"full forward from closed", -32768, 0.0, 30, 0x3f91111111111111ull},  // 1/60
+      {"full forward, again", -32768, 0x1.1111111111111p-6, 30, 0x3fa1111111111111ull},
+      {"full back at 60 fps", 32767, 0.25, 60, 0x3fceeeeeeeeeeeefull},
+      {"at rest", 0, 0.375, 30, 0x3fd8000000000000ull},
+      {"resting noise in the dead zone", 3000, 0.375, 30, 0x3fd8000000000000ull},
+      {"opened past full", -32768, 0.99, 30, 0x3ff0000000000000ull},
+      {"closed past closed", 32767, 0.01, 30, 0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(HeldThrottle(pad, c.raw, Of(c.current), Of(c.fps)).ToBits(), c.expected) << c.what;
+  }
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ TEST(ControlsFile, MalformedLinesAreReportedWithFileAndLine) {
        "rightx, righty, lefttrigger, righttrigger"},
       {"aileron axis 0\nelevator axis 1\naileron axis 2\n", "pad.map:3: 'aileron' is mapped twice"},
       {"aileron axis 0 reverse\n",
-       "pad.map:1: unknown word 'reverse': use invert, deadzone D, expo E or rate R"},
+       "pad.map:1: unknown word 'reverse': use invert, deadzone D, expo E, rate R or hold H"},
       {"aileron axis 0 invert invert\n", "pad.map:1: 'invert' given twice"},
       {"aileron axis 0 expo 0.1 expo 0.2\n", "pad.map:1: 'expo' given twice"},
       {"aileron axis 0 deadzone\n", "pad.map:1: 'deadzone' needs a number from 0 to below 1"},
@@ -56,6 +56,17 @@ TEST(ControlsFile, MalformedLinesAreReportedWithFileAndLine) {
        "pad.map:1: 'rate' needs a number above 0, at most 2, not '2.5'"},
       {"throttle axis 2 rate 1.5\n",
        "pad.map:1: 'rate' needs a number above 0, at most 1, not '1.5'"},
+      {"aileron axis leftx hold 0.5\n", "pad.map:1: 'hold' is for the throttle only"},
+      {"throttle axis lefty hold\n", "pad.map:1: 'hold' needs a number above 0, at most 10"},
+      {"throttle axis lefty hold 0\n",
+       "pad.map:1: 'hold' needs a number above 0, at most 10, not '0'"},
+      {"throttle axis lefty hold 10.5\n",
+       "pad.map:1: 'hold' needs a number above 0, at most 10, not '10.5'"},
+      {"throttle axis lefty hold 1e309\n",
+       "pad.map:1: 'hold' needs a number above 0, at most 10, not '1e309'"},
+      {"throttle axis lefty hold 0.5 hold 1\n", "pad.map:1: 'hold' given twice"},
+      {"throttle axis lefty hold 0.5 rate 0.5\n",
+       "pad.map:1: 'rate' and 'hold' do not go together: give one"},
   };
   for (const auto& c : cases) EXPECT_EQ(Parse(c.text), c.error) << c.text;
 }
@@ -94,12 +105,33 @@ TEST(ControlsFile, AByteOrderMarkIsSkippedAtTheStartOnly) {
 }
 
 TEST(ControlsFile, AFormattedMappingReadsBackTheSame) {
+  const struct {
+    Control control;
+    const char* text;
+  } cases[] = {
+      {Control::kElevator, "elevator axis righty invert deadzone 0.1 expo 0.35 rate 1.25\n"},
+      {Control::kThrottle, "throttle axis lefty invert deadzone 0.1 hold 0.5\n"},
+      {Control::kThrottle, "throttle axis righttrigger\n"},
+  };
+  for (const auto& c : cases) {
+    DeviceMapping mapping;
+    ASSERT_EQ(Parse(c.text, mapping), "ok");
+    char line[160];
+    FormatMapping(c.control, mapping.control[static_cast<int>(c.control)], line, sizeof line);
+    EXPECT_EQ(std::string(line) + "\n", c.text);
+  }
+}
+
+// The default game controller's throttle, written out, is a mapping line.
+TEST(ControlsFile, TheGamepadsHeldThrottleIsAMappingLine) {
   DeviceMapping mapping;
-  const std::string text = "elevator axis righty invert deadzone 0.1 expo 0.35 rate 1.25\n";
-  ASSERT_EQ(Parse(text, mapping), "ok");
-  char line[160];
-  FormatMapping(Control::kElevator, mapping.control[1], line, sizeof line);
-  EXPECT_EQ(std::string(line) + "\n", text);
+  ASSERT_EQ(Parse("throttle axis lefty invert deadzone 0.1 hold 0.5\n", mapping), "ok");
+  const ControlMapping& made = DefaultControllerMapping().control[2];
+  const ControlMapping& read = mapping.control[2];
+  EXPECT_EQ(read.source.index, made.source.index);
+  EXPECT_EQ(read.invert, made.invert);
+  EXPECT_EQ(read.dead_zone.ToBits(), made.dead_zone.ToBits());
+  EXPECT_EQ(read.hold.ToBits(), made.hold.ToBits());
 }
 
 }  // namespace

@@ -28,7 +28,7 @@
 namespace {
 
 constexpr int kTransmitterAxes = 4;
-constexpr int kLeftTrigger = 4;
+constexpr int kLeftY = 1;
 constexpr int kRightX = 2;
 constexpr int kRightY = 3;
 constexpr int kRightTrigger = 5;
@@ -172,17 +172,24 @@ TEST_F(DeviceFlight, TheMappingFileChoosesAxesInversionDeadZoneExpoAndRate) {
   EXPECT_EQ(ControlsOf(trace[1]), Controls("-0x1.4p-2", "0x1p-1", "0x1.8p-1"));
 }
 
-TEST_F(DeviceFlight, AGamepadFliesWithTheRightStickAndTrigger) {
+// The left stick pushed forward opens the throttle by half of it a second
+// (at 30 frames a second, 1/60 a frame) and leaves it when let go.
+TEST_F(DeviceFlight, AGamepadFliesWithTheRightStickAndHoldsTheThrottleOnTheLeft) {
   StartDevices();
   SDL_Joystick* gamepad = Attach(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6);
   SDL_JoystickSetVirtualAxis(gamepad, kRightX, 2000);         // resting noise
   SDL_JoystickSetVirtualAxis(gamepad, kRightY, -32768);       // pushed forward
-  SDL_JoystickSetVirtualAxis(gamepad, kRightTrigger, 32767);  // pulled
-  SDL_JoystickSetVirtualAxis(gamepad, kLeftTrigger, 32767);   // not mapped
+  SDL_JoystickSetVirtualAxis(gamepad, kLeftY, -32768);        // pushed forward
+  SDL_JoystickSetVirtualAxis(gamepad, kRightTrigger, 32767);  // not mapped
+  Frame();
+  Frame();
+  SDL_JoystickSetVirtualAxis(gamepad, kLeftY, 0);  // let go
   Frame();
   const std::vector<std::string> trace = TraceLines();
-  ASSERT_EQ(trace.size(), 1u);
-  EXPECT_EQ(ControlsOf(trace[0]), Controls("0x0p+0", "0x1p+0", "0x1p+0"));
+  ASSERT_EQ(trace.size(), 3u);
+  EXPECT_EQ(ControlsOf(trace[0]), Controls("0x0p+0", "0x1p+0", "0x1.1111111111111p-6"));
+  EXPECT_EQ(ControlsOf(trace[1]), Controls("0x0p+0", "0x1p+0", "0x1.1111111111111p-5"));
+  EXPECT_EQ(ControlsOf(trace[2]), Controls("0x0p+0", "0x1p+0", "0x1.1111111111111p-5"));
 }
 
 // A device moves a control only when its value changes, so the keyboard
@@ -302,7 +309,7 @@ TEST(ListControllers, ShowsEachDeviceItsAxesAndItsMapping) {
         ": Virtual Controller (game controller)\n",
         "  controller axes: leftx=0 lefty=0 rightx=0 righty=0 lefttrigger=0 righttrigger=0\n",
         "    aileron axis rightx invert deadzone 0.1\n    elevator axis righty invert "
-        "deadzone 0.1\n    throttle axis righttrigger\n"}) {
+        "deadzone 0.1\n    throttle axis lefty invert deadzone 0.1 hold 0.5\n"}) {
     EXPECT_NE(listing.find(line), std::string::npos) << line << "\nin:\n" << listing;
   }
 }

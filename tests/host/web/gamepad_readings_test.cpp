@@ -25,14 +25,18 @@ TEST(GamepadReadings, DefaultMappingsGiveFullControlAtFullTravel) {
   GamepadReading pad;
   pad.standard = true;
   pad.axis_count = 4;
-  pad.axes[2] = -1.0;     // right stick full left
-  pad.triggers[1] = 1.0;  // right trigger pressed
+  pad.axes[1] = -1.0;  // left stick full forward
+  pad.axes[2] = -1.0;  // right stick full left
   const DeviceMapping mapping = DefaultGamepadMapping(pad);
   int32_t raw = 0;
   ASSERT_TRUE(ReadGamepadAxis(pad, mapping.control[0].source, raw));
   EXPECT_EQ(MapAxis(mapping.control[0], Control::kAileron, raw).ToBits(), F64FromInt(1).ToBits());
+  // The left stick holds the throttle: full forward opens it half of it a
+  // second, from nearly full to full.
   ASSERT_TRUE(ReadGamepadAxis(pad, mapping.control[2].source, raw));
-  EXPECT_EQ(MapAxis(mapping.control[2], Control::kThrottle, raw).ToBits(), F64FromInt(1).ToBits());
+  const F64 nearly_full = F64FromInt(99) / F64FromInt(100);
+  EXPECT_EQ(HeldThrottle(mapping.control[2], raw, nearly_full, F64FromInt(30)).ToBits(),
+            F64FromInt(1).ToBits());
 }
 
 TEST(GamepadReadings, MissingAxesMoveNothing) {

@@ -179,25 +179,58 @@ test('the status line shows beside the picture, F2 turns auto-zoom on, and both 
   await context.close();
 });
 
-// A gamepad of the standard layout whose values the test sets.
+// A gamepad of the standard layout whose values the test sets; the
+// browser shows it once window.testPadShown is set, as a browser shows a
+// pad only after a button on it was pressed.
 function installGamepad() {
   const buttons = Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 }));
   window.testPad = { index: 0, id: 'Test pad', connected: true, mapping: 'standard', axes: [0, 0, 0, 0], buttons };
-  navigator.getGamepads = () => [window.testPad];
+  window.testPadShown = false;
+  navigator.getGamepads = () => (window.testPadShown ? [window.testPad] : []);
 }
 
-test('a gamepad moves the controls and its moves are recorded', async () => {
+// Whether the element at the middle of the canvas is the canvas.
+const canvasInSight = (page) =>
+  page.evaluate(() => {
+    const box = document.getElementById('screen').getBoundingClientRect();
+    return document.elementFromPoint(box.x + box.width / 2, box.y + box.height / 2)?.id === 'screen';
+  });
+
+test('a gamepad alone, shown mid-flight: the intro, a held throttle, the picture in sight', async () => {
   const { page, problems, context } = await startFlying({ beforeLoad: installGamepad });
-  await press(page, 'x');
-  await page.evaluate(() => {
-    window.testPad.buttons[7].value = 1; // right trigger: full throttle
-    window.testPad.axes[2] = -1; // right stick full left
+  const setPad = (change) => page.evaluate(change);
+  await setPad(() => {
+    window.testPadShown = true;
+    window.testPad.buttons[0].pressed = true; // A: passes the intro
   });
   await waitForPictures(page, (await pictures(page)) + 5);
+  await setPad(() => {
+    window.testPad.buttons[0].pressed = false;
+    window.testPad.axes[1] = -1; // left stick forward: opens the throttle
+    window.testPad.axes[2] = -1; // right stick full left
+  });
+  await waitForPictures(page, (await pictures(page)) + 20);
+  await setPad(() => {
+    window.testPad.axes[1] = 0; // let go: the throttle stays
+    window.testPad.axes[2] = 0;
+  });
+  await waitForPictures(page, (await pictures(page)) + 10);
+  assert.equal(await canvasInSight(page), true, 'something covers the picture');
+  assert.equal(await page.isVisible('#terminal'), false);
+  assert.match(await page.textContent('#notice'), /input device connected: Test pad/);
   await endFlight(page);
   const recording = await downloaded(page, '#download-recording');
-  assert.match(recording, /^\d+:throttle 0x1p\+0$/m);
+  const trace = await downloaded(page, '#download-trace');
+  assert.match(recording, /^\d+ y$/m);
   assert.match(recording, /^\d+:aileron 0x1p\+0$/m);
+  const lines = trace.trim().split('\n').map((line) => JSON.parse(line));
+  const last = lines.at(-1).fEnginePower;
+  assert.notEqual(last, '0x0p+0', 'the throttle did not open');
+  assert.equal(lines.at(-8).fEnginePower, last, 'the throttle did not stay');
+  for (const program of ['wingsim87', 'wingsim']) {
+    const desktop = runNative(program, { airplane: builtIn, airplaneName: 'default.air', input: recording });
+    assert.ok(desktop.trace === trace, `${program}: the desktop replay differs`);
+  }
   assert.match(await page.textContent('#output'), /input device connected: Test pad/);
   assert.deepEqual(problems, []);
   await context.close();

@@ -1,7 +1,8 @@
 // The page on a phone: flown by touch alone, through the page's own event
 // handlers (touches sent as the browser's DevTools protocol sends a
 // screen's), in both orientations; the flight's recording gives the same
-// trace on the desktop programs.
+// trace on the desktop programs.  Full screen's shape on any screen, and
+// the keys reaching the flight whatever was clicked.
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { after, before, test } from 'node:test';
@@ -106,3 +107,58 @@ for (const viewport of [
     await context.close();
   });
 }
+
+// Full screen letterboxes the picture: 4:3 on a wide screen and on a
+// phone's tall one.
+test('full screen keeps the picture 4:3 on any screen shape', async () => {
+  for (const viewport of [
+    { width: 1920, height: 1080 },
+    { width: 390, height: 844 },
+  ]) {
+    const { page, problems, context } = await openPage(browser, server.url, { contextOptions: { viewport } });
+    await page.waitForFunction(() => wingsim.screen.pictureCount() >= 1);
+    await page.click('#fullscreen');
+    await page.waitForFunction(() => document.fullscreenElement !== null);
+    await page.waitForTimeout(100);
+    const box = await page.locator('#screen').boundingBox();
+    const size = await page.evaluate(() => [window.innerWidth, window.innerHeight]);
+    assert.ok(Math.abs(box.height - (box.width * 3) / 4) <= 1, `${box.width} x ${box.height} on ${size}`);
+    assert.ok(box.width <= size[0] + 0.5 && box.height <= size[1] + 0.5, 'the picture leaves the screen');
+    assert.ok(box.width >= size[0] - 1 || box.height >= size[1] - 1, 'the picture does not fill the screen');
+    assert.deepEqual(problems, []);
+    await context.close();
+  }
+});
+
+// After any page control the next key reaches the flight, and Space or
+// Enter on a focused button is the flight's key, not a press of it.
+test('keys reach the flight after each button and picker', async () => {
+  const { page, problems, context } = await openPage(browser, server.url);
+  await page.waitForFunction(() => wingsim.screen.pictureCount() >= 1);
+  await page.keyboard.press('x'); // passes the intro
+  const kControls = ['#touch-toggle', '#touch-toggle', '#download-trace', '#mapping summary', '#airplane-file'];
+  for (const selector of kControls) {
+    if (selector === '#airplane-file') {
+      const [chooser] = await Promise.all([page.waitForEvent('filechooser'), page.click('label.file:has(#airplane-file)')]);
+      await chooser.setFiles([]);
+      await page.evaluate(() => document.getElementById('airplane-file').dispatchEvent(new Event('cancel')));
+    } else {
+      await page.click(selector);
+    }
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'screen', `focus after ${selector}`);
+  }
+  await page.focus('#download-recording');
+  await page.keyboard.press('Space');
+  await page.keyboard.press('Enter');
+  await page.keyboard.press('q');
+  await page.waitForFunction(() => document.getElementById('status').textContent === 'The flight has ended.');
+  const [download] = await Promise.all([page.waitForEvent('download'), page.click('#download-trace')]);
+  const keys = readFileSync(await download.path(), 'utf8')
+    .trim()
+    .split('\n')
+    .map((line) => JSON.parse(line).key)
+    .filter((key) => key !== null);
+  assert.deepEqual(keys, [' ', '\r', 'q'].map((key) => key.charCodeAt(0)));
+  assert.deepEqual(problems, []);
+  await context.close();
+});

@@ -5,6 +5,7 @@
 // the picture, which stays in sight.
 import { flightCommand } from './flight_files.js';
 import { live } from './hosts.js';
+import { lessonSettings, onLessonOutput } from './lesson_choice.js';
 import { showNotice, showStatus } from './notices.js';
 import { start } from './programs.js';
 import * as screen from './screen.js';
@@ -138,13 +139,23 @@ function clearScreen() {
 async function launch() {
   await stopFlight();
   const airplane = await settings.airplane;
-  const { args, folders, files, cwd } = flightCommand({ airplane, replay: settings.replay, mapping: settings.mapping() });
+  const lesson = await lessonSettings();
+  const { args, folders, files, cwd, env } = flightCommand({
+    airplane,
+    replay: settings.replay,
+    mapping: settings.mapping(),
+    lesson,
+  });
   const replaying = settings.replay;
   settings.replay = null;
   const host = live(ui, { extraPads: settings.extraPads });
   clearScreen();
   const program = settings.program();
-  const process = await start({ program, args, folders, files, cwd, host, onStdout: showText, onStderr: showText });
+  const onStdout = (text) => {
+    showText(text);
+    onLessonOutput(text, settings.onStatus);
+  };
+  const process = await start({ program, args, folders, files, cwd, env, host, onStdout, onStderr: showText });
   flight = { process, host };
   lastProcess = process;
   settings.onStatus(replaying ? `Replaying ${replaying.name}.` : `Flying ${program}.`);

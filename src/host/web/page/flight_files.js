@@ -4,6 +4,7 @@
 // trace, the mapping typed in) live in a folder of their own, so no name a
 // user's file has can collide with them.
 import { programFileName } from './file_names.js';
+import { kLessonFolder } from './lessons.js';
 
 export const kFlightFolder = '/flight';
 export const kPageFolder = '/page';
@@ -12,11 +13,20 @@ export const kTraceFile = `${kPageFolder}/trace.jsonl`;
 export const kMappingFile = `${kPageFolder}/mapping.txt`;
 
 // airplane, replay: {name, bytes} of a user's file, or null; mapping: the
-// mapping's text or bytes, null or blank for the default mappings.
-// Returns {args, folders, files (path -> contents), cwd}.
-export function flightCommand({ airplane = null, replay = null, mapping = null }) {
+// mapping's text or bytes, null or blank for the default mappings; lesson:
+// {number, files (path -> bytes in the lesson folder)}, or null (a lesson
+// takes the place of a replay).  Returns {args, folders, files (path ->
+// contents), cwd, env}.
+export function flightCommand({ airplane = null, replay = null, mapping = null, lesson = null }) {
   const args = ['--record', kRecordFile, '--trace', kTraceFile];
   const files = {};
+  const env = {};
+  if (lesson !== null) {
+    Object.assign(files, lesson.files);
+    env.WINGSIM_LESSON_DIR = kLessonFolder;
+    args.push('--lesson', String(lesson.number));
+    replay = null;
+  }
   if (mapping !== null && !isBlank(mapping)) {
     files[kMappingFile] = mapping;
     args.push('--controls', kMappingFile);
@@ -33,7 +43,7 @@ export function flightCommand({ airplane = null, replay = null, mapping = null }
     files[`${kFlightFolder}/${airplaneName}`] = airplane.bytes;
     args.push(airplaneName);
   }
-  return { args, folders: [kPageFolder, kFlightFolder], files, cwd: kFlightFolder };
+  return { args, folders: [kPageFolder, kFlightFolder], files, cwd: kFlightFolder, env };
 }
 
 function isBlank(mapping) {

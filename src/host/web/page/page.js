@@ -5,6 +5,8 @@ import { install } from './automation.js';
 import { programFileName } from './file_names.js';
 import { kRecordFile, kTraceFile } from './flight_files.js';
 import * as flight from './flight.js';
+import { buttonPresses } from './gamepad_buttons.js';
+import { chooseLesson } from './lesson_choice.js';
 import { listen } from './keyboard.js';
 import { startLoading } from './loading.js';
 import { load, readBytes } from './programs.js';
@@ -105,6 +107,19 @@ function pressKey(key) {
   onKey({ key, code: '', keypad: false, numLock: false, alt: false, ctrl: false, meta: false, repeat: false });
 }
 
+// The gamepads' buttons, looked at every animation frame.  'y' answers the
+// question, where there is one; in the flight it is a key like any other
+// (it passes the intro).
+function watchGamepadButtons() {
+  const held = new Set();
+  const look = () => {
+    const pads = navigator.getGamepads ? navigator.getGamepads() : [];
+    for (const key of buttonPresses(pads, held)) pressKey(key);
+    requestAnimationFrame(look);
+  };
+  requestAnimationFrame(look);
+}
+
 function listenForDrops() {
   const hint = byId('drop-hint');
   document.addEventListener('dragover', (event) => {
@@ -127,7 +142,7 @@ function keepFocusOnFlight() {
     if (!flight.asking()) byId('screen').focus({ preventScroll: true });
   };
   document.addEventListener('click', (event) => {
-    if (event.target.closest('button, label.file, input[type="radio"]')) back();
+    if (event.target.closest('button, label.file, summary, input[type="radio"]')) back();
   });
   for (const input of document.querySelectorAll('input[type="file"]')) {
     input.addEventListener('change', back);
@@ -159,6 +174,7 @@ function wireControls() {
   byId('download-trace').addEventListener('click', () => downloadOutput(kTraceFile, 'wingsim-trace.jsonl'));
   for (const choice of document.querySelectorAll('input[name="program"]'))
     choice.addEventListener('change', flight.startFlight);
+  chooseLesson(byId('lesson'), flight.startFlight);
   // A tap on the picture types a key, for where the program waits for any.
   byId('screen').addEventListener('pointerup', (event) => {
     if (event.pointerType === 'touch') pressKey(' ');
@@ -168,6 +184,7 @@ function wireControls() {
   listen({ key: onKey, fullScreen: toggleFullScreen, flying: flight.flying });
   listenForDrops();
   keepFocusOnFlight();
+  watchGamepadButtons();
 }
 
 Object.assign(flight.settings, {
@@ -186,6 +203,11 @@ setTouchShown(touchByDefault());
 wireControls();
 const loading = startLoading();
 screen.onFirstPicture(loading.hide);
+// Offline and installable: the service worker keeps the site, fetched
+// after the first picture so it never delays it.
+screen.onFirstPicture(() => {
+  if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js').catch(() => {});
+});
 const ready = load(program(), loading.progress);
 install(ready.then(() => undefined));
 // ?noflight: a page for scripts only, with no flight of its own.

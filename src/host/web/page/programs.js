@@ -103,7 +103,8 @@ function writeFiles(fs, folders, files, cwd) {
 // host's C++ side calls (see web_bridge.h).  process.done resolves to the
 // finished run: status, stdout, stderr; process.finalPicture is the
 // picture shown at the end.
-export async function start({ program, args, folders = [], files = {}, cwd = null, host, onStdout, onStderr }) {
+// env: variables the program's getenv sees.
+export async function start({ program, args, folders = [], files = {}, cwd = null, env = {}, host, onStdout, onStderr }) {
   const { factory, module } = await load(program);
   const stdout = byteSink(onStdout);
   const stderr = byteSink(onStderr);
@@ -122,6 +123,7 @@ export async function start({ program, args, folders = [], files = {}, cwd = nul
         growFilesByDoubling(made.MEMFS);
         made.FS.init(() => null, stdout.put, stderr.put);
         writeFiles(made.FS, folders, files, cwd);
+        Object.assign(made.ENV, env);
       },
     ],
     onFinalPicture(pixels, background, palette) {
