@@ -218,3 +218,5 @@ int LessonStatusText(char* out, size_t size) {
   }
   return length < 0 ? 0 : length >= static_cast<int>(size) ? static_cast<int>(size) - 1 : length;
 }
+
+const FrameOutput kLessonOutput = {nullptr, LessonAfterFrame, nullptr};

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "app/shared/frame_output.h"
 #include "app/shared/options.h"
 
 // The key that skips the instructor's flight to the handover: Enter.
@@ -36,3 +37,6 @@ void LessonRunReset();
 // The lesson's line for the status line: goal, who flies, progress or the
 // verdict.  Returns the length written (0 without a lesson).
 int LessonStatusText(char* out, size_t size);
+
+// The lesson's judging of each frame among the run's per-frame outputs.
+extern const FrameOutput kLessonOutput;

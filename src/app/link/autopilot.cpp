@@ -259,3 +259,5 @@ int AutopilotFinish(int status) {
   stop_requested = false;
   return link_status != 0 ? link_status : status;
 }
+
+const FrameOutput kAutopilotLines = {nullptr, AutopilotAfterFrame, nullptr};

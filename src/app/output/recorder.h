@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "app/output/recording_header.h"
+#include "app/shared/frame_output.h"
 
 bool RecorderOpen(const char* path);
 // The header naming the program and the airplane, before the first key.
@@ -27,3 +28,6 @@ bool RecorderClose(int32_t end_frame = -1);
 // backslash as they are, everything else escaped.  Returns the length (1,
 // 2 or 4); out needs 5 bytes.
 int FormatScriptKey(uint8_t key, char* out);
+
+// The recording (--record) among the run's per-frame outputs.
+extern const FrameOutput kRecordingOutput;

@@ -294,3 +294,15 @@ void TraceWriteFrame(int32_t frame, int key) {
 }
 
 bool TraceClose() { return OutputFileClose(out); }
+
+namespace {
+
+bool OpenTrace(const Options& options) {
+  return options.trace_file == nullptr || TraceOpen(options.trace_file);
+}
+
+bool CloseTrace(bool) { return TraceClose(); }
+
+}  // namespace
+
+const FrameOutput kTraceOutput = {OpenTrace, TraceWriteFrame, CloseTrace};
