@@ -1,8 +1,8 @@
 // The yardstick of a start-up: a C++ program that does nothing but print a
 // line, linked with the libraries a headless run needs (the C++ library,
-// zlib, giflib), each used once so that the linker keeps it.
+// libdeflate, giflib), each used once so that the linker keeps it.
 #include <gif_lib.h>
-#include <zlib.h>
+#include <libdeflate.h>
 
 #include <cstdio>
 #include <string>

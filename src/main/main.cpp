@@ -42,10 +42,10 @@ void FindProgramFolder() {
 // The window and device host, or nullptr after saying why it cannot be
 // loaded and what would help.
 const SdlHost* LoadSdlHostOrReport(const char* remedy) {
-  char error[512];
-  const SdlHost* host = LoadSdlHost(program_folder.c_str(), error, sizeof error);
+  Error error;
+  const SdlHost* host = LoadSdlHost(program_folder.c_str(), error);
   if (host == nullptr)
-    ReportError("no display libraries: install libsdl2-2.0-0%s (%s)", remedy, error);
+    ReportError("no display libraries: install libsdl2-2.0-0%s (%s)", remedy, error.text);
   return host;
 }
 
@@ -96,8 +96,8 @@ int main(int argc, char** argv) {
   SetProgramName(WINGSIM_PROGRAM);
   FindProgramFolder();
   Options options;
-  char error[512];
-  switch (ParseOptions(argc, argv, options, error, sizeof error)) {
+  Error error;
+  switch (ParseOptions(argc, argv, options, error)) {
     case ParseOutcome::kHelp:
       PrintUsage(WINGSIM_PROGRAM);
       return FinishStandardOutput(output_closed);
@@ -105,7 +105,7 @@ int main(int argc, char** argv) {
       std::printf("%s %s (%s)\n", WINGSIM_PROGRAM, WINGSIM_VERSION, ProgramKind());
       return FinishStandardOutput(output_closed);
     case ParseOutcome::kError:
-      ReportError("%s", error);
+      ReportError("%s", error.text);
       std::fprintf(stderr, "Try '%s --help'.\n", WINGSIM_PROGRAM);
       return 2;
     case ParseOutcome::kRun:

@@ -21,7 +21,7 @@ const SystemPort kQuietSystem = {NoTerminalKey,  NoKeyWaiting,         ClockAtZe
                                  StatusOfSignal, AnyDirectoryWritable, AnyFileWritable,
                                  NoDirectories,  NoThreadSignals};
 
-bool NoDevices(const DeviceMapping*, char*, size_t) { return true; }
+bool NoDevices(const DeviceMapping*, Error&) { return true; }
 void NoDeviceFrame(int32_t) {}
 void NoDevicesToFinish() {}
 

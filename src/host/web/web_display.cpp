@@ -4,6 +4,7 @@
 #include "app/input/key_queue.h"
 #include "app/output/recorder.h"
 #include "app/output/trace_writer.h"
+#include "app/run/key_router.h"
 #include "app/status/auto_zoom.h"
 #include "app/status/status_line.h"
 #include "host/web/web_bridge.h"
@@ -37,9 +38,11 @@ void ScreenClose() { WebScreenClose(); }
 
 const Presenter kCanvasPresenter = {ScreenOpen, ScreenShow, ScreenClose};
 
+// Through the run layer's router, as the window's keys: the key queue, or
+// a replay's or a lesson's own keys.
 void QueueKey(const WebKeyCodes& key) {
-  if (key.count == 1) KeyQueuePush(key.codes[0]);
-  if (key.count == 2) KeyQueuePushPair(key.codes[0], key.codes[1]);
+  if (key.count == 1) RouteLiveKey(key.codes[0]);
+  if (key.count == 2) RouteLiveKeyPair(key.codes[0], key.codes[1]);
 }
 
 // A held key repeats faster than the frames read keys: as in the desktop
