@@ -1,6 +1,8 @@
 // wingsim [OPTIONS] [AIRPLANE_FILE]: the desktop program.  It picks the
 // hosts (the window or headless, the POSIX system, SDL's devices), runs the
 // simulation in the run layer, and turns how it ended into the exit status.
+// The window and the devices are a module loaded only when the run uses
+// them: a headless run loads no display library.
 #include <unistd.h>
 
 #include <cerrno>
@@ -18,30 +20,55 @@
 #include "host/posix/autopilot_process.h"
 #include "host/posix/posix_system.h"
 #include "host/posix/standard_streams.h"
-#include "host/sdl2/joysticks.h"
-#include "host/sdl2/window.h"
-#include "host/sdl2/window_display.h"
+#include "host/sdl2/sdl_host.h"
+#include "main/sdl_host_loader.h"
 #include "sim/loop/main_loop.h"
 
 namespace {
 
-// The folder of the running program, for the data installed beside it.
+// The folder of the running program, for the data and the module installed
+// beside it.
+std::string program_folder;
+
 void FindProgramFolder() {
   char path[4096];
   const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
   if (length <= 0) return;
   const std::string program(path, static_cast<size_t>(length));
-  SetProgramFolder(program.substr(0, program.rfind('/')).c_str());
+  program_folder = program.substr(0, program.rfind('/'));
+  SetProgramFolder(program_folder.c_str());
+}
+
+// The window and device host, or nullptr after saying why it cannot be
+// loaded and what would help.
+const SdlHost* LoadSdlHostOrReport(const char* remedy) {
+  char error[512];
+  const SdlHost* host = LoadSdlHost(program_folder.c_str(), error, sizeof error);
+  if (host == nullptr)
+    ReportError("no display libraries: install libsdl2-2.0-0%s (%s)", remedy, error);
+  return host;
+}
+
+// Devices are read in the window, and headless only when asked for.
+bool UsesSdlHost(const Options& options) {
+  return !options.headless || options.controllers || options.controls_file != nullptr;
 }
 
 int Fly(const Options& options) {
   SetSystemPort(&kPosixSystem);
   SetAutopilotPort(&kPosixAutopilotPort);
-  SetDevicePort(&kSdlDevices);
   SetPictureFiles(&kPngGifFiles);
-  // A lesson has a row of its own.
-  WindowUseStatusStrip(options.no_status ? 0 : options.lesson != nullptr ? 3 : 2);
-  int status = RunStart(options, options.headless ? kHeadlessDisplay : kWindowDisplay);
+  const DisplayPort* display = &kHeadlessDisplay;
+  if (UsesSdlHost(options)) {
+    const SdlHost* sdl = LoadSdlHostOrReport(
+        options.headless ? ", or fly without --controllers and --controls" : ", or use --headless");
+    if (sdl == nullptr) return 1;
+    SetDevicePort(sdl->devices);
+    // A lesson has a row of its own.
+    sdl->use_status_strip(options.no_status ? 0 : options.lesson != nullptr ? 3 : 2);
+    if (!options.headless) display = sdl->window;
+  }
+  int status = RunStart(options, *display);
   if (status == 0) status = SimulationExitStatus(RunSimulation(options.airplane_file));
   status = RunFinish(status);
   std::fflush(stdout);
@@ -69,8 +96,8 @@ int main(int argc, char** argv) {
   SetProgramName(WINGSIM_PROGRAM);
   FindProgramFolder();
   Options options;
-  char error[512];
-  switch (ParseOptions(argc, argv, options, error, sizeof error)) {
+  Error error;
+  switch (ParseOptions(argc, argv, options, error)) {
     case ParseOutcome::kHelp:
       PrintUsage(WINGSIM_PROGRAM);
       return FinishStandardOutput(output_closed);
@@ -78,13 +105,16 @@ int main(int argc, char** argv) {
       std::printf("%s %s (%s)\n", WINGSIM_PROGRAM, WINGSIM_VERSION, ProgramKind());
       return FinishStandardOutput(output_closed);
     case ParseOutcome::kError:
-      ReportError("%s", error);
+      ReportError("%s", error.text);
       std::fprintf(stderr, "Try '%s --help'.\n", WINGSIM_PROGRAM);
       return 2;
     case ParseOutcome::kRun:
       break;
   }
-  if (options.list_controllers) return ListControllers(options.controls_file);
+  if (options.list_controllers) {
+    const SdlHost* sdl = LoadSdlHostOrReport("");
+    return sdl != nullptr ? sdl->list_controllers(options.controls_file) : 1;
+  }
   if (options.list_lessons) {
     const int status = ListLessons(true);
     return status != 0 ? status : FinishStandardOutput(output_closed);

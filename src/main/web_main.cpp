@@ -25,8 +25,8 @@ int Fly(const Options& options) {
 
 int Run(int argc, char** argv) {
   Options options;
-  char error[512];
-  switch (ParseOptions(argc, argv, options, error, sizeof error)) {
+  Error error;
+  switch (ParseOptions(argc, argv, options, error)) {
     case ParseOutcome::kHelp:
       PrintUsage(WINGSIM_PROGRAM);
       return 0;
@@ -34,7 +34,7 @@ int Run(int argc, char** argv) {
       std::printf("%s %s (%s)\n", WINGSIM_PROGRAM, WINGSIM_VERSION, ProgramKind());
       return 0;
     case ParseOutcome::kError:
-      ReportError("%s", error);
+      ReportError("%s", error.text);
       std::fprintf(stderr, "Try '%s --help'.\n", WINGSIM_PROGRAM);
       return 2;
     case ParseOutcome::kRun:
@@ -42,6 +42,11 @@ int Run(int argc, char** argv) {
   }
   if (options.list_controllers) {
     ReportError("the page lists its gamepads itself: --list-controllers is not available here");
+    return 1;
+  }
+  if (options.list_lessons) {
+    ReportError(
+        "the page lists its lessons itself (the Lesson menu): --lessons is not available here");
     return 1;
   }
   return Fly(options);

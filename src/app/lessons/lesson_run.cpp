@@ -113,9 +113,9 @@ int LessonRunStart(const Options& options) {
   lesson_run.~LessonRun();
   new (&lesson_run) LessonRun();
   if (options.lesson == nullptr) return 0;
-  char error[1024];
-  if (!LessonLoad(options.lesson, lesson_run.lesson, error, sizeof error)) {
-    ReportError("%s", error);
+  Error error;
+  if (!LessonLoad(options.lesson, lesson_run.lesson, error)) {
+    ReportError("%s", error.text);
     return 2;
   }
   lesson_run.active = true;
@@ -125,11 +125,11 @@ int LessonRunStart(const Options& options) {
   if (!lesson_run.lesson.after_file.empty()) {
     std::string text;
     if (!BuildLessonScript(lesson_run.lesson.after_file.c_str(), lesson_run.lesson.until_frame,
-                           options.input_file, text, lesson_run.handover, error, sizeof error) ||
+                           options.input_file, text, lesson_run.handover, error) ||
         !InputScriptParse(options.input_file != nullptr ? options.input_file
                                                         : lesson_run.lesson.after_file.c_str(),
-                          text.data(), text.size(), error, sizeof error)) {
-      ReportError("%s", error);
+                          text.data(), text.size(), error)) {
+      ReportError("%s", error.text);
       return 2;
     }
     lesson_run.owns_script = true;
@@ -201,20 +201,25 @@ int LessonStatusText(char* out, size_t size) {
   if (!lesson_run.active || size == 0) return 0;
   const LessonRun& r = lesson_run;
   int length = 0;
+  char time[32];
+  FormatTime(r.figures.frames(), r.fps, time, sizeof time);
+  // The handover is announced for the student's first seconds.
+  const bool just_handed_over = r.handover > 0 && r.figures.frames() < 3 * r.fps;
   if (!r.started) {
     length = std::snprintf(out, size, "Lesson %s: the instructor flies - Enter: skip to your turn",
                            r.lesson.name.c_str());
   } else if (r.judge.verdict() == LessonVerdict::kPassed) {
-    length = std::snprintf(out, size, "Lesson %s: PASSED", r.lesson.name.c_str());
+    length = std::snprintf(out, size, "Lesson %s: PASSED at %s", r.lesson.name.c_str(), time);
   } else if (r.judge.verdict() == LessonVerdict::kFailed) {
-    length =
-        std::snprintf(out, size, "Lesson %s: FAILED: %s", r.lesson.name.c_str(), r.judge.text());
+    length = std::snprintf(out, size, "Lesson %s: FAILED: %s at %s", r.lesson.name.c_str(),
+                           r.judge.text(), time);
   } else {
-    char time[32];
-    FormatTime(r.figures.frames(), r.fps, time, sizeof time);
-    length = std::snprintf(out, size, "Lesson %s: %s - step %d/%d - %s", r.lesson.name.c_str(),
-                           r.lesson.goal.c_str(), r.judge.steps_reached() + 1, r.judge.step_count(),
-                           time);
+    length =
+        std::snprintf(out, size, "Lesson %s: %s%s - step %d/%d - %s", r.lesson.name.c_str(),
+                      just_handed_over ? "you have the controls! " : "", r.lesson.title.c_str(),
+                      r.judge.steps_reached() + 1, r.judge.step_count(), time);
   }
   return length < 0 ? 0 : length >= static_cast<int>(size) ? static_cast<int>(size) - 1 : length;
 }
+
+const FrameOutput kLessonOutput = {nullptr, LessonAfterFrame, nullptr};

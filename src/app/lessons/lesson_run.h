@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "app/shared/frame_output.h"
 #include "app/shared/options.h"
 
 // The key that skips the instructor's flight to the handover: Enter.
@@ -33,6 +34,9 @@ void LessonAfterFrame(int32_t frame, int key);
 // At the end of a run that flew: the verdict, if none came yet.
 void LessonFinish();
 void LessonRunReset();
-// The lesson's line for the status line: goal, who flies, progress or the
+// The lesson's line for the status line: its title, who flies, progress or the
 // verdict.  Returns the length written (0 without a lesson).
 int LessonStatusText(char* out, size_t size);
+
+// The lesson's judging of each frame among the run's per-frame outputs.
+extern const FrameOutput kLessonOutput;

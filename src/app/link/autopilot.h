@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "app/shared/frame_output.h"
+
 // Starts the command (see AutopilotPort).  False after reporting why.
 bool AutopilotStart(const char* command);
 bool AutopilotActive();
@@ -31,3 +33,6 @@ bool AutopilotStopRequested();
 // Ends the child; returns the run's exit status: status, or the link's
 // failure status.  Safe to call more than once and without a start.
 int AutopilotFinish(int status);
+
+// The autopilot's trace lines among the run's per-frame outputs.
+extern const FrameOutput kAutopilotLines;

@@ -11,6 +11,7 @@
 #include "app/output/picture_files.h"
 #include "app/shared/error_report.h"
 #include "app/shared/host_port.h"
+#include "app/shared/run_state.h"
 #include "sim/display/device/graphics.h"
 
 namespace {
@@ -101,3 +102,18 @@ void WriteScreenshot(bool graphics_opened) {
 }
 
 bool PicturesWritten() { return all_written; }
+
+namespace {
+
+void CaptureAfterFrame(int32_t frame, int) { CaptureFrame(frame); }
+
+// A run that ended with an error leaves the old screenshot, as it leaves
+// the old GIF.
+bool ClosePictures(bool keep) {
+  WriteScreenshot(run.graphics_opened && keep);
+  return PicturesWritten();
+}
+
+}  // namespace
+
+const FrameOutput kCaptureOutput = {nullptr, CaptureAfterFrame, ClosePictures};

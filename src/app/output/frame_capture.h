@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "app/shared/frame_output.h"
+
 // Checks before the run that the outputs can be written (the screenshot's
 // folder and the capture directory must exist; nothing is created);
 // reports and returns false when not.  The screenshot is written to a new
@@ -16,3 +18,6 @@ void CaptureFrame(int32_t frame);
 void WriteScreenshot(bool graphics_opened);
 // False when some picture could not be written (each was reported).
 bool PicturesWritten();
+
+// The captures and the screenshot (--capture, --screenshot) among the run's per-frame outputs.
+extern const FrameOutput kCaptureOutput;

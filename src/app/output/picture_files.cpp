@@ -27,3 +27,18 @@ void SetPictureFiles(const PictureFiles* files) {
 }
 
 const PictureFiles& Pictures() { return *picture_files; }
+
+namespace {
+
+bool OpenGif(const Options& options) {
+  return options.gif_file == nullptr || Pictures().gif_open(options.gif_file, options.fps);
+}
+
+void WriteGifFrame(int32_t, int) { Pictures().gif_write_frame(); }
+
+// A run that ended with an error leaves the old GIF as it was.
+bool CloseGif(bool keep) { return Pictures().gif_close(keep); }
+
+}  // namespace
+
+const FrameOutput kGifOutput = {OpenGif, WriteGifFrame, CloseGif};

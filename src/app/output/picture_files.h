@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "app/shared/frame_output.h"
 #include "sim/display/device/graphics.h"
 
 struct PictureFiles {
@@ -24,3 +25,6 @@ struct PictureFiles {
 // nullptr: no picture files (every one asked for fails, saying so).
 void SetPictureFiles(const PictureFiles* files);
 const PictureFiles& Pictures();
+
+// The animated GIF (--gif) among the run's per-frame outputs.
+extern const FrameOutput kGifOutput;

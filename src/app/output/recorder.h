@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "app/output/recording_header.h"
+#include "app/shared/frame_output.h"
 
 bool RecorderOpen(const char* path);
 // The header naming the program and the airplane, before the first key.
@@ -18,6 +19,9 @@ void RecorderControl(int32_t frame, const char* control, uint64_t bits);
 // call of its own; the stream writes when its buffer is full and at the
 // end, whatever ends the run).
 void RecorderEndFrame();
+// The frames ended so far, handed to the system (a page offers them
+// while the flight goes on).
+void RecorderFlush();
 // Writes what is left and "END_FRAME:end", unless end_frame is -1; what a
 // frame after end_frame read (one the run did not finish) is dropped.
 // Closes; false (reported) on a write error.
@@ -27,3 +31,6 @@ bool RecorderClose(int32_t end_frame = -1);
 // backslash as they are, everything else escaped.  Returns the length (1,
 // 2 or 4); out needs 5 bytes.
 int FormatScriptKey(uint8_t key, char* out);
+
+// The recording (--record) among the run's per-frame outputs.
+extern const FrameOutput kRecordingOutput;

@@ -293,4 +293,18 @@ void TraceWriteFrame(int32_t frame, int key) {
   OutputFileCommit(out, static_cast<size_t>(FormatTraceLine(frame, key, line)));
 }
 
+void TraceFlush() { OutputFileFlush(out); }
+
 bool TraceClose() { return OutputFileClose(out); }
+
+namespace {
+
+bool OpenTrace(const Options& options) {
+  return options.trace_file == nullptr || TraceOpen(options.trace_file);
+}
+
+bool CloseTrace(bool) { return TraceClose(); }
+
+}  // namespace
+
+const FrameOutput kTraceOutput = {OpenTrace, TraceWriteFrame, CloseTrace};

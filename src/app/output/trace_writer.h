@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "app/shared/frame_output.h"
+
 bool TraceOpen(const char* path);
 bool TraceIsOpen();
 // key: the byte the frame's keyboard read took, or -1 when none.
@@ -14,4 +16,9 @@ void TraceWriteFrame(int32_t frame, int key);
 constexpr int kTraceLineMax = 8192;
 int FormatTraceLine(int32_t frame, int key, char* buffer);
 // Flushes and closes; false (reported) on a write error.
+// The lines written so far, handed to the system.
+void TraceFlush();
 bool TraceClose();
+
+// The trace (--trace) among the run's per-frame outputs.
+extern const FrameOutput kTraceOutput;

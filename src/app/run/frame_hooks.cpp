@@ -11,6 +11,7 @@
 #include "app/output/recorder.h"
 #include "app/output/trace_writer.h"
 #include "app/replay/replay.h"
+#include "app/run/frame_outputs.h"
 #include "app/shared/error_report.h"
 #include "app/shared/host_port.h"
 #include "app/shared/run_state.h"
@@ -59,12 +60,7 @@ void BeforeFlightStep(int32_t frame) {
 void AfterFrame(int32_t frame) {
   const bool first_time = frame >= run.frames_recorded;
   if (first_time) {
-    TraceWriteFrame(frame, run.frame_key);
-    AutopilotAfterFrame(frame, run.frame_key);
-    LessonAfterFrame(frame, run.frame_key);
-    RecorderEndFrame();
-    CaptureFrame(frame);
-    Pictures().gif_write_frame();
+    WriteFrameOutputs(frame, run.frame_key);
     run.frames_recorded = frame + 1;
   }
   run.frames_done = frame + 1;

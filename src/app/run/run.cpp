@@ -18,6 +18,7 @@
 #include "app/run/airplane_text_file.h"
 #include "app/run/console_output.h"
 #include "app/run/frame_hooks.h"
+#include "app/run/frame_outputs.h"
 #include "app/run/key_router.h"
 #include "app/shared/error_report.h"
 #include "app/shared/run_state.h"
@@ -35,18 +36,9 @@ namespace {
 
 bool screen_open = false;
 
-// The output files are opened once graphics is on, so a run that ends
-// before (the default airplane declined, no display) leaves them as they
-// were.
-bool OpenOutputs(const Options& options) {
-  if (options.trace_file != nullptr && !TraceOpen(options.trace_file)) return false;
-  if (options.record_file != nullptr && !RecorderOpen(options.record_file)) return false;
-  RecorderWriteHeader(ProgramName(), CurrentAirplane());
-  if (options.status_file != nullptr && !StatusOpen(options.status_file)) return false;
-  return options.gif_file == nullptr || Pictures().gif_open(options.gif_file, options.fps);
-}
-
-// Wraps the chosen presenter: opening graphics opens the output files,
+// Wraps the chosen presenter: opening graphics opens the output files
+// (only then, so a run that ends before, the default airplane declined or
+// no display, leaves them as they were),
 // switches the keyboard over and puts the first frame's scripted keys in
 // the queue, so the intro screen takes the first of them.  When an output
 // cannot be opened, the intro's key never comes: the run ends with 1.
@@ -55,7 +47,7 @@ bool SessionOpen() {
   if (screen != nullptr && !screen->open()) return false;
   screen_open = true;
   const bool first_opening = !run.graphics_opened;
-  if (first_opening && !OpenOutputs(run.options)) run.output_failed = true;
+  if (first_opening && !OpenFrameOutputs(run.options)) run.output_failed = true;
   run.graphics_opened = true;
   run.key_source = run.options.headless ? KeySource::kHeadless : KeySource::kWindow;
   // A lesson's recorded instructor's flight passes the intro itself.
@@ -96,11 +88,11 @@ bool CheckOutputs(const Options& options) {
 // Reads the script and the controls file; 0, or the exit status after the
 // error was reported.
 int LoadInputs(const Options& options, DeviceMapping& mapping) {
-  char error[512];
+  Error error;
   if (const int status = LessonRunStart(options); status != 0) return status;
   const char* script = options.replay_file != nullptr ? options.replay_file : options.input_file;
-  if (!LessonOwnsScript() && script != nullptr && !InputScriptLoad(script, error, sizeof error)) {
-    ReportError("%s", error);
+  if (!LessonOwnsScript() && script != nullptr && !InputScriptLoad(script, error)) {
+    ReportError("%s", error.text);
     return 2;
   }
   if (options.replay_file != nullptr && !ReplayBegin(options.fps)) return 2;
@@ -109,8 +101,8 @@ int LoadInputs(const Options& options, DeviceMapping& mapping) {
     return 2;
   }
   if (options.controls_file != nullptr &&
-      !ControlsFileLoad(options.controls_file, mapping, error, sizeof error)) {
-    ReportError("%s", error);
+      !ControlsFileLoad(options.controls_file, mapping, error)) {
+    ReportError("%s", error.text);
     return 2;
   }
   return 0;
@@ -124,11 +116,10 @@ bool StartDevices(const Options& options, const DeviceMapping& mapping) {
   if (options.replay_file != nullptr) return true;
   const bool asked = options.controllers || options.controls_file != nullptr;
   if (!asked && options.headless) return true;
-  char error[512];
+  Error error;
   SetDeviceFrameRate(options.fps);
-  if (Devices().start(options.controls_file != nullptr ? &mapping : nullptr, error, sizeof error))
-    return true;
-  ReportError("%s", error);
+  if (Devices().start(options.controls_file != nullptr ? &mapping : nullptr, error)) return true;
+  ReportError("%s", error.text);
   return !asked;
 }
 
@@ -172,32 +163,13 @@ int RunStart(const Options& options, const DisplayPort& display) {
   return 0;
 }
 
-namespace {
-
-// The frame after which a replay of the recording must end: the last one
-// flown, unless the quit key ended the run (the recording says so itself)
-// or none was flown.
-int32_t RecordingEndFrame() {
-  return bQuit != 0 || run.frames_done == 0 ? -1 : run.frames_done - 1;
-}
-
-}  // namespace
-
 int RunFinish(int status) {
   // First: the autopilot sees the end of its input at once.
   status = AutopilotFinish(status);
   if (run.loop_started) LessonFinish();
-  // The screenshot is taken from the pages, which outlive the window.  The
-  // files are closed first: closing the window may fail with a display that
-  // has gone.  A run that ended with an error leaves the old picture, as it
-  // leaves the old GIF.
-  WriteScreenshot(run.graphics_opened && status == 0);
-  bool written = PicturesWritten();
-  written = RecorderClose(RecordingEndFrame()) && written;
-  written = TraceClose() && written;
-  written = StatusClose() && written;
-  // A run that ended with an error leaves the old GIF as it was.
-  written = Pictures().gif_close(status == 0 && written) && written;
+  // The files are closed first: closing the window may fail with a display
+  // that has gone.
+  const bool written = CloseFrameOutputs(status == 0);
   // Before the window: closing it ends all of SDL.
   Devices().finish();
   SessionClose();

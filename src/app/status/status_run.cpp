@@ -84,3 +84,17 @@ void StatusReset() {
 }
 
 const StatusLine& CurrentStatus() { return status; }
+
+namespace {
+
+bool OpenStatusFile(const Options& options) {
+  return options.status_file == nullptr || StatusOpen(options.status_file);
+}
+
+bool CloseStatusFile(bool) { return StatusClose(); }
+
+}  // namespace
+
+// Its lines are written by StatusAfterFrame, every frame, also those a
+// replay flies again.
+const FrameOutput kStatusFileOutput = {OpenStatusFile, nullptr, CloseStatusFile};

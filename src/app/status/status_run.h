@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "app/shared/frame_output.h"
 #include "app/status/status_line.h"
 
 // Opens --status FILE (truncating it); reports and returns false on failure.
@@ -25,3 +26,6 @@ bool StatusClose();
 // For tests: nothing measured, no file.
 void StatusReset();
 const StatusLine& CurrentStatus();
+
+// The status file (--status) among the run's per-frame outputs.
+extern const FrameOutput kStatusFileOutput;

@@ -2,6 +2,9 @@
 #include <cstdio>
 
 #include "app/input/key_queue.h"
+#include "app/output/recorder.h"
+#include "app/output/trace_writer.h"
+#include "app/run/key_router.h"
 #include "app/status/auto_zoom.h"
 #include "app/status/status_line.h"
 #include "host/web/web_bridge.h"
@@ -35,9 +38,11 @@ void ScreenClose() { WebScreenClose(); }
 
 const Presenter kCanvasPresenter = {ScreenOpen, ScreenShow, ScreenClose};
 
+// Through the run layer's router, as the window's keys: the key queue, or
+// a replay's or a lesson's own keys.
 void QueueKey(const WebKeyCodes& key) {
-  if (key.count == 1) KeyQueuePush(key.codes[0]);
-  if (key.count == 2) KeyQueuePushPair(key.codes[0], key.codes[1]);
+  if (key.count == 1) RouteLiveKey(key.codes[0]);
+  if (key.count == 2) RouteLiveKeyPair(key.codes[0], key.codes[1]);
 }
 
 // A held key repeats faster than the frames read keys: as in the desktop
@@ -63,7 +68,7 @@ void PumpEvents() {
 }
 
 void WaitEvents(int timeout_ms) {
-  std::fflush(nullptr);
+  WebFlushOutputs();
   WebWaitForEvent(timeout_ms);
   PumpEvents();
 }
@@ -77,6 +82,12 @@ void ShowStatus(const StatusLine& status) { WebShowStatus(status.line); }
 
 const DisplayPort kWebDisplay = {&kCanvasPresenter, true,        PumpEvents, WaitEvents,
                                  CloseRequested,    WebSetTitle, ShowStatus};
+
+void WebFlushOutputs() {
+  RecorderFlush();
+  TraceFlush();
+  std::fflush(nullptr);
+}
 
 void WebReportFinalPicture() {
   WebFinalPicture(&GetPage(GetVisualPage()).pixel[0][0], GetBkColor(), DevicePalette().rgb);
