@@ -10,7 +10,7 @@
 
 #include "app/lessons/lesson_catalogue.h"
 #include "app/pictures/png_gif_files.h"
-#include "app/run/run.h"
+#include "app/run/program.h"
 #include "app/shared/error_report.h"
 #include "app/shared/host_port.h"
 #include "app/shared/options.h"
@@ -21,7 +21,6 @@
 #include "host/sdl2/joysticks.h"
 #include "host/sdl2/window.h"
 #include "host/sdl2/window_display.h"
-#include "sim/loop/main_loop.h"
 
 namespace {
 
@@ -34,16 +33,17 @@ void FindProgramFolder() {
   SetProgramFolder(program.substr(0, program.rfind('/')).c_str());
 }
 
+// The desktop's hosts: the POSIX machine, SDL's window and devices, the
+// autopilot as a child process, PNG and GIF files.
+const NamedDisplay kDesktopDisplays[] = {{"window", &kWindowDisplay},
+                                         {"headless", &kHeadlessDisplay}};
+const Hosts kDesktopHosts = {&kPosixSystem, &kSdlDevices,     &kPosixAutopilotPort,
+                             &kPngGifFiles, kDesktopDisplays, 2};
+
 int Fly(const Options& options) {
-  SetSystemPort(&kPosixSystem);
-  SetAutopilotPort(&kPosixAutopilotPort);
-  SetDevicePort(&kSdlDevices);
-  SetPictureFiles(&kPngGifFiles);
   // A lesson has a row of its own.
   WindowUseStatusStrip(options.no_status ? 0 : options.lesson != nullptr ? 3 : 2);
-  int status = RunStart(options, options.headless ? kHeadlessDisplay : kWindowDisplay);
-  if (status == 0) status = SimulationExitStatus(RunSimulation(options.airplane_file));
-  status = RunFinish(status);
+  const int status = RunProgram(options, kDesktopHosts);
   std::fflush(stdout);
   return status;
 }

@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "app/input/key_queue.h"
+#include "app/run/key_router.h"
 #include "app/status/auto_zoom.h"
 #include "app/status/status_line.h"
 #include "host/web/web_bridge.h"
@@ -36,8 +37,8 @@ void ScreenClose() { WebScreenClose(); }
 const Presenter kCanvasPresenter = {ScreenOpen, ScreenShow, ScreenClose};
 
 void QueueKey(const WebKeyCodes& key) {
-  if (key.count == 1) KeyQueuePush(key.codes[0]);
-  if (key.count == 2) KeyQueuePushPair(key.codes[0], key.codes[1]);
+  if (key.count == 1) RouteLiveKey(key.codes[0]);
+  if (key.count == 2) RouteLiveKeyPair(key.codes[0], key.codes[1]);
 }
 
 // A held key repeats faster than the frames read keys: as in the desktop
