@@ -68,6 +68,12 @@ add_custom_target(wingsim_install_files ALL DEPENDS ${icon_files} ${man_files})
 install(TARGETS wingsim wingsim87 RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT plain)
 install(TARGETS wingsim wingsim87 RUNTIME DESTINATION games COMPONENT debian EXCLUDE_FROM_ALL)
 install(TARGETS wingsim-fpcalc RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT common)
+# Their window and device modules, which each program finds in
+# ../lib/wingsim, or in ../lib/games/wingsim where Debian keeps a game's
+# private libraries (outside the linker's folders: no ldconfig call).
+install(TARGETS wingsim-sdl2 wingsim87-sdl2 LIBRARY DESTINATION lib/wingsim COMPONENT plain)
+install(TARGETS wingsim-sdl2 wingsim87-sdl2 LIBRARY DESTINATION lib/games/wingsim COMPONENT debian
+        EXCLUDE_FROM_ALL)
 
 # wingsim-plot is a launcher of the Python module's command: it takes the
 # module from beside its own real path, so it is installed under

@@ -1,6 +1,8 @@
 // wingsim [OPTIONS] [AIRPLANE_FILE]: the desktop program.  It picks the
 // hosts (the window or headless, the POSIX system, SDL's devices), runs the
 // simulation in the run layer, and turns how it ended into the exit status.
+// The window and the devices are a module loaded only when the run uses
+// them: a headless run loads no display library.
 #include <unistd.h>
 
 #include <cerrno>
@@ -18,32 +20,56 @@
 #include "host/posix/autopilot_process.h"
 #include "host/posix/posix_system.h"
 #include "host/posix/standard_streams.h"
-#include "host/sdl2/joysticks.h"
-#include "host/sdl2/window.h"
-#include "host/sdl2/window_display.h"
+#include "host/sdl2/sdl_host.h"
+#include "main/sdl_host_loader.h"
 
 namespace {
 
-// The folder of the running program, for the data installed beside it.
+// The folder of the running program, for the data and the module installed
+// beside it.
+std::string program_folder;
+
 void FindProgramFolder() {
   char path[4096];
   const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
   if (length <= 0) return;
   const std::string program(path, static_cast<size_t>(length));
-  SetProgramFolder(program.substr(0, program.rfind('/')).c_str());
+  program_folder = program.substr(0, program.rfind('/'));
+  SetProgramFolder(program_folder.c_str());
 }
 
-// The desktop's hosts: the POSIX machine, SDL's window and devices, the
-// autopilot as a child process, PNG and GIF files.
-const NamedDisplay kDesktopDisplays[] = {{"window", &kWindowDisplay},
-                                         {"headless", &kHeadlessDisplay}};
-const Hosts kDesktopHosts = {&kPosixSystem, &kSdlDevices,     &kPosixAutopilotPort,
-                             &kPngGifFiles, kDesktopDisplays, 2};
+// The window and device host, or nullptr after saying why it cannot be
+// loaded and what would help.
+const SdlHost* LoadSdlHostOrReport(const char* remedy) {
+  char error[512];
+  const SdlHost* host = LoadSdlHost(program_folder.c_str(), error, sizeof error);
+  if (host == nullptr)
+    ReportError("no display libraries: install libsdl2-2.0-0%s (%s)", remedy, error);
+  return host;
+}
 
+// Devices are read in the window, and headless only when asked for.
+bool UsesSdlHost(const Options& options) {
+  return !options.headless || options.controllers || options.controls_file != nullptr;
+}
+
+// The desktop's hosts: the POSIX machine, the autopilot as a child
+// process, PNG and GIF files, and, when the run needs them, SDL's window
+// and devices (loaded then).
 int Fly(const Options& options) {
-  // A lesson has a row of its own.
-  WindowUseStatusStrip(options.no_status ? 0 : options.lesson != nullptr ? 3 : 2);
-  const int status = RunProgram(options, kDesktopHosts);
+  NamedDisplay displays[] = {{"headless", &kHeadlessDisplay}, {"headless", &kHeadlessDisplay}};
+  Hosts hosts = {&kPosixSystem, nullptr, &kPosixAutopilotPort, &kPngGifFiles, displays, 1};
+  if (UsesSdlHost(options)) {
+    const SdlHost* sdl = LoadSdlHostOrReport(
+        options.headless ? ", or fly without --controllers and --controls" : ", or use --headless");
+    if (sdl == nullptr) return 1;
+    hosts.devices = sdl->devices;
+    // A lesson has a row of its own.
+    sdl->use_status_strip(options.no_status ? 0 : options.lesson != nullptr ? 3 : 2);
+    displays[0] = {"window", sdl->window};
+    hosts.display_count = 2;
+  }
+  const int status = RunProgram(options, hosts);
   std::fflush(stdout);
   return status;
 }
@@ -84,7 +110,10 @@ int main(int argc, char** argv) {
     case ParseOutcome::kRun:
       break;
   }
-  if (options.list_controllers) return ListControllers(options.controls_file);
+  if (options.list_controllers) {
+    const SdlHost* sdl = LoadSdlHostOrReport("");
+    return sdl != nullptr ? sdl->list_controllers(options.controls_file) : 1;
+  }
   if (options.list_lessons) {
     const int status = ListLessons(true);
     return status != 0 ? status : FinishStandardOutput(output_closed);

@@ -102,7 +102,8 @@ def installed_programs_run_from_their_prefix(setup, tmp):
                  "share/man/man6/wingsim.6", "share/man/man6/wingsim87.6",
                  "share/man/man1/wingsim-fpcalc.1", "share/man/man1/wingsim-plot.1",
                  "share/applications/wingsim.desktop", "share/wingsim/default.air",
-                 "share/wingsim/lessons/1.lesson",
+                 "share/wingsim/lessons/1.lesson", "lib/wingsim/wingsim-sdl2.so",
+                 "lib/wingsim/wingsim87-sdl2.so",
                  "share/wingsim/examples/glider.air", "share/doc/wingsim/README.md",
                  "share/doc/wingsim/LICENSE"]:
         check(os.path.exists(os.path.join(prefix, path)), f"{path} is not installed")
@@ -117,6 +118,9 @@ def installed_programs_run_from_their_prefix(setup, tmp):
         result = run([program, "--version"], cwd=elsewhere)
         expected = f"{game} {setup['version']} ({KIND[game]})\n".encode()
         check(result.returncode == 0 and result.stdout == expected, f"--version: {result.stdout!r}")
+        # The window and device module is found beside the program.
+        listed = run([program, "--list-controllers"], cwd=elsewhere, env=headless_env())
+        check(listed.returncode == 0, f"--list-controllers: {listed!r}")
         # The lessons are the installed ones, found beside the program.
         listed = run([program, "--lessons"], cwd=elsewhere)
         check(listed.returncode == 0 and listed.stdout.startswith(b"1  "), f"--lessons: {listed!r}")
@@ -262,6 +266,8 @@ def package_builds_and_passes_lintian(setup, tmp):
           f"dependencies: {depends[1] if depends else info}")
     files = run(["dpkg-deb", "--contents", deb]).stdout.decode()
     for path in ["./usr/games/wingsim", "./usr/games/wingsim87", "./usr/bin/wingsim-fpcalc",
+                 "./usr/lib/games/wingsim/wingsim-sdl2.so",
+                 "./usr/lib/games/wingsim/wingsim87-sdl2.so",
                  "./usr/share/man/man6/wingsim.6.gz", "./usr/share/man/man6/wingsim87.6.gz",
                  "./usr/share/applications/wingsim.desktop", "./usr/share/doc/wingsim/copyright",
                  "./usr/share/icons/hicolor/256x256/apps/wingsim.png"]:
@@ -279,6 +285,8 @@ def package_builds_and_passes_lintian(setup, tmp):
     for game in GAMES:
         result = run([os.path.join(root, "usr", "games", game), "--version"])
         check(KIND[game].encode() in result.stdout, f"unpacked {game}: {result.stdout!r}")
+        result = run([os.path.join(root, "usr", "games", game), "--list-controllers"], env=headless_env())
+        check(result.returncode == 0, f"unpacked {game} --list-controllers: {result!r}")
     share = os.path.join(root, "usr", "share", "wingsim")
     check_example_autopilot(os.path.join(root, "usr", "games", "wingsim87"),
                             os.path.join(share, "examples", "autopilot", "circuit.py"),

@@ -68,7 +68,11 @@ def tab_passes_the_controls_and_the_recording_replays_without_the_instructor(pro
     # The student takes the controls at 600, moves the stick, hands them
     # back at 700; a stick key typed while the instructor flies is dropped.
     script = f"0 {TAB}\n1 {TAB}\n300 4\n600 {TAB}\n601 5\n602 2\n700 {TAB}\n"
-    result, lines, record = fly(program, tmp, script)
+    status = os.path.join(tmp, "status.txt")
+    result, lines, record = fly(program, tmp, script, ["--status", status])
+    who = [line.split("  |  ")[0] for line in read_lines(status)]
+    check(who[300] == who[800] == "flying  the instructor flies - Tab: take the controls", f"{who[300]!r}")
+    check(who[650] == "flying  you fly - Tab: hand the controls back", f"{who[650]!r}")
     check(result.returncode == 0, f"status {result.returncode}: {result.stderr!r}")
     keys = {field(line, "frame"): field(line, "key") for line in lines if field(line, "key")}
     check(300 not in keys and 301 not in keys, f"a stick key went through: {keys}")

@@ -113,6 +113,23 @@ def lessons_in_the_air_judge_each_rule_alike_live_and_replayed(program, tmp, oth
         check(got.startswith(expected), f"lesson {lesson}, {flier!r}: {got!r}, expected {expected!r}")
 
 
+@case
+def the_status_line_says_who_flies_and_how_the_lesson_goes(program, tmp):
+    airplane = write(tmp, "plane.air", AIRPLANE)
+    status = os.path.join(tmp, "status.txt")
+    keys = write(tmp, "keys.txt", "0 x\n1200:end\n")
+    result = fly(program, 2, ["--input", keys, "--status", status], airplane)
+    check(result.returncode == 0, f"status {result.returncode}: {result.stderr!r}")
+    with open(status) as f:
+        lesson = [line.split("  |  ")[-1] for line in f.read().splitlines()]
+    check(lesson[0] == lesson[599] == "Lesson 2: the instructor flies - Enter: skip to your turn",
+          f"{lesson[0]!r}, {lesson[599]!r}")
+    check(lesson[650].startswith("Lesson 2: you have the controls! Straight and level - step 1/1"),
+          f"{lesson[650]!r}")
+    check(lesson[800] == "Lesson 2: Straight and level - step 1/1 - 0:06.7", f"{lesson[800]!r}")
+    check(lesson[-1] == "Lesson 2: PASSED at 0:15.0", f"{lesson[-1]!r}")
+
+
 # The touchdown's figures, on the example circuit's landing (2.7 m/s at
 # x 3.7, y -1.6): a club's landing lesson with one tight rule each.
 TOUCHDOWN_RULES = [

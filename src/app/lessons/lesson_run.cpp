@@ -201,20 +201,23 @@ int LessonStatusText(char* out, size_t size) {
   if (!lesson_run.active || size == 0) return 0;
   const LessonRun& r = lesson_run;
   int length = 0;
+  char time[32];
+  FormatTime(r.figures.frames(), r.fps, time, sizeof time);
+  // The handover is announced for the student's first seconds.
+  const bool just_handed_over = r.handover > 0 && r.figures.frames() < 3 * r.fps;
   if (!r.started) {
     length = std::snprintf(out, size, "Lesson %s: the instructor flies - Enter: skip to your turn",
                            r.lesson.name.c_str());
   } else if (r.judge.verdict() == LessonVerdict::kPassed) {
-    length = std::snprintf(out, size, "Lesson %s: PASSED", r.lesson.name.c_str());
+    length = std::snprintf(out, size, "Lesson %s: PASSED at %s", r.lesson.name.c_str(), time);
   } else if (r.judge.verdict() == LessonVerdict::kFailed) {
-    length =
-        std::snprintf(out, size, "Lesson %s: FAILED: %s", r.lesson.name.c_str(), r.judge.text());
+    length = std::snprintf(out, size, "Lesson %s: FAILED: %s at %s", r.lesson.name.c_str(),
+                           r.judge.text(), time);
   } else {
-    char time[32];
-    FormatTime(r.figures.frames(), r.fps, time, sizeof time);
-    length = std::snprintf(out, size, "Lesson %s: %s - step %d/%d - %s", r.lesson.name.c_str(),
-                           r.lesson.goal.c_str(), r.judge.steps_reached() + 1, r.judge.step_count(),
-                           time);
+    length =
+        std::snprintf(out, size, "Lesson %s: %s%s - step %d/%d - %s", r.lesson.name.c_str(),
+                      just_handed_over ? "you have the controls! " : "", r.lesson.title.c_str(),
+                      r.judge.steps_reached() + 1, r.judge.step_count(), time);
   }
   return length < 0 ? 0 : length >= static_cast<int>(size) ? static_cast<int>(size) - 1 : length;
 }

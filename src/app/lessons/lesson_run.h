@@ -34,7 +34,7 @@ void LessonAfterFrame(int32_t frame, int key);
 // At the end of a run that flew: the verdict, if none came yet.
 void LessonFinish();
 void LessonRunReset();
-// The lesson's line for the status line: goal, who flies, progress or the
+// The lesson's line for the status line: its title, who flies, progress or the
 // verdict.  Returns the length written (0 without a lesson).
 int LessonStatusText(char* out, size_t size);
 

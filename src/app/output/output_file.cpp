@@ -26,6 +26,12 @@ void Drain(OutputFile& out) {
 
 }  // namespace
 
+void OutputFileFlush(OutputFile& out) {
+  if (out.file == nullptr) return;
+  Drain(out);
+  if (out.error_number == 0 && std::fflush(out.file) != 0) NoteError(out);
+}
+
 bool OutputFileOpen(OutputFile& out, const char* name) {
   FILE* file = std::fopen(name, "wb");
   if (file == nullptr) {

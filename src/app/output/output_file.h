@@ -32,5 +32,8 @@ void OutputFileWrite(OutputFile& out, const void* data, size_t size);
 // there and hands over how many it wrote with OutputFileCommit.
 char* OutputFileSpace(OutputFile& out, size_t size);
 void OutputFileCommit(OutputFile& out, size_t size);
+// Hands the waiting bytes to the system now (for a reader while the run
+// goes on).
+void OutputFileFlush(OutputFile& out);
 // Closes the file; reports and returns false when any write failed.
 bool OutputFileClose(OutputFile& out);

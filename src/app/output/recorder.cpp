@@ -106,6 +106,8 @@ void RecorderEndFrame() {
   WriteFrameText();
 }
 
+void RecorderFlush() { OutputFileFlush(out); }
+
 bool RecorderClose(int32_t end_frame) {
   if (!OutputFileIsOpen(out)) return true;
   if (end_frame >= 0 && frame_text_frame > end_frame) {

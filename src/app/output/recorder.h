@@ -19,6 +19,9 @@ void RecorderControl(int32_t frame, const char* control, uint64_t bits);
 // call of its own; the stream writes when its buffer is full and at the
 // end, whatever ends the run).
 void RecorderEndFrame();
+// The frames ended so far, handed to the system (a page offers them
+// while the flight goes on).
+void RecorderFlush();
 // Writes what is left and "END_FRAME:end", unless end_frame is -1; what a
 // frame after end_frame read (one the run did not finish) is dropped.
 // Closes; false (reported) on a write error.

@@ -293,6 +293,8 @@ void TraceWriteFrame(int32_t frame, int key) {
   OutputFileCommit(out, static_cast<size_t>(FormatTraceLine(frame, key, line)));
 }
 
+void TraceFlush() { OutputFileFlush(out); }
+
 bool TraceClose() { return OutputFileClose(out); }
 
 namespace {

@@ -16,6 +16,8 @@ void TraceWriteFrame(int32_t frame, int key);
 constexpr int kTraceLineMax = 8192;
 int FormatTraceLine(int32_t frame, int key, char* buffer);
 // Flushes and closes; false (reported) on a write error.
+// The lines written so far, handed to the system.
+void TraceFlush();
 bool TraceClose();
 
 // The trace (--trace) among the run's per-frame outputs.

@@ -2,6 +2,8 @@
 #include <cstdio>
 
 #include "app/input/key_queue.h"
+#include "app/output/recorder.h"
+#include "app/output/trace_writer.h"
 #include "app/run/key_router.h"
 #include "app/status/auto_zoom.h"
 #include "app/status/status_line.h"
@@ -64,7 +66,7 @@ void PumpEvents() {
 }
 
 void WaitEvents(int timeout_ms) {
-  std::fflush(nullptr);
+  WebFlushOutputs();
   WebWaitForEvent(timeout_ms);
   PumpEvents();
 }
@@ -78,6 +80,12 @@ void ShowStatus(const StatusLine& status) { WebShowStatus(status.line); }
 
 const DisplayPort kWebDisplay = {&kCanvasPresenter, true,        PumpEvents, WaitEvents,
                                  CloseRequested,    WebSetTitle, ShowStatus};
+
+void WebFlushOutputs() {
+  RecorderFlush();
+  TraceFlush();
+  std::fflush(nullptr);
+}
 
 void WebReportFinalPicture() {
   WebFinalPicture(&GetPage(GetVisualPage()).pixel[0][0], GetBkColor(), DevicePalette().rgb);

@@ -12,5 +12,8 @@ extern const DevicePort kWebDevices;
 // No picture files: asked for one, the run says the page has none.
 extern const PictureFiles kPageNoPictureFiles;
 
+// Hands the recording, the trace and the standard streams written so far
+// to the page's files, for downloads during the flight.
+void WebFlushOutputs();
 // Hands the picture shown now to the page (for scripted runs).
 void WebReportFinalPicture();

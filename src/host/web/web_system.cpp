@@ -24,9 +24,10 @@ int64_t MonotonicNanoseconds() {
   return static_cast<int64_t>(emscripten_get_now() * kNanosecondsPerMillisecond);
 }
 
-// While the program sleeps the page may download what it wrote so far.
+// While the program sleeps the page may download what it wrote so far:
+// the frames ended are handed over first.
 void SleepUntil(int64_t deadline_ns) {
-  std::fflush(nullptr);
+  WebFlushOutputs();
   WebSleepUntil(static_cast<double>(deadline_ns) / kNanosecondsPerMillisecond);
 }
 

@@ -50,3 +50,31 @@ function isBlank(mapping) {
   if (typeof mapping === 'string') return mapping.trim() === '';
   return mapping.every((byte) => byte === 0x20 || (byte >= 0x09 && byte <= 0x0d));
 }
+
+const kFrameField = new TextEncoder().encode('{"frame":');
+
+// The frame of the trace's last whole line, or -1 when it has none.
+function lastTracedFrame(trace) {
+  let end = trace.length;
+  while (end > 0 && trace[end - 1] !== 0x0a) --end; // a line cut short is not whole
+  let start = end - 1;
+  while (start > 0 && trace[start - 1] !== 0x0a) --start;
+  if (start < 0 || end - start < kFrameField.length) return -1;
+  if (!kFrameField.every((byte, k) => trace[start + k] === byte)) return -1;
+  let frame = 0;
+  for (let k = start + kFrameField.length; trace[k] >= 0x30 && trace[k] <= 0x39; ++k) frame = 10 * frame + trace[k] - 0x30;
+  return frame;
+}
+
+// The recording of a flight still going on, as a file that replays what
+// was flown: its frames so far (recording, trace: the bytes written up to
+// the same frame) and an end line after the last one traced.
+export function recordingSoFar(recording, trace) {
+  const frame = lastTracedFrame(trace);
+  if (frame < 0) return recording;
+  const endLine = new TextEncoder().encode(`${frame}:end\n`);
+  const whole = new Uint8Array(recording.length + endLine.length);
+  whole.set(recording);
+  whole.set(endLine, recording.length);
+  return whole;
+}

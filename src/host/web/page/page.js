@@ -3,7 +3,7 @@
 // keys go.  The flight itself is flight.js.
 import { install } from './automation.js';
 import { programFileName } from './file_names.js';
-import { kRecordFile, kTraceFile } from './flight_files.js';
+import { kRecordFile, kTraceFile, recordingSoFar } from './flight_files.js';
 import * as flight from './flight.js';
 import { buttonPresses } from './gamepad_buttons.js';
 import { chooseLesson } from './lesson_choice.js';
@@ -52,10 +52,20 @@ function download(name, bytes) {
   setTimeout(() => URL.revokeObjectURL(link.href), 1000);
 }
 
-function downloadOutput(file, saveAs) {
+function written(file) {
   const process = flight.latestProcess();
-  if (process === null) return;
-  download(saveAs, readBytes(process.instance, file) || new Uint8Array(0));
+  return (process !== null && readBytes(process.instance, file)) || new Uint8Array(0);
+}
+
+function downloadOutput(file, saveAs) {
+  if (flight.latestProcess() !== null) download(saveAs, written(file));
+}
+
+// During a flight: the flight so far, ending where the trace does.
+function downloadRecording() {
+  if (flight.latestProcess() === null) return;
+  const recording = written(kRecordFile);
+  download('wingsim-recording.txt', flight.flying() ? recordingSoFar(recording, written(kTraceFile)) : recording);
 }
 
 // Files are read as their bytes, exactly as the desktop reads them.
@@ -170,7 +180,7 @@ function wireControls() {
   byId('answer-yes').addEventListener('click', () => flight.answer(121));
   byId('answer-no').addEventListener('click', () => flight.answer(110));
   byId('airplane-builtin').addEventListener('click', flyBuiltIn);
-  byId('download-recording').addEventListener('click', () => downloadOutput(kRecordFile, 'wingsim-recording.txt'));
+  byId('download-recording').addEventListener('click', downloadRecording);
   byId('download-trace').addEventListener('click', () => downloadOutput(kTraceFile, 'wingsim-trace.jsonl'));
   for (const choice of document.querySelectorAll('input[name="program"]'))
     choice.addEventListener('change', flight.startFlight);

@@ -2,7 +2,7 @@
 // names, the page's own files where no user's file can be.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { flightCommand } from '../../../../src/host/web/page/flight_files.js';
+import { flightCommand, recordingSoFar } from '../../../../src/host/web/page/flight_files.js';
 
 const file = (name, text = name) => ({ name, bytes: new TextEncoder().encode(text) });
 const kOwn = ['--record', '/page/recording.txt', '--trace', '/page/trace.jsonl'];
@@ -38,4 +38,16 @@ test('a blank mapping, as text or bytes, leaves the default mappings', () => {
   for (const [mapping, named] of kCases)
     assert.equal(flightCommand({ mapping }).args.includes('--controls'), named, String(mapping));
   assert.deepEqual(flightCommand({}).args, kOwn);
+});
+
+test('a recording taken during the flight ends after the last whole traced frame', () => {
+  const bytes = (text) => new TextEncoder().encode(text);
+  const text = (made) => new TextDecoder().decode(made);
+  const kCases = [
+    ['0 x\n5 s\n', '{"frame":0,"key":120}\n{"frame":12,"key":null}\n', '0 x\n5 s\n12:end\n'],
+    ['0 x\n', '{"frame":0}\n{"frame":1}\n{"fra', '0 x\n1:end\n'], // a line cut short
+    ['', '', ''], // at the intro: no frame flown
+    ['0 x\n', '{"frame":1234567,"key":null}\n', '0 x\n1234567:end\n'],
+  ];
+  for (const [recording, trace, made] of kCases) assert.equal(text(recordingSoFar(bytes(recording), bytes(trace))), made);
 });

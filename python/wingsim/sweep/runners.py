@@ -1,0 +1,123 @@
+"""Where the flights of a sweep run: worker processes on this machine, or
+the tasks of a Dask distributed cluster.  Both take the flights in the
+table's order and hand back each row as it is finished, in any order.
+"""
+from __future__ import annotations
+
+import collections
+import concurrent.futures
+import signal
+from concurrent.futures.process import BrokenProcessPool
+from typing import Any, Callable, Deque, Dict, Iterator
+
+from .flight import failed_row, fly
+from .table import Flight
+
+Row = Dict[str, Any]
+OnRow = Callable[[Row], None]
+# Flights handed to the workers ahead of those running, so no worker waits.
+QUEUED_PER_WORKER = 4
+# A flight whose worker died under it is flown again this many times.
+RETRIES = 3
+
+
+def _ignore_interrupt(*_: Any) -> None:
+    """A worker's Ctrl+C: the flight it runs is in the terminal's process
+    group too and ends itself; the sweep's main process does the rest.  A
+    handler (not SIG_IGN) so the program it starts gets the default again."""
+
+
+def _worker_setup() -> None:
+    signal.signal(signal.SIGINT, _ignore_interrupt)
+
+
+def run_local(flights: Iterator[Flight], workers: int, on_row: OnRow) -> None:
+    """Flies the flights on workers processes of this machine."""
+    waiting: Deque[Flight] = collections.deque()
+    tries: Dict[int, int] = {}
+    source = iter(flights)
+    while True:
+        executor = concurrent.futures.ProcessPoolExecutor(workers, initializer=_worker_setup)
+        try:
+            broken = _fly_on(executor, source, waiting, workers, on_row)
+        finally:
+            executor.shutdown(wait=True, cancel_futures=True)
+        if not broken:
+            return
+        for flight in broken:  # a worker died: its flights again on new workers
+            tries[flight.number] = tries.get(flight.number, 0) + 1
+            if tries[flight.number] > RETRIES:
+                on_row(failed_row(flight, "lost", f"its worker was lost {tries[flight.number]} times"))
+            else:
+                waiting.appendleft(flight)
+
+
+def _fly_on(executor, source: Iterator[Flight], waiting: Deque[Flight], workers: int, on_row: OnRow):
+    """Flies until the table is done (returns []) or a worker dies (returns
+    the flights that were with the workers then)."""
+    running: Dict[concurrent.futures.Future, Flight] = {}
+    while True:
+        while len(running) < workers * QUEUED_PER_WORKER:
+            flight = waiting.popleft() if waiting else next(source, None)
+            if flight is None:
+                break
+            running[executor.submit(fly, flight)] = flight
+        if not running:
+            return []
+        done, _ = concurrent.futures.wait(running, return_when=concurrent.futures.FIRST_COMPLETED)
+        broken = False
+        for future in done:
+            try:
+                row = future.result()
+            except BrokenProcessPool:
+                broken = True
+                continue
+            del running[future]
+            on_row(row)
+        if broken:
+            return list(running.values())
+
+
+def run_dask(flights: Iterator[Flight], scheduler: str, on_row: OnRow) -> None:
+    """Flies the flights as tasks of the Dask cluster at scheduler.  The
+    scheduler flies a task again when its worker is lost (its
+    allowed-failures); a flight that still finds no worker is a lost row."""
+    from distributed import Client, as_completed  # only a cluster sweep needs it
+
+    with Client(scheduler, timeout="30s") as client:
+        workers = max(1, sum(w.get("nthreads", 1) for w in client.scheduler_info()["workers"].values()))
+        source = iter(flights)
+        running: Dict[str, Flight] = {}
+        completed = as_completed(with_results=False)
+
+        def submit() -> bool:
+            flight = next(source, None)
+            if flight is None:
+                return False
+            future = client.submit(fly, flight, pure=False, key=f"wingsim-flight-{flight.number}-{id(source)}")
+            running[future.key] = flight
+            completed.add(future)
+            return True
+
+        while len(running) < workers * QUEUED_PER_WORKER and submit():
+            pass
+        try:
+            for future in completed:
+                flight = running.pop(future.key)
+                on_row(_dask_row(future, flight))
+                future.release()
+                submit()
+        except BaseException:
+            client.cancel([f for f in completed.futures], force=True)
+            raise
+
+
+def _dask_row(future: Any, flight: Flight) -> Row:
+    from distributed import KilledWorker
+
+    try:
+        return future.result()
+    except KilledWorker:
+        return failed_row(flight, "lost", "its worker was lost again and again while flying it")
+    except Exception as error:  # the cluster's own faults: the flight could not be flown there
+        return failed_row(flight, "error", f"{type(error).__name__}: {error}")
