@@ -21,7 +21,7 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake pkg-config git
-  libsdl2-dev libx11-dev libpng-dev libgif-dev
+  libsdl2-dev libx11-dev libdeflate-dev libpng-dev libgif-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libmpfr-dev libfast-float-dev
   clang-14 libclang-rt-14-dev
@@ -37,7 +37,7 @@ ASAN_DIR=$BUILD_ROOT/asan
 FUZZ_DIR=$BUILD_ROOT/fuzz
 WEB_DIR=$BUILD_ROOT/web
 WEB_TESTS=tests/host/web
-FUZZ_TARGETS=(airplane_file input_script autopilot_command decimal softfloat drawing deflate)
+FUZZ_TARGETS=(airplane_file input_script autopilot_command decimal softfloat drawing)
 JOBS=$(nproc)
 # Any sanitizer report ends the program with an error.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}

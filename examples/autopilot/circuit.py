@@ -39,10 +39,10 @@ def load_wingsim_beside():
     init = os.path.join(os.path.dirname(os.path.realpath(__file__)), "..", "..", "python", "wingsim",
                         "__init__.py")
     if os.path.isfile(init):
-        spec = importlib.util.spec_from_file_location("wingsim", init)
-        module = importlib.util.module_from_spec(spec)
+        module_spec = importlib.util.spec_from_file_location("wingsim", init)
+        module = importlib.util.module_from_spec(module_spec)
         sys.modules["wingsim"] = module
-        spec.loader.exec_module(module)
+        module_spec.loader.exec_module(module)
 
 
 load_wingsim_beside()

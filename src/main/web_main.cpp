@@ -40,6 +40,11 @@ int Run(int argc, char** argv) {
     ReportError("the page lists its gamepads itself: --list-controllers is not available here");
     return 1;
   }
+  if (options.list_lessons) {
+    ReportError(
+        "the page lists its lessons itself (the Lesson menu): --lessons is not available here");
+    return 1;
+  }
   return RunProgram(options, kPageHosts);
 }
 

@@ -262,7 +262,7 @@ def package_builds_and_passes_lintian(setup, tmp):
     check(os.path.exists(deb), f"no {deb}")
     info = run(["dpkg-deb", "--info", deb]).stdout.decode()
     depends = re.search(r"^ Depends: (.*)$", info, re.M)
-    check(depends and "libsdl2" in depends[1] and "zlib1g" in depends[1] and "libc6" in depends[1],
+    check(depends and "libsdl2" in depends[1] and "libdeflate0" in depends[1] and "libc6" in depends[1],
           f"dependencies: {depends[1] if depends else info}")
     files = run(["dpkg-deb", "--contents", deb]).stdout.decode()
     for path in ["./usr/games/wingsim", "./usr/games/wingsim87", "./usr/bin/wingsim-fpcalc",

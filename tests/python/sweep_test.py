@@ -74,6 +74,53 @@ class Folder(unittest.TestCase):
             return file.read()
 
 
+SLOW_CIRCUIT = f"python3 -c 'import time,sys; time.sleep(0.8); exec(open(sys.argv[1]).read())' {CIRCUIT}"
+
+
+def children(pid):
+    """The child processes of pid, whichever of its threads started them."""
+    found = []
+    for thread in os.listdir(f"/proc/{pid}/task"):
+        with open(f"/proc/{pid}/task/{thread}/children") as file:
+            found += [int(child) for child in file.read().split()]
+    return found
+
+
+def kill_worker_mid_flight(sweep_process, worker_pids):
+    """Kills (SIGKILL) a worker process once it runs a flight; worker_pids
+    gives the sweep's workers."""
+    deadline = time.monotonic() + 30
+    while time.monotonic() < deadline:
+        for worker in worker_pids(sweep_process):
+            try:
+                flying = children(worker)
+            except OSError:
+                continue
+            if flying:
+                time.sleep(0.3)  # into the flight
+                os.kill(worker, signal.SIGKILL)
+                return
+        time.sleep(0.05)
+    raise AssertionError("no worker started a flight")
+
+
+def sweep_with_a_worker_killed(args, out, worker_pids):
+    """Runs the sweep while a worker is killed mid-flight; its exit status
+    and standard error."""
+    env = dict(os.environ, PYTHONPATH=PYTHON_DIR)
+    running = subprocess.Popen([sys.executable, "-m", "wingsim.sweep", *args, "-o", out], env=env,
+                               stderr=subprocess.PIPE, text=True)
+    try:
+        kill_worker_mid_flight(running, worker_pids)
+        _, errors = running.communicate(timeout=120)
+    finally:
+        if running.poll() is None:
+            running.kill()
+            running.wait()
+        running.stderr.close()
+    return running.returncode, errors
+
+
 def fly_alone(program, folder, row):
     """The row's flight run by hand, and its trace summarised."""
     airplane = os.path.join(folder, "alone.air")
@@ -177,6 +224,17 @@ class Failures(Folder):
                 self.assertIn(message, result.stderr)
                 self.assertFalse(os.path.exists(out))
 
+    def test_a_local_worker_killed_mid_flight_has_its_flight_flown_again(self):
+        args = ["--program", WINGSIM87, "--frames", "30", "--autopilot", SLOW_CIRCUIT, "--repeats", "4",
+                "--workers", "2"]
+        calm = self.path("calm.csv")
+        sweep(*args, "-o", calm)
+        out = self.path("killed.csv")
+        status, errors = sweep_with_a_worker_killed(args, out, lambda sweep: children(sweep.pid))
+        self.assertEqual(status, 0, errors)
+        with open(calm, "rb") as a, open(out, "rb") as b:
+            self.assertEqual(a.read(), b.read())
+
     def test_ranges(self):
         table = self.path("ranges.jsonl", '{"thrust": {"from": 0.004, "to": 0.006, "count": 3}}\n'
                                           '{"drag": {"from": 0.01, "to": 0.02, "step": 0.005}}\n{"repeats": 2}\n')
@@ -248,35 +306,15 @@ class OnDask(Folder):
         self.assertEqual(self.small_sweep("dask.csv", "--scheduler", self.cluster.address), local)
 
     def test_a_worker_killed_mid_flight_has_its_flight_flown_again(self):
-        slow = f"python3 -c 'import time,sys; time.sleep(0.8); exec(open(sys.argv[1]).read())' {CIRCUIT}"
-        args = ["--program", WINGSIM87, "--frames", "30", "--autopilot", slow, "--repeats", "4"]
+        args = ["--program", WINGSIM87, "--frames", "30", "--autopilot", SLOW_CIRCUIT, "--repeats", "4"]
         local = self.path("local.csv")
         sweep(*args, "--workers", "4", "-o", local)
-        env = dict(os.environ, PYTHONPATH=PYTHON_DIR)
         out = self.path("dask.csv")
-        running = subprocess.Popen([sys.executable, "-m", "wingsim.sweep", *args, "--scheduler",
-                                    self.cluster.address, "-o", out], env=env, stderr=subprocess.PIPE, text=True)
-        try:
-            victim = self.busy_worker()
-            os.kill(self.cluster.client.run(os.getpid, workers=[victim])[victim], signal.SIGKILL)
-            _, errors = running.communicate(timeout=120)
-        finally:
-            if running.poll() is None:
-                running.kill()
-                running.wait()
-        self.assertEqual(running.returncode, 0, errors)
+        status, errors = sweep_with_a_worker_killed(args + ["--scheduler", self.cluster.address], out,
+                                                    lambda _: self.cluster.client.run(os.getpid).values())
+        self.assertEqual(status, 0, errors)
         with open(local, "rb") as a, open(out, "rb") as b:
             self.assertEqual(a.read(), b.read())
-
-    def busy_worker(self):
-        deadline = time.monotonic() + 30
-        while time.monotonic() < deadline:
-            for worker, tasks in self.cluster.client.processing().items():
-                if tasks:
-                    time.sleep(0.3)  # into the flight
-                    return worker
-            time.sleep(0.05)
-        self.fail("no worker started a flight")
 
 
 if __name__ == "__main__":

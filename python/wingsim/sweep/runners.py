@@ -6,6 +6,7 @@ from __future__ import annotations
 
 import collections
 import concurrent.futures
+import itertools
 import signal
 from concurrent.futures.process import BrokenProcessPool
 from typing import Any, Callable, Deque, Dict, Iterator
@@ -81,43 +82,42 @@ def _fly_on(executor, source: Iterator[Flight], waiting: Deque[Flight], workers:
 def run_dask(flights: Iterator[Flight], scheduler: str, on_row: OnRow) -> None:
     """Flies the flights as tasks of the Dask cluster at scheduler.  The
     scheduler flies a task again when its worker is lost (its
-    allowed-failures); a flight that still finds no worker is a lost row."""
+    allowed-failures); a flight that still finds no worker is a lost row.
+    The results come back in batches, gathered as the tasks finish, and new
+    tasks go out a batch at a time: one round trip per batch, not per flight."""
     from distributed import Client, as_completed  # only a cluster sweep needs it
 
     with Client(scheduler, timeout="30s") as client:
         workers = max(1, sum(w.get("nthreads", 1) for w in client.scheduler_info()["workers"].values()))
         source = iter(flights)
         running: Dict[str, Flight] = {}
-        completed = as_completed(with_results=False)
+        completed = as_completed(with_results=True, raise_errors=False)
 
-        def submit() -> bool:
-            flight = next(source, None)
-            if flight is None:
-                return False
-            future = client.submit(fly, flight, pure=False, key=f"wingsim-flight-{flight.number}-{id(source)}")
-            running[future.key] = flight
-            completed.add(future)
-            return True
+        def submit(most: int) -> None:
+            batch = list(itertools.islice(source, most))
+            if batch:
+                futures = client.map(fly, batch, pure=False)
+                running.update((future.key, flight) for future, flight in zip(futures, batch))
+                completed.update(futures)
 
-        while len(running) < workers * QUEUED_PER_WORKER and submit():
-            pass
+        submit(workers * QUEUED_PER_WORKER)
         try:
-            for future in completed:
-                flight = running.pop(future.key)
-                on_row(_dask_row(future, flight))
-                future.release()
-                submit()
+            for batch in completed.batches():
+                for future, result in batch:
+                    on_row(_dask_row(future, result, running.pop(future.key)))
+                submit(len(batch))
         except BaseException:
-            client.cancel([f for f in completed.futures], force=True)
+            client.cancel(list(completed.futures), force=True)
             raise
 
 
-def _dask_row(future: Any, flight: Flight) -> Row:
+def _dask_row(future: Any, result: Any, flight: Flight) -> Row:
     from distributed import KilledWorker
 
-    try:
-        return future.result()
-    except KilledWorker:
+    if future.status == "finished":
+        return result
+    error = result[1] if isinstance(result, tuple) else result
+    if isinstance(error, KilledWorker):
         return failed_row(flight, "lost", "its worker was lost again and again while flying it")
-    except Exception as error:  # the cluster's own faults: the flight could not be flown there
-        return failed_row(flight, "error", f"{type(error).__name__}: {error}")
+    # The cluster's own faults: the flight could not be flown there.
+    return failed_row(flight, "error", f"{type(error).__name__}: {error}")

@@ -12,7 +12,8 @@ lessons) and from a table file, JSON lines with one setting a line:
 
 The seven airplane values (thrust, drag, lift, gravity, aileron, elevator,
 zoom) take a number, a list, or a range ({"from", "to"} with "count" or
-"step"); the airplanes they make start from the built-in airplane, with the
+"step"; the values of a range are rounded to 15 significant digits); the
+airplanes they make start from the built-in airplane, with the
 values named changed, and come after the airplane files.  "lesson",
 "autopilot" and "input" take one value or a list and add to those of the
 command line; "repeats" and "frames" one whole number.
@@ -106,6 +107,12 @@ def _number(value: Any, name: str) -> float:
     return number
 
 
+def _tidy(value: float) -> float:
+    """A range's value to 15 significant digits, so 0.003 + 3 * 0.0005 is
+    0.0045 and not the 0.0045000000000000005 its roundings add up to."""
+    return float(f"{value:.15g}")
+
+
 def _range(spread: Dict[str, Any], name: str) -> List[float]:
     unknown = sorted(set(spread) - {"from", "to", "count", "step"})
     if unknown:
@@ -119,14 +126,14 @@ def _range(spread: Dict[str, Any], name: str) -> List[float]:
             raise ValueError(f"'count' of '{name}' needs a whole number from 1 to {MOST_RANGE_VALUES}")
         if count == 1:
             return [first]
-        return [first + (last - first) * k / (count - 1) for k in range(count)]
+        return [_tidy(first + (last - first) * k / (count - 1)) for k in range(count)]
     step = _number(spread["step"], name)
     if step <= 0 or last < first:
         raise ValueError(f"a range of '{name}' needs a step above 0 and 'to' not below 'from'")
     steps = math.floor((last - first) / step * (1 + 1e-12))
     if steps >= MOST_RANGE_VALUES:
         raise ValueError(f"a range of '{name}' has more than {MOST_RANGE_VALUES} values")
-    return [first + step * k for k in range(steps + 1)]
+    return [_tidy(first + step * k) for k in range(steps + 1)]
 
 
 def _airplane_values(value: Any, name: str) -> List[float]:

@@ -73,8 +73,11 @@ bool WriteProgress(const std::string& path) {
     if (passed[k]) std::fprintf(file, "%d\n", k);
   }
   const bool written = std::fflush(file) == 0 && std::ferror(file) == 0;
-  const int error = errno;
-  return std::fclose(file) == 0 && written ? true : (errno = error, false);
+  const int write_error = errno;
+  const bool closed = std::fclose(file) == 0;
+  // The first error is the one reported.
+  if (!written) errno = write_error;
+  return written && closed;
 }
 
 std::string program_folder;

@@ -1,15 +1,13 @@
 #include "app/pictures/png_writer.h"
 
+#include <libdeflate.h>
 #include <sys/stat.h>
-#include <zlib.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
-
-#include "app/pictures/deflate_block.h"
-#include "app/pictures/deflate_parse.h"
+#include <new>
 
 namespace {
 
@@ -20,19 +18,18 @@ constexpr int kBitsPerPixel = 4;
 constexpr int kRowBytes = kScreenWidth / 2;
 constexpr int kFilteredRowBytes = kRowBytes + 1;
 constexpr int kImageBytes = kFilteredRowBytes * kScreenHeight;
-static_assert(kImageBytes <= DeflateParser::kMaxInput);
-// Each search of the cheapest parse refines the code lengths the next one
-// prices matches with; the second gains most of what more would.
-constexpr int kParsePasses = 1;
+// libdeflate's level, chosen by measurement on 2,000 pictures of flights
+// (BM_DeflateLevel in bench/capture_bench.cpp): 9 is the only level whose
+// files come close to the smallest (within 4% of an optimal parse); 10 to
+// 12 take 6 to 30 times as long and give larger files on these pictures.
+constexpr int kCompressionLevel = 9;
 
 constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 // The chunks around the picture data: 8 bytes of length and type and 4 of
 // check each, a 13-byte header, the 1-byte colour space and the palette.
 constexpr size_t kChunkOverhead = 12;
-constexpr size_t kZlibOverhead = 2 + 4;
-constexpr size_t kFileBound = sizeof kSignature + (kChunkOverhead + 13) + (kChunkOverhead + 1) +
-                              (kChunkOverhead + 3 * kColourCount) + kChunkOverhead + kZlibOverhead +
-                              DeflateBound(kImageBytes) + kChunkOverhead;
+constexpr size_t kHeaderChunksSize = sizeof kSignature + (kChunkOverhead + 13) +
+                                     (kChunkOverhead + 1) + (kChunkOverhead + 3 * kColourCount);
 
 // Two pixels a byte; a plain loop the compiler turns into vector code
 // (this file is compiled with the vectoriser on: it holds no arithmetic
@@ -56,8 +53,8 @@ uint8_t* PutBigEndian32(uint8_t* out, uint32_t value) {
 uint8_t* FinishChunk(uint8_t* chunk, const char* type, size_t data_size) {
   PutBigEndian32(chunk, static_cast<uint32_t>(data_size));
   std::memcpy(chunk + 4, type, 4);
-  const uLong check = crc32(0, chunk + 4, static_cast<uInt>(data_size + 4));
-  return PutBigEndian32(chunk + 8 + data_size, static_cast<uint32_t>(check));
+  const uint32_t check = libdeflate_crc32(0, chunk + 4, data_size + 4);
+  return PutBigEndian32(chunk + 8 + data_size, check);
 }
 
 uint8_t* PutHeaderChunks(uint8_t* out, int background_colour) {
@@ -83,32 +80,47 @@ uint8_t* PutHeaderChunks(uint8_t* out, int background_colour) {
   return FinishChunk(out, "PLTE", 3 * kColourCount);
 }
 
-// The buffers of one picture, made once: the rows as the file stores
-// them, the parse and the whole file.
-struct PictureEncoder {
-  DeflateParser parser;
-  uint8_t image[kImageBytes];
-  DeflateToken tokens[DeflateParser::kMaxTokens];
-  uint8_t file[kFileBound];
+// The compressor and the buffers of one picture, made once: the rows as
+// the file stores them and the whole file.
+class PictureEncoder {
+ public:
+  PictureEncoder()
+      : compressor_(libdeflate_alloc_compressor(kCompressionLevel)),
+        file_size_(kHeaderChunksSize + kChunkOverhead +
+                   libdeflate_zlib_compress_bound(compressor_.get(), kImageBytes) + kChunkOverhead),
+        file_(new uint8_t[file_size_]) {
+    if (compressor_ == nullptr) throw std::bad_alloc();
+  }
+
+  const uint8_t* File() const { return file_.get(); }
 
   // The whole file of page; returns its size.
   size_t Encode(const Page& page, int background_colour) {
     for (int y = 0; y < kScreenHeight; ++y) {
-      uint8_t* row = image + y * kFilteredRowBytes;
+      uint8_t* row = image_ + y * kFilteredRowBytes;
       row[0] = 0;
       PackRow(page.pixel[y], row + 1);
     }
-    uint8_t* out = PutHeaderChunks(file, background_colour);
+    uint8_t* out = PutHeaderChunks(file_.get(), background_colour);
     uint8_t* stream = out + 8;
-    stream[0] = 0x78;  // deflate, 32 KiB window
-    stream[1] = 0xDA;  // the check bits for the first byte, maximum compression
-    const int count = parser.Parse(image, kImageBytes, kFilteredRowBytes, kParsePasses, tokens);
-    size_t stream_size = 2 + WriteDeflateBlocks(tokens, count, image, kImageBytes, stream + 2);
-    PutBigEndian32(stream + stream_size, Adler32(image, kImageBytes));
-    stream_size += 4;
+    const size_t room = file_.get() + file_size_ - kChunkOverhead - stream;
+    // The bound leaves room for any input: it cannot fail.
+    const size_t stream_size =
+        libdeflate_zlib_compress(compressor_.get(), image_, kImageBytes, stream, room);
     out = FinishChunk(out, "IDAT", stream_size);
-    return static_cast<size_t>(FinishChunk(out, "IEND", 0) - file);
+    return static_cast<size_t>(FinishChunk(out, "IEND", 0) - file_.get());
   }
+
+ private:
+  struct FreeCompressor {
+    void operator()(libdeflate_compressor* compressor) const {
+      libdeflate_free_compressor(compressor);
+    }
+  };
+  std::unique_ptr<libdeflate_compressor, FreeCompressor> compressor_;
+  size_t file_size_;
+  std::unique_ptr<uint8_t[]> file_;
+  uint8_t image_[kImageBytes];
 };
 
 PictureEncoder& Encoder() {
@@ -130,7 +142,7 @@ bool IsRegularFile(std::FILE* file) {
 
 size_t EncodePagePng(const Page& page, int background_colour, const uint8_t** bytes) {
   PictureEncoder& encoder = Encoder();
-  *bytes = encoder.file;
+  *bytes = encoder.File();
   return encoder.Encode(page, background_colour);
 }
 

@@ -38,6 +38,8 @@ void ScreenClose() { WebScreenClose(); }
 
 const Presenter kCanvasPresenter = {ScreenOpen, ScreenShow, ScreenClose};
 
+// Through the run layer's router, as the window's keys: the key queue, or
+// a replay's or a lesson's own keys.
 void QueueKey(const WebKeyCodes& key) {
   if (key.count == 1) RouteLiveKey(key.codes[0]);
   if (key.count == 2) RouteLiveKeyPair(key.codes[0], key.codes[1]);

@@ -268,13 +268,30 @@ test('a malformed mapping pasted in the page is reported as the desktop reports 
   await context.close();
 });
 
-test('a recording loaded in the page replays the flight', async () => {
+// The desktop's replay viewer on the page: it pauses before the last
+// frame, the keys and buttons seek, and the trace holds each frame once,
+// in order, as the desktop's does.
+test('a recording loaded in the page plays in the replay viewer, steered by keys and buttons', async () => {
   const { page, problems, context } = await openPage(browser, server.url);
-  const recording = '0 x\n1 s\n20 2\n21 2\n40 q\n';
+  const recording = '0 x\n1 s\n20 2\n21 2\n200 4\n240 q\n';
   await page.setInputFiles('#replay-file', { name: 'flight.txt', mimeType: 'text/plain', buffer: Buffer.from(recording) });
+  const line = () => page.textContent('#flight-line');
+  await page.waitForFunction(() => /replay .* \/ .*/.test(document.getElementById('flight-line').textContent));
+  assert.equal(await page.isVisible('#replay-buttons'), true);
+  await page.keyboard.press(']'); // double speed
+  await page.waitForFunction(() => /×2/.test(document.getElementById('flight-line').textContent));
+  await page.keyboard.press('ArrowRight'); // 5 s on
+  await page.click('#replay-buttons [data-key="Home"]'); // start over
+  await page.click('#replay-buttons [data-key="ArrowRight"]');
+  await page.waitForFunction(() => /paused/.test(document.getElementById('flight-line').textContent), null, {
+    timeout: 30000,
+  });
+  assert.match(await line(), /replay 0:0[0-9.]+ \/ 0:08\.0 ×2 paused/);
+  await page.keyboard.press('Space'); // plays the quit key
   await page.waitForFunction(() => document.getElementById('status').textContent === 'The flight has ended.');
   const trace = await downloaded(page, '#download-trace');
-  assert.ok(trace === runNative('wingsim87', { input: recording }).trace, 'the replay differs');
+  const desktop = runNative('wingsim87', { airplane: builtIn, airplaneName: 'default.air', input: recording });
+  assert.ok(trace === desktop.trace, 'the replay differs from the recording flown');
   assert.deepEqual(problems, []);
   await context.close();
 });
@@ -310,6 +327,8 @@ test('loaded files fly as their bytes, whatever their names', async () => {
     await page.setInputFiles('#airplane-file', { name, mimeType: 'text/plain', buffer: airplane });
     await page.waitForFunction(() => document.getElementById('status').textContent === 'Flying wingsim87.');
     await page.setInputFiles('#replay-file', { name: 'flight.txt', mimeType: 'text/plain', buffer: recording });
+    await page.waitForFunction(() => / paused/.test(document.getElementById('flight-line').textContent));
+    await page.keyboard.press('Space'); // the replay's last frame: its quit key
     await page.waitForFunction(() => document.getElementById('status').textContent === 'The flight has ended.');
     const trace = await downloaded(page, '#download-trace');
     const desktop = runNative('wingsim87', { airplane, input: recording });

@@ -159,10 +159,12 @@ async function launch() {
   flight = { process, host };
   lastProcess = process;
   settings.onStatus(replaying ? `Replaying ${replaying.name}.` : `Flying ${program}.`);
+  byId('replay-buttons').hidden = replaying === null;
   settings.onStart();
   process.done.then((ended) => {
     if (flight === null || flight.process !== process) return;
     flight = null;
+    byId('replay-buttons').hidden = true;
     settings.onStatus(describeEnd(ended.status));
   });
 }

@@ -16,9 +16,11 @@ export const kMappingFile = `${kPageFolder}/mapping.txt`;
 // mapping's text or bytes, null or blank for the default mappings; lesson:
 // {number, files (path -> bytes in the lesson folder)}, or null (a lesson
 // takes the place of a replay).  Returns {args, folders, files (path ->
-// contents), cwd, env}.
+// contents), cwd, env}.  A replay is the desktop's replay viewer
+// (--replay): the keys steer it, and it records nothing.
 export function flightCommand({ airplane = null, replay = null, mapping = null, lesson = null }) {
-  const args = ['--record', kRecordFile, '--trace', kTraceFile];
+  const replaying = replay !== null && lesson === null;
+  const args = replaying ? ['--trace', kTraceFile] : ['--record', kRecordFile, '--trace', kTraceFile];
   const files = {};
   const env = {};
   if (lesson !== null) {
@@ -37,7 +39,7 @@ export function flightCommand({ airplane = null, replay = null, mapping = null, 
     // The same name as the airplane's: another file all the same.
     const path = name === airplaneName ? `replay/${name}` : name;
     files[`${kFlightFolder}/${path}`] = replay.bytes;
-    args.push('--input', path);
+    args.push('--replay', path);
   }
   if (airplane !== null) {
     files[`${kFlightFolder}/${airplaneName}`] = airplane.bytes;

@@ -85,7 +85,7 @@ function wireThrottleStick(stick) {
 export function attachTouch({ pressKey }) {
   wireFlightStick(byId('flight-stick'));
   wireThrottleStick(byId('throttle-stick'));
-  for (const button of byId('touch-buttons').querySelectorAll('button[data-key]')) {
+  for (const button of document.querySelectorAll('#touch-buttons button[data-key], #replay-buttons button[data-key]')) {
     button.addEventListener('click', () => pressKey(button.dataset.key));
   }
   new ResizeObserver(showThrottle).observe(byId('throttle-stick'));

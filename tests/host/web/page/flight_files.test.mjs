@@ -12,7 +12,7 @@ test('no user file name collides with the page files, whatever it is', () => {
     const made = flightCommand({ airplane: file(name), replay: file(`${name}.rec`), mapping: 'x' });
     const paths = Object.keys(made.files);
     assert.equal(new Set(paths).size, 3, name);
-    assert.deepEqual(made.args.slice(0, 4), kOwn);
+    assert.deepEqual(made.args.slice(0, 2), kOwn.slice(2), 'a replay records nothing');
     assert.equal(made.args.at(-1), name, 'the airplane keeps its name');
     assert.ok(paths.includes(`/flight/${name}`));
     assert.equal(made.cwd, '/flight');
@@ -21,7 +21,7 @@ test('no user file name collides with the page files, whatever it is', () => {
 
 test('a replay named as the airplane is another file all the same', () => {
   const made = flightCommand({ airplane: file('a.txt', 'plane'), replay: file('dir/a.txt', 'keys') });
-  assert.deepEqual(made.args.slice(4), ['--input', 'replay/a.txt', 'a.txt']);
+  assert.deepEqual(made.args.slice(2), ['--replay', 'replay/a.txt', 'a.txt']);
   assert.equal(new TextDecoder().decode(made.files['/flight/replay/a.txt']), 'keys');
   assert.equal(new TextDecoder().decode(made.files['/flight/a.txt']), 'plane');
 });

@@ -1,0 +1,121 @@
+#!/usr/bin/python3
+"""Flights per second of wingsim-sweep: a table of short flights flown by
+1, 2, 4, 8 and nproc local workers and by a loopback Dask cluster with as
+many single-threaded worker processes, beside the same flights run one
+after another by a shell loop (the program alone, no summary).
+
+    bench/sweep_bench.py PROGRAM [FLIGHTS] [FRAMES]
+
+PROGRAM is wingsim87 or wingsim; FLIGHTS (default 2000) of FRAMES (default
+300) frames each, flown with examples/first-flight.txt.  Needs Debian's
+python3 with python3-distributed for the cluster rows.
+"""
+import os
+import socket
+import subprocess
+import sys
+import tempfile
+import time
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+PYTHON_DIR = os.path.join(ROOT, "python")
+SCRIPT = os.path.join(ROOT, "examples", "first-flight.txt")
+ENV = dict(os.environ, PYTHONPATH=PYTHON_DIR)
+
+
+def shell_loop_seconds(program, flights, frames, folder):
+    loop = (f'for i in $(seq {flights}); do echo y | "$0" --headless --frames {frames} --input "$1" '
+            f'--trace "$2/loop.jsonl" >/dev/null || exit 1; done')
+    start = time.perf_counter()
+    subprocess.run(["sh", "-c", loop, program, SCRIPT, folder], check=True)
+    return time.perf_counter() - start
+
+
+def sweep_seconds(program, flights, frames, folder, *where):
+    out = os.path.join(folder, "sweep.csv")
+    start = time.perf_counter()
+    subprocess.run([sys.executable, "-m", "wingsim.sweep", "--program", program, "--frames", str(frames),
+                    "--input", SCRIPT, "--repeats", str(flights), "-o", out, *where], check=True, env=ENV)
+    seconds = time.perf_counter() - start
+    with open(out) as file:
+        rows = file.read().splitlines()[1:]
+    if len(rows) != flights or any(",ok,0," not in row for row in rows):
+        raise SystemExit(f"the sweep {' '.join(where)} did not fly every flight")
+    return seconds
+
+
+def free_port():
+    with socket.socket() as probe:
+        probe.bind(("127.0.0.1", 0))
+        return probe.getsockname()[1]
+
+
+class Cluster:
+    """A loopback scheduler and one `dask worker` with workers processes."""
+
+    def __init__(self, workers, folder):
+        port = free_port()
+        self.address = f"tcp://127.0.0.1:{port}"
+        self.logs = open(os.path.join(folder, f"dask-{workers}.log"), "w")
+        quiet = {"stdout": self.logs, "stderr": subprocess.STDOUT, "env": ENV, "cwd": folder}
+        self.processes = [subprocess.Popen([sys.executable, "-m", "distributed.cli.dask_scheduler", "--host",
+                                            "127.0.0.1", "--port", str(port), "--no-dashboard", "--no-show"], **quiet)]
+        self.processes.append(subprocess.Popen(
+            [sys.executable, "-m", "distributed.cli.dask_worker", self.address, "--nworkers", str(workers),
+             "--nthreads", "1", "--host", "127.0.0.1", "--no-dashboard", "--local-directory", folder], **quiet))
+        from distributed import Client
+        with Client(self.address, timeout="30s") as client:
+            client.wait_for_workers(workers, timeout=120)
+
+    def stop(self):
+        for process in reversed(self.processes):
+            process.terminate()
+            try:
+                process.wait(timeout=15)
+            except subprocess.TimeoutExpired:
+                process.kill()
+                process.wait()
+        self.logs.close()
+
+
+def main():
+    if len(sys.argv) < 2 or sys.argv[1] in ("-h", "--help"):
+        print(__doc__.strip())
+        return 0 if len(sys.argv) >= 2 else 2
+    program = os.path.abspath(sys.argv[1])
+    flights = int(sys.argv[2]) if len(sys.argv) > 2 else 2000
+    frames = int(sys.argv[3]) if len(sys.argv) > 3 else 300
+    cores = os.cpu_count() or 1
+    counts = sorted({n for n in (1, 2, 4, 8, cores) if n <= cores})
+    try:
+        import distributed  # noqa: F401
+        with_dask = True
+    except ImportError:
+        with_dask = False
+        print("(no Dask distributed: the cluster rows are left out)")
+    with tempfile.TemporaryDirectory() as folder:
+        loop = shell_loop_seconds(program, flights, frames, folder)
+        print(f"{flights} flights of {frames} frames, {os.path.basename(program)}, {cores} cores")
+        print(f"{'shell loop':<22} {flights / loop:8.1f} flights/s")
+        one = None
+        for workers in counts:
+            local = sweep_seconds(program, flights, frames, folder, "--workers", str(workers))
+            one = one or local
+            line = (f"{f'{workers} local worker(s)':<22} {flights / local:8.1f} flights/s  "
+                    f"scaling {one / local / workers:6.1%} of linear")
+            if with_dask:
+                cluster = Cluster(workers, folder)
+                try:
+                    dask = sweep_seconds(program, flights, frames, folder, "--scheduler", cluster.address)
+                finally:
+                    cluster.stop()
+                line += f"   Dask {flights / dask:8.1f} flights/s ({dask / local:.2f}x the local time)"
+            print(line, flush=True)
+            if workers == 1:
+                print(f"{'sweep overhead':<22} {(local - loop) / flights * 1000:8.2f} ms a flight "
+                      "(1 worker beside the shell loop)")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
