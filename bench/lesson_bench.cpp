@@ -83,9 +83,9 @@ void JudgeFrames(benchmark::State& state, const Lesson& lesson) {
 // flown: only its rules are judged, and none is passed).
 void BM_LessonJudgeFrame(benchmark::State& state) {
   Lesson lesson;
-  char error[512];
-  if (!LessonLoad(std::to_string(state.range(0)).c_str(), lesson, error, sizeof error)) {
-    state.SkipWithError(error);
+  Error error;
+  if (!LessonLoad(std::to_string(state.range(0)).c_str(), lesson, error)) {
+    state.SkipWithError(error.text);
     return;
   }
   JudgeFrames(state, lesson);
@@ -94,10 +94,10 @@ BENCHMARK(BM_LessonJudgeFrame)->DenseRange(1, 6);
 
 void BM_LessonJudgeFrameAngles(benchmark::State& state) {
   Lesson lesson;
-  char error[512];
+  Error error;
   if (!LessonParse("angles.lesson", ".", kAnglesLesson, std::strlen(kAnglesLesson), "angles",
-                   lesson, error, sizeof error)) {
-    state.SkipWithError(error);
+                   lesson, error)) {
+    state.SkipWithError(error.text);
     return;
   }
   JudgeFrames(state, lesson);

@@ -95,8 +95,8 @@ int main(int argc, char** argv) {
   SetProgramName(WINGSIM_PROGRAM);
   FindProgramFolder();
   Options options;
-  char error[512];
-  switch (ParseOptions(argc, argv, options, error, sizeof error)) {
+  Error error;
+  switch (ParseOptions(argc, argv, options, error)) {
     case ParseOutcome::kHelp:
       PrintUsage(WINGSIM_PROGRAM);
       return FinishStandardOutput(output_closed);
@@ -104,7 +104,7 @@ int main(int argc, char** argv) {
       std::printf("%s %s (%s)\n", WINGSIM_PROGRAM, WINGSIM_VERSION, ProgramKind());
       return FinishStandardOutput(output_closed);
     case ParseOutcome::kError:
-      ReportError("%s", error);
+      ReportError("%s", error.text);
       std::fprintf(stderr, "Try '%s --help'.\n", WINGSIM_PROGRAM);
       return 2;
     case ParseOutcome::kRun:

@@ -21,8 +21,8 @@ const Hosts kPageHosts = {&kWebSystem,          &kWebDevices,  nullptr,
 
 int Run(int argc, char** argv) {
   Options options;
-  char error[512];
-  switch (ParseOptions(argc, argv, options, error, sizeof error)) {
+  Error error;
+  switch (ParseOptions(argc, argv, options, error)) {
     case ParseOutcome::kHelp:
       PrintUsage(WINGSIM_PROGRAM);
       return 0;
@@ -30,7 +30,7 @@ int Run(int argc, char** argv) {
       std::printf("%s %s (%s)\n", WINGSIM_PROGRAM, WINGSIM_VERSION, ProgramKind());
       return 0;
     case ParseOutcome::kError:
-      ReportError("%s", error);
+      ReportError("%s", error.text);
       std::fprintf(stderr, "Try '%s --help'.\n", WINGSIM_PROGRAM);
       return 2;
     case ParseOutcome::kRun:

@@ -49,18 +49,17 @@ bool Same(const AutopilotCommand& a, const AutopilotCommand& b) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const char* begin = reinterpret_cast<const char*>(data);
   AutopilotCommand command;
-  char error[512] = "";
-  if (!ParseAutopilotCommand(begin, begin + size, kLine, command, error, sizeof error)) {
-    const std::string message = error;
+  Error error;
+  if (!ParseAutopilotCommand(begin, begin + size, kLine, command, error)) {
+    const std::string message = error.text;
     FUZZ_CHECK(message.rfind("autopilot:7: ", 0) == 0 && message.size() > 13,
-               "error \"%s\" should name the line and say what is wrong", error);
+               "error \"%s\" should name the line and say what is wrong", error.text);
     return 0;
   }
   const std::string again = WrittenOut(command);
   AutopilotCommand reread;
-  FUZZ_CHECK(ParseAutopilotCommand(again.data(), again.data() + again.size(), kLine, reread, error,
-                                   sizeof error),
-             "\"%s\" written out does not read back: %s", again.c_str(), error);
+  FUZZ_CHECK(ParseAutopilotCommand(again.data(), again.data() + again.size(), kLine, reread, error),
+             "\"%s\" written out does not read back: %s", again.c_str(), error.text);
   FUZZ_CHECK(Same(command, reread), "\"%s\" reads back as another command", again.c_str());
   return 0;
 }

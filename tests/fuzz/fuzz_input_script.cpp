@@ -216,16 +216,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   InputScriptClear();
   KeyQueueClear();
   const Reading expected = ReadPlainly(data, size);
-  char error[512] = "";
-  const bool ok =
-      InputScriptParse("keys.txt", reinterpret_cast<const char*>(data), size, error, sizeof error);
+  Error error;
+  const bool ok = InputScriptParse("keys.txt", reinterpret_cast<const char*>(data), size, error);
   FUZZ_CHECK(ok == expected.ok, "parse %s, expected %s (error \"%s\")", ok ? "ok" : "failed",
-             expected.ok ? "ok" : "a failure", error);
+             expected.ok ? "ok" : "a failure", error.text);
   if (!ok) {
     const std::string prefix = "keys.txt:" + std::to_string(expected.error_line) + ": ";
-    const std::string message = error;
+    const std::string message = error.text;
     FUZZ_CHECK(message.rfind(prefix, 0) == 0 && message.size() > prefix.size(),
-               "error \"%s\" should start with \"%s\" and say what is wrong", error,
+               "error \"%s\" should start with \"%s\" and say what is wrong", error.text,
                prefix.c_str());
     return 0;
   }

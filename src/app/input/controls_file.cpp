@@ -159,24 +159,21 @@ struct Parser : ParseContext {
     for (;;) {
       const char* begin = nullptr;
       const char* end = nullptr;
-      const TextLine got = lines.Next(begin, end, error, error_size);
+      const TextLine got = lines.Next(begin, end, *error);
       if (got == TextLine::kError) return false;
       if (got == TextLine::kEnd) break;
       if (end != begin && end[-1] == '\r') --end;
       if (!ParseLine(begin, end)) return false;
     }
     if (mapped[0] || mapped[1] || mapped[2]) return true;
-    std::snprintf(error, error_size, "%s: maps no control (lines such as 'aileron axis 0')", name);
-    return false;
+    return ::Fail(*error, "%s: maps no control (lines such as 'aileron axis 0')", name);
   }
 };
 
-bool ParseControlsFile(const char* name, TextLines& lines, DeviceMapping& mapping, char* error,
-                       size_t error_size) {
+bool ParseControlsFile(const char* name, TextLines& lines, DeviceMapping& mapping, Error& error) {
   Parser parser;
   parser.name = name;
-  parser.error = error;
-  parser.error_size = error_size;
+  parser.error = &error;
   if (!parser.ParseLines(lines)) return false;
   mapping = parser.mapping;
   return true;
@@ -185,14 +182,13 @@ bool ParseControlsFile(const char* name, TextLines& lines, DeviceMapping& mappin
 }  // namespace
 
 bool ControlsFileParse(const char* name, const char* text, size_t length, DeviceMapping& mapping,
-                       char* error, size_t error_size) {
+                       Error& error) {
   TextLines lines;
-  return lines.OpenText(name, "controls file", text, length, error, error_size) &&
-         ParseControlsFile(name, lines, mapping, error, error_size);
+  return lines.OpenText(name, "controls file", text, length, error) &&
+         ParseControlsFile(name, lines, mapping, error);
 }
 
-bool ControlsFileLoad(const char* path, DeviceMapping& mapping, char* error, size_t error_size) {
+bool ControlsFileLoad(const char* path, DeviceMapping& mapping, Error& error) {
   TextLines lines;
-  return lines.Open(path, "controls file", error, error_size) &&
-         ParseControlsFile(path, lines, mapping, error, error_size);
+  return lines.Open(path, "controls file", error) && ParseControlsFile(path, lines, mapping, error);
 }

@@ -10,10 +10,11 @@
 #include <cstddef>
 
 #include "app/input/control_mapping.h"
+#include "app/shared/error.h"
 
 // Parses a mapping text; name is used in error messages.  On failure error
 // holds "NAME:LINE: message".
 bool ControlsFileParse(const char* name, const char* text, size_t length, DeviceMapping& mapping,
-                       char* error, size_t error_size);
+                       Error& error);
 // Reads and parses a mapping file.
-bool ControlsFileLoad(const char* path, DeviceMapping& mapping, char* error, size_t error_size);
+bool ControlsFileLoad(const char* path, DeviceMapping& mapping, Error& error);

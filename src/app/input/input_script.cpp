@@ -47,14 +47,13 @@ class ScriptReader : ParseContext {
 
   // The next line that is neither empty nor a comment: kLine with it in
   // line, kEnd, or kError with the message in error.
-  TextLine Next(ScriptLine& line, char* error, size_t error_size) {
-    this->error = error;
-    this->error_size = error_size;
+  TextLine Next(ScriptLine& line, Error& error) {
+    this->error = &error;
     name = lines.Name();
     for (;;) {
       const char* begin = nullptr;
       const char* end = nullptr;
-      const TextLine got = lines.Next(begin, end, error, error_size);
+      const TextLine got = lines.Next(begin, end, error);
       if (got != TextLine::kLine) return got;
       line_number = lines.LineNumber();
       bool meaningful = false;
@@ -145,13 +144,12 @@ class ScriptReader : ParseContext {
 
 // Reads the whole script once, to find its faults before the run.
 // length: the last line's frame + 1.
-bool CheckWhole(ScriptReader& reader, bool& intro_key, int32_t& length, char* error,
-                size_t error_size) {
+bool CheckWhole(ScriptReader& reader, bool& intro_key, int32_t& length, Error& error) {
   ScriptLine line;
   intro_key = false;
   length = 0;
   for (;;) {
-    const TextLine got = reader.Next(line, error, error_size);
+    const TextLine got = reader.Next(line, error);
     if (got != TextLine::kLine) return got == TextLine::kEnd;
     if (line.kind == LineKind::kKeys && line.frame == 0 && line.key_count > 0) intro_key = true;
     // A line at the last frame a script can name gives the largest length.
@@ -199,8 +197,8 @@ void Install(std::unique_ptr<ScriptReader> reader, bool intro_key, int32_t lengt
 void ReadAhead() {
   if (script.has_next || script.all_read || script.failed || script.interrupted || !script.reader)
     return;
-  char error[512];
-  switch (script.reader->Next(script.next, error, sizeof error)) {
+  Error error;
+  switch (script.reader->Next(script.next, error)) {
     case TextLine::kLine:
       script.has_next = true;
       break;
@@ -215,7 +213,7 @@ void ReadAhead() {
         script.interrupted = true;
         break;
       }
-      ReportError("%s", error);
+      ReportError("%s", error.text);
       script.failed = true;
       break;
   }
@@ -245,28 +243,26 @@ bool KeepControl(const ScriptControl& control) {
 
 }  // namespace
 
-bool InputScriptParse(const char* name, const char* text, size_t length, char* error,
-                      size_t error_size) {
+bool InputScriptParse(const char* name, const char* text, size_t length, Error& error) {
   auto reader = std::make_unique<ScriptReader>();
-  if (!reader->lines.OpenText(name, "input file", text, length, error, error_size)) return false;
+  if (!reader->lines.OpenText(name, "input file", text, length, error)) return false;
   bool intro_key = false;
   int32_t frames = 0;
-  if (!CheckWhole(*reader, intro_key, frames, error, error_size) || !reader->Restart())
-    return false;
+  if (!CheckWhole(*reader, intro_key, frames, error) || !reader->Restart()) return false;
   Install(std::move(reader), intro_key, frames);
   return true;
 }
 
-bool InputScriptLoad(const char* path, char* error, size_t error_size) {
+bool InputScriptLoad(const char* path, Error& error) {
   auto reader = std::make_unique<ScriptReader>();
-  if (!reader->lines.Open(path, "input file", error, error_size)) return false;
+  if (!reader->lines.Open(path, "input file", error)) return false;
   bool intro_key = true;
   int32_t length = -1;
   // A pipe cannot be read twice: it is checked as the run reads it.
   if (reader->Restart()) {
-    if (!CheckWhole(*reader, intro_key, length, error, error_size)) return false;
+    if (!CheckWhole(*reader, intro_key, length, error)) return false;
     if (!reader->Restart()) {
-      std::snprintf(error, error_size, "%s: cannot read input file again", path);
+      Fail(error, "%s: cannot read input file again", path);
       return false;
     }
   }

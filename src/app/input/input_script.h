@@ -11,6 +11,7 @@
 
 #include "app/input/control_mapping.h"
 #include "app/output/recording_header.h"
+#include "app/shared/error.h"
 
 struct ScriptControl {
   int32_t frame;
@@ -25,11 +26,10 @@ constexpr int kMaxControlsPerFrame = 1024;
 // Checks a script text whole and makes it the script; name is used in
 // messages.  On failure error holds "NAME:LINE: message" and the previous
 // script is kept.
-bool InputScriptParse(const char* name, const char* text, size_t length, char* error,
-                      size_t error_size);
+bool InputScriptParse(const char* name, const char* text, size_t length, Error& error);
 // Opens a script file and, when it can be read twice, checks it whole.  A
 // pipe is checked as it is read: see InputScriptFailed.
-bool InputScriptLoad(const char* path, char* error, size_t error_size);
+bool InputScriptLoad(const char* path, Error& error);
 void InputScriptClear();
 bool InputScriptIsOpen();
 const char* InputScriptName();

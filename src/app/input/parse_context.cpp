@@ -6,13 +6,12 @@
 #include "numeric/number_text.h"
 
 bool ParseContext::Fail(const char* format, ...) const {
-  const int used = std::snprintf(error, error_size, "%s:%d: ", name, line_number);
+  char message[sizeof error->text];
   va_list arguments;
   va_start(arguments, format);
-  if (used >= 0 && static_cast<size_t>(used) < error_size)
-    std::vsnprintf(error + used, error_size - used, format, arguments);
+  std::vsnprintf(message, sizeof message, format, arguments);
   va_end(arguments);
-  return false;
+  return ::Fail(*error, "%s:%d: %s", name, line_number, message);
 }
 
 bool ParseContext::ReadValue(const char* begin, const char* end, F64& value) const {

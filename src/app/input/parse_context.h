@@ -1,16 +1,16 @@
 // Where a line parser of a text file is, and how it reports a fault: one
-// line "FILE:LINE: message" in the caller's buffer.  Shared by the input
+// line "FILE:LINE: message" in the caller's Error.  Shared by the input
 // script and controls file readers, so both speak alike.
 #pragma once
 
 #include <cstddef>
 
+#include "app/shared/error.h"
 #include "numeric/number.h"
 
 struct ParseContext {
   const char* name = nullptr;  // the file's name as the user gave it
-  char* error = nullptr;
-  size_t error_size = 0;
+  Error* error = nullptr;
   int line_number = 0;  // of the line being parsed, from 1
 
   // Writes "NAME:LINE: " and the formatted message; always false, so a

@@ -20,29 +20,29 @@ void SkipByteOrderMark(const char*& begin, const char* end) {
 
 }  // namespace
 
-bool TextLines::Open(const char* path, const char* what, char* error, size_t error_size) {
+bool TextLines::Open(const char* path, const char* what, Error& error) {
   Close();
   file_ = std::fopen(path, "rb");
   if (file_ == nullptr) {
-    std::snprintf(error, error_size, "%s: cannot open %s: %s", path, what, std::strerror(errno));
+    Fail(error, "%s: cannot open %s: %s", path, what, std::strerror(errno));
     return false;
   }
-  return Start(path, what, error, error_size);
+  return Start(path, what, error);
 }
 
 bool TextLines::OpenText(const char* name, const char* what, const char* text, size_t length,
-                         char* error, size_t error_size) {
+                         Error& error) {
   Close();
   text_.assign(text, length);
   file_ = fmemopen(text_.data(), text_.size(), "r");
   if (file_ == nullptr) {
-    std::snprintf(error, error_size, "%s: cannot read %s: %s", name, what, std::strerror(errno));
+    Fail(error, "%s: cannot read %s: %s", name, what, std::strerror(errno));
     return false;
   }
-  return Start(name, what, error, error_size);
+  return Start(name, what, error);
 }
 
-bool TextLines::Start(const char* name, const char* what, char*, size_t) {
+bool TextLines::Start(const char* name, const char* what, Error&) {
   name_ = name;
   what_ = what;
   line_number_ = 0;
@@ -52,7 +52,7 @@ bool TextLines::Start(const char* name, const char* what, char*, size_t) {
   return true;
 }
 
-TextLine TextLines::Next(const char*& begin, const char*& end, char* error, size_t error_size) {
+TextLine TextLines::Next(const char*& begin, const char*& end, Error& error) {
   if (file_ == nullptr) return TextLine::kEnd;
   // Local copies: the compiler cannot tell that a stored byte leaves the
   // stream and the buffer where they are.
@@ -62,14 +62,14 @@ TextLine TextLines::Next(const char*& begin, const char*& end, char* error, size
   int c;
   while ((c = getc_unlocked(file)) != EOF && c != '\n') {
     if (length == kMaxTextLineLength) {
-      std::snprintf(error, error_size, "%s:%d: line too long (more than %zu bytes)", name_.c_str(),
-                    line_number_ + 1, kMaxTextLineLength);
+      Fail(error, "%s:%d: line too long (more than %zu bytes)", name_.c_str(), line_number_ + 1,
+           kMaxTextLineLength);
       return TextLine::kError;
     }
     line[length++] = static_cast<char>(c);
   }
   if (c == EOF && std::ferror(file) != 0) {
-    std::snprintf(error, error_size, "%s: cannot read %s", name_.c_str(), what_.c_str());
+    Fail(error, "%s: cannot read %s", name_.c_str(), what_.c_str());
     return TextLine::kError;
   }
   if (c == EOF && length == 0) return TextLine::kEnd;

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "app/shared/error.h"
+
 // The longest line these files may have, its line feed not counted.  A
 // longer one is an error, so that a file such as /dev/zero cannot fill the
 // memory.
@@ -23,15 +25,14 @@ class TextLines {
 
   // what names the kind of file in errors ("PATH: cannot open input file:
   // REASON").  False with the error when the file cannot be opened.
-  bool Open(const char* path, const char* what, char* error, size_t error_size);
+  bool Open(const char* path, const char* what, Error& error);
   // Reads from a copy of text instead of a file (tests, fuzzing).
-  bool OpenText(const char* name, const char* what, const char* text, size_t length, char* error,
-                size_t error_size);
+  bool OpenText(const char* name, const char* what, const char* text, size_t length, Error& error);
   bool IsOpen() const { return file_ != nullptr; }
   // The next line, its line feed excluded, in [begin, end) until the next
   // call.  kError: a line too long ("NAME:LINE: line too long") or a read
   // error, with the message in error.
-  TextLine Next(const char*& begin, const char*& end, char* error, size_t error_size);
+  TextLine Next(const char*& begin, const char*& end, Error& error);
   // The number of the line Next returned last (from 1).
   int LineNumber() const { return line_number_; }
   const char* Name() const { return name_.c_str(); }
@@ -41,7 +42,7 @@ class TextLines {
   void Close();
 
  private:
-  bool Start(const char* name, const char* what, char* error, size_t error_size);
+  bool Start(const char* name, const char* what, Error& error);
 
   std::FILE* file_ = nullptr;
   std::string name_;

@@ -96,15 +96,15 @@ std::string LessonFolder() {
   return WINGSIM_INSTALLED_LESSONS;
 }
 
-bool LessonLoad(const char* which, Lesson& lesson, char* error, size_t error_size) {
+bool LessonLoad(const char* which, Lesson& lesson, Error& error) {
   const int number = LessonNumber(which);
-  if (number == 0) return LessonFileLoad(which, which, lesson, error, error_size);
+  if (number == 0) return LessonFileLoad(which, which, lesson, error);
   const std::string path = BuiltInPath(number);
   if (!Exists(path)) {
-    std::snprintf(error, error_size, "there is no lesson %d (--lessons lists them)", number);
+    Fail(error, "there is no lesson %d (--lessons lists them)", number);
     return false;
   }
-  return LessonFileLoad(path.c_str(), which, lesson, error, error_size);
+  return LessonFileLoad(path.c_str(), which, lesson, error);
 }
 
 std::string ProgressFile() {
@@ -142,9 +142,9 @@ int ListLessons(bool with_progress) {
   }
   for (int k = 1; k <= count; ++k) {
     Lesson lesson;
-    char error[512];
-    if (!LessonLoad(std::to_string(k).c_str(), lesson, error, sizeof error)) {
-      ReportError("%s", error);
+    Error error;
+    if (!LessonLoad(std::to_string(k).c_str(), lesson, error)) {
+      ReportError("%s", error.text);
       return 2;
     }
     const char* mark = with_progress && LessonPassed(k) ? "  (passed)" : "";

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/lessons/lesson_file.h"
+#include "app/shared/error.h"
 
 // The most built-in lessons looked for.
 constexpr int kMaxLessons = 99;
@@ -20,7 +21,7 @@ std::string LessonFolder();
 void SetProgramFolder(const char* folder);
 // Reads lesson `which`: a number names a built-in lesson, anything else a
 // file.  False with the message in error.
-bool LessonLoad(const char* which, Lesson& lesson, char* error, size_t error_size);
+bool LessonLoad(const char* which, Lesson& lesson, Error& error);
 
 // The file that records the lessons passed:
 // $XDG_STATE_HOME/wingsim/lessons-passed, with ~/.local/state when unset.

@@ -201,7 +201,7 @@ struct LessonParser : ParseContext {
   bool Parse(TextLines& lines) {
     for (;;) {
       const char *begin = nullptr, *end = nullptr;
-      const TextLine got = lines.Next(begin, end, error, error_size);
+      const TextLine got = lines.Next(begin, end, *error);
       if (got == TextLine::kError) return false;
       if (got == TextLine::kEnd) break;
       line_number = lines.LineNumber();
@@ -217,13 +217,12 @@ std::string FolderOf(const char* path) {
 }
 
 bool ParseLessonLines(TextLines& lines, const std::string& dir, const char* name, Lesson& lesson,
-                      char* error, size_t error_size) {
+                      Error& error) {
   Lesson parsed;
   parsed.name = name;
   LessonParser parser;
   parser.name = lines.Name();
-  parser.error = error;
-  parser.error_size = error_size;
+  parser.error = &error;
   parser.lesson = &parsed;
   parser.dir = dir;
   if (!parser.Parse(lines)) return false;
@@ -268,16 +267,15 @@ uint32_t LessonFigures(const Lesson& lesson) {
   return figures;
 }
 
-bool LessonFileLoad(const char* path, const char* name, Lesson& lesson, char* error,
-                    size_t error_size) {
+bool LessonFileLoad(const char* path, const char* name, Lesson& lesson, Error& error) {
   TextLines lines;
-  if (!lines.Open(path, "lesson file", error, error_size)) return false;
-  return ParseLessonLines(lines, FolderOf(path), name, lesson, error, error_size);
+  if (!lines.Open(path, "lesson file", error)) return false;
+  return ParseLessonLines(lines, FolderOf(path), name, lesson, error);
 }
 
 bool LessonParse(const char* file_name, const char* dir, const char* text, size_t length,
-                 const char* name, Lesson& lesson, char* error, size_t error_size) {
+                 const char* name, Lesson& lesson, Error& error) {
   TextLines lines;
-  if (!lines.OpenText(file_name, "lesson file", text, length, error, error_size)) return false;
-  return ParseLessonLines(lines, dir, name, lesson, error, error_size);
+  if (!lines.OpenText(file_name, "lesson file", text, length, error)) return false;
+  return ParseLessonLines(lines, dir, name, lesson, error);
 }

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "app/lessons/flight_figures.h"
+#include "app/shared/error.h"
 
 enum class Compare : uint8_t { kLess, kLessEqual, kGreater, kGreaterEqual };
 
@@ -62,8 +63,7 @@ uint32_t LessonFigures(const Lesson& lesson);
 
 // Reads a lesson file; name becomes lesson.name.  False with
 // "FILE:LINE: message" (or "FILE: message") in error.
-bool LessonFileLoad(const char* path, const char* name, Lesson& lesson, char* error,
-                    size_t error_size);
+bool LessonFileLoad(const char* path, const char* name, Lesson& lesson, Error& error);
 // The same from a text in memory (tests); the folder of after_file is dir.
 bool LessonParse(const char* file_name, const char* dir, const char* text, size_t length,
-                 const char* name, Lesson& lesson, char* error, size_t error_size);
+                 const char* name, Lesson& lesson, Error& error);

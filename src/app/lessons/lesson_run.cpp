@@ -113,9 +113,9 @@ int LessonRunStart(const Options& options) {
   lesson_run.~LessonRun();
   new (&lesson_run) LessonRun();
   if (options.lesson == nullptr) return 0;
-  char error[1024];
-  if (!LessonLoad(options.lesson, lesson_run.lesson, error, sizeof error)) {
-    ReportError("%s", error);
+  Error error;
+  if (!LessonLoad(options.lesson, lesson_run.lesson, error)) {
+    ReportError("%s", error.text);
     return 2;
   }
   lesson_run.active = true;
@@ -125,11 +125,11 @@ int LessonRunStart(const Options& options) {
   if (!lesson_run.lesson.after_file.empty()) {
     std::string text;
     if (!BuildLessonScript(lesson_run.lesson.after_file.c_str(), lesson_run.lesson.until_frame,
-                           options.input_file, text, lesson_run.handover, error, sizeof error) ||
+                           options.input_file, text, lesson_run.handover, error) ||
         !InputScriptParse(options.input_file != nullptr ? options.input_file
                                                         : lesson_run.lesson.after_file.c_str(),
-                          text.data(), text.size(), error, sizeof error)) {
-      ReportError("%s", error);
+                          text.data(), text.size(), error)) {
+      ReportError("%s", error.text);
       return 2;
     }
     lesson_run.owns_script = true;

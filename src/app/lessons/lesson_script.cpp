@@ -15,18 +15,18 @@ struct FrameLine {
 };
 
 // The meaningful lines of a script that was checked whole already.
-bool ReadFrameLines(const char* path, std::vector<FrameLine>& out, char* error, size_t error_size) {
-  if (!InputScriptLoad(path, error, error_size)) return false;
+bool ReadFrameLines(const char* path, std::vector<FrameLine>& out, Error& error) {
+  if (!InputScriptLoad(path, error)) return false;
   if (InputScriptLength() < 0) {
-    std::snprintf(error, error_size, "%s: a lesson's script must be a file, not a pipe", path);
+    Fail(error, "%s: a lesson's script must be a file, not a pipe", path);
     return false;
   }
   InputScriptClear();
   TextLines lines;
-  if (!lines.Open(path, "input file", error, error_size)) return false;
+  if (!lines.Open(path, "input file", error)) return false;
   for (;;) {
     const char *begin = nullptr, *end = nullptr;
-    const TextLine got = lines.Next(begin, end, error, error_size);
+    const TextLine got = lines.Next(begin, end, error);
     if (got == TextLine::kError) return false;
     if (got == TextLine::kEnd) return true;
     if (end != begin && end[-1] == '\r') --end;
@@ -42,26 +42,25 @@ bool ReadFrameLines(const char* path, std::vector<FrameLine>& out, char* error, 
 }  // namespace
 
 bool BuildLessonScript(const char* instructor_file, int32_t until, const char* student_file,
-                       std::string& text, int32_t& handover, char* error, size_t error_size) {
+                       std::string& text, int32_t& handover, Error& error) {
   std::vector<FrameLine> instructor, student;
-  if (!ReadFrameLines(instructor_file, instructor, error, error_size)) return false;
+  if (!ReadFrameLines(instructor_file, instructor, error)) return false;
   if (instructor.empty() || !instructor.back().end) {
-    std::snprintf(error, error_size,
-                  "%s: the instructor's flight must end with a line 'FRAME:end', the frame "
-                  "after which the student takes over",
-                  instructor_file);
+    Fail(error,
+         "%s: the instructor's flight must end with a line 'FRAME:end', the frame "
+         "after which the student takes over",
+         instructor_file);
     return false;
   }
   const int32_t last = instructor.back().frame;
   if (until > last) {
-    std::snprintf(error, error_size, "%s: the instructor's flight ends at frame %d, before %d",
-                  instructor_file, last, until);
+    Fail(error, "%s: the instructor's flight ends at frame %d, before %d", instructor_file, last,
+         until);
     return false;
   }
   handover = (until >= 0 ? until : last) + 1;
   instructor.pop_back();
-  if (student_file != nullptr && !ReadFrameLines(student_file, student, error, error_size))
-    return false;
+  if (student_file != nullptr && !ReadFrameLines(student_file, student, error)) return false;
   // A student's script that ends during the instructor's flight ends it
   // there.
   int32_t cut = INT32_MAX;

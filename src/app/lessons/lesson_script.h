@@ -8,9 +8,11 @@
 #include <cstdint>
 #include <string>
 
+#include "app/shared/error.h"
+
 // Checks both files (errors as "FILE:LINE: message") and builds the merged
 // script in text.  until: the instructor's last frame, or -1 for the one
 // its end line names.  handover: the student's first frame.  student_file
 // may be nullptr.
 bool BuildLessonScript(const char* instructor_file, int32_t until, const char* student_file,
-                       std::string& text, int32_t& handover, char* error, size_t error_size);
+                       std::string& text, int32_t& handover, Error& error);

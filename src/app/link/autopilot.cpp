@@ -185,9 +185,10 @@ bool AutopilotStart(const char* command_text) {
   failure_status = 0;
   line_number = 0;
   input_start = input_end = 0;
-  char error[512];
-  if (port == nullptr || !port->start(command_text, error, sizeof error)) {
-    ReportError("cannot start the autopilot: %s", port == nullptr ? "no process support" : error);
+  Error error;
+  if (port == nullptr || !port->start(command_text, error)) {
+    ReportError("cannot start the autopilot: %s",
+                port == nullptr ? "no process support" : error.text);
     return false;
   }
   started = true;
@@ -213,9 +214,9 @@ void AutopilotBeforeFrame(int32_t frame) {
   }
   const char *begin = nullptr, *end = nullptr;
   if (!ReadLine(frame, begin, end)) return;
-  char error[512];
-  if (!ParseAutopilotCommand(begin, end, line_number, command, error, sizeof error)) {
-    ReportError("%s", error);
+  Error error;
+  if (!ParseAutopilotCommand(begin, end, line_number, command, error)) {
+    ReportError("%s", error.text);
     failure_status = 2;
     command = AutopilotCommand{};
     return;

@@ -73,13 +73,12 @@ struct CommandParser : ParseContext {
 }  // namespace
 
 bool ParseAutopilotCommand(const char* begin, const char* end, int line_number,
-                           AutopilotCommand& command, char* error, size_t error_size) {
+                           AutopilotCommand& command, Error& error) {
   command = AutopilotCommand{};
   if (end != begin && end[-1] == '\r') --end;
   CommandParser parser;
   parser.name = "autopilot";
-  parser.error = error;
-  parser.error_size = error_size;
+  parser.error = &error;
   parser.line_number = line_number;
   parser.c = begin;
   parser.end = end;

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "app/input/control_mapping.h"
+#include "app/shared/error.h"
 
 struct AutopilotCommand {
   static constexpr int kMaxMoves = 8;
@@ -26,4 +27,4 @@ struct AutopilotCommand {
 // Parses line line_number, [begin, end) without its line feed.  On failure
 // error holds "autopilot:LINE: message".
 bool ParseAutopilotCommand(const char* begin, const char* end, int line_number,
-                           AutopilotCommand& command, char* error, size_t error_size);
+                           AutopilotCommand& command, Error& error);

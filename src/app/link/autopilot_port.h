@@ -5,10 +5,12 @@
 
 #include <cstddef>
 
+#include "app/shared/error.h"
+
 struct AutopilotPort {
   // Starts "/bin/sh -c command".  False, with error filled, when it could
   // not be started.
-  bool (*start)(const char* command, char* error, size_t error_size);
+  bool (*start)(const char* command, Error& error);
   // Reads what the child wrote, waiting up to timeout_ms (-1: as long as it
   // takes) for at least one byte.  Returns the count, 0 at the end of its
   // output (also when the child ended while something it started holds the

@@ -88,11 +88,11 @@ bool CheckOutputs(const Options& options) {
 // Reads the script and the controls file; 0, or the exit status after the
 // error was reported.
 int LoadInputs(const Options& options, DeviceMapping& mapping) {
-  char error[512];
+  Error error;
   if (const int status = LessonRunStart(options); status != 0) return status;
   const char* script = options.replay_file != nullptr ? options.replay_file : options.input_file;
-  if (!LessonOwnsScript() && script != nullptr && !InputScriptLoad(script, error, sizeof error)) {
-    ReportError("%s", error);
+  if (!LessonOwnsScript() && script != nullptr && !InputScriptLoad(script, error)) {
+    ReportError("%s", error.text);
     return 2;
   }
   if (options.replay_file != nullptr && !ReplayOpen(options.fps)) return 2;
@@ -101,8 +101,8 @@ int LoadInputs(const Options& options, DeviceMapping& mapping) {
     return 2;
   }
   if (options.controls_file != nullptr &&
-      !ControlsFileLoad(options.controls_file, mapping, error, sizeof error)) {
-    ReportError("%s", error);
+      !ControlsFileLoad(options.controls_file, mapping, error)) {
+    ReportError("%s", error.text);
     return 2;
   }
   return 0;
@@ -116,11 +116,10 @@ bool StartDevices(const Options& options, const DeviceMapping& mapping) {
   if (options.replay_file != nullptr) return true;
   const bool asked = options.controllers || options.controls_file != nullptr;
   if (!asked && options.headless) return true;
-  char error[512];
+  Error error;
   SetDeviceFrameRate(options.fps);
-  if (Devices().open(options.controls_file != nullptr ? &mapping : nullptr, error, sizeof error))
-    return true;
-  ReportError("%s", error);
+  if (Devices().open(options.controls_file != nullptr ? &mapping : nullptr, error)) return true;
+  ReportError("%s", error.text);
   return !asked;
 }
 

@@ -19,7 +19,7 @@ const SystemPort kQuietSystem = {
     NoTerminalKey, NoKeyWaiting,   ClockAtZero,          NoSleep,         NoStopRequests,
     NoStopSignal,  StatusOfSignal, AnyDirectoryWritable, AnyFileWritable, NoDirectories};
 
-bool NoDevices(const DeviceMapping*, char*, size_t) { return true; }
+bool NoDevices(const DeviceMapping*, Error&) { return true; }
 void NoDeviceFrame(int32_t) {}
 void NoDevicesToFinish() {}
 

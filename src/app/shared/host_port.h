@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "app/shared/error.h"
 #include "sim/display/device/presenter.h"
 
 struct StatusLine;
@@ -57,7 +58,7 @@ struct DisplayPort {
 struct DevicePort {
   // mapping: the mapping file's, for every device; nullptr for the defaults
   // by kind.  False with the reason in error.
-  bool (*open)(const DeviceMapping* mapping, char* error, size_t error_size);
+  bool (*open)(const DeviceMapping* mapping, Error& error);
   // Opens new devices, drops removed ones, moves the controls they map.
   void (*read_frame)(int32_t frame);
   void (*close)();  // nothing when not open

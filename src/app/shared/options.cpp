@@ -70,31 +70,27 @@ bool ParseWholeNumber(const char* text, int64_t low, int64_t high, int64_t& valu
   return true;
 }
 
-bool StoreValue(const OptionSpec& option, const char* value, Options& options, char* error,
-                size_t error_size) {
+bool StoreValue(const OptionSpec& option, const char* value, Options& options, Error& error) {
   int64_t number = 0;
   switch (option.kind) {
     case ValueKind::kFrames:
       if (!ParseWholeNumber(value, 1, INT32_MAX, number)) {
-        std::snprintf(error, error_size,
-                      "option '--frames' needs a whole number from 1 to %d, not '%s'", INT32_MAX,
-                      value);
+        Fail(error, "option '--frames' needs a whole number from 1 to %d, not '%s'", INT32_MAX,
+             value);
         return false;
       }
       options.frames = static_cast<int32_t>(number);
       return true;
     case ValueKind::kFps:
       if (!ParseWholeNumber(value, 0, kMaxFps, number)) {
-        std::snprintf(error, error_size,
-                      "option '--fps' needs a whole number from 0 to %d, not '%s'", kMaxFps, value);
+        Fail(error, "option '--fps' needs a whole number from 0 to %d, not '%s'", kMaxFps, value);
         return false;
       }
       options.fps = static_cast<int>(number);
       return true;
     case ValueKind::kPath:
       if (*value == '\0') {
-        std::snprintf(error, error_size, "option '%s' needs a file name, not an empty text",
-                      option.name);
+        Fail(error, "option '%s' needs a file name, not an empty text", option.name);
         return false;
       }
       if (std::strcmp(option.name, "--input") == 0) options.input_file = value;
@@ -109,8 +105,7 @@ bool StoreValue(const OptionSpec& option, const char* value, Options& options, c
       return true;
     case ValueKind::kCommand:
       if (*value == '\0') {
-        std::snprintf(error, error_size, "option '%s' needs a command, not an empty text",
-                      option.name);
+        Fail(error, "option '%s' needs a command, not an empty text", option.name);
         return false;
       }
       if (std::strcmp(option.name, "--autopilot") == 0) options.autopilot = value;
@@ -118,9 +113,9 @@ bool StoreValue(const OptionSpec& option, const char* value, Options& options, c
       return true;
     case ValueKind::kLesson:
       if (*value == '\0') {
-        std::snprintf(error, error_size,
-                      "option '--lesson' needs a lesson's number or a lesson file, not an empty "
-                      "text");
+        Fail(error,
+             "option '--lesson' needs a lesson's number or a lesson file, not an empty "
+             "text");
         return false;
       }
       options.lesson = value;
@@ -133,7 +128,7 @@ bool StoreValue(const OptionSpec& option, const char* value, Options& options, c
 
 // A replay flies its file's keys in the window while the live keys steer
 // it: it has no other keys to take, nor any to record.
-bool CheckReplay(const Options& options, char* error, size_t error_size) {
+bool CheckReplay(const Options& options, Error& error) {
   if (options.replay_file == nullptr) return true;
   const char* other = options.headless                 ? "--headless"
                       : options.input_file != nullptr  ? "--input"
@@ -144,25 +139,25 @@ bool CheckReplay(const Options& options, char* error, size_t error_size) {
                       : options.instructor != nullptr  ? "--instructor"
                                                        : nullptr;
   if (other == nullptr) return true;
-  std::snprintf(error, error_size, "option '--replay' cannot be used with '%s'", other);
+  Fail(error, "option '--replay' cannot be used with '%s'", other);
   return false;
 }
 
 // The instructor is an autopilot that hands over and takes back: it flies
 // alone, and not in a lesson, which has an instructor's flight of its own.
-bool CheckInstructor(const Options& options, char* error, size_t error_size) {
+bool CheckInstructor(const Options& options, Error& error) {
   if (options.instructor == nullptr) return true;
   const char* other = options.autopilot != nullptr ? "--autopilot"
                       : options.lesson != nullptr  ? "--lesson"
                                                    : nullptr;
   if (other == nullptr) return true;
-  std::snprintf(error, error_size, "option '--instructor' cannot be used with '%s'", other);
+  Fail(error, "option '--instructor' cannot be used with '%s'", other);
   return false;
 }
 
 }  // namespace
 
-ParseOutcome ParseOptions(int argc, char** argv, Options& options, char* error, size_t error_size) {
+ParseOutcome ParseOptions(int argc, char** argv, Options& options, Error& error) {
   bool options_ended = false;
   for (int index = 1; index < argc; ++index) {
     const char* argument = argv[index];
@@ -180,13 +175,12 @@ ParseOutcome ParseOptions(int argc, char** argv, Options& options, char* error, 
         equals ? static_cast<size_t>(equals - argument) : std::strlen(argument);
     const OptionSpec* option = FindOption(argument, name_length);
     if (option == nullptr) {
-      std::snprintf(error, error_size, "unknown option '%.*s'", static_cast<int>(name_length),
-                    argument);
+      Fail(error, "unknown option '%.*s'", static_cast<int>(name_length), argument);
       return ParseOutcome::kError;
     }
     if (option->kind == ValueKind::kNone) {
       if (equals != nullptr) {
-        std::snprintf(error, error_size, "option '%s' takes no value", option->name);
+        Fail(error, "option '%s' takes no value", option->name);
         return ParseOutcome::kError;
       }
       if (IsOneOf(option->name, "--help", "-h")) return ParseOutcome::kHelp;
@@ -212,13 +206,12 @@ ParseOutcome ParseOptions(int argc, char** argv, Options& options, char* error, 
     } else if (index + 1 < argc) {
       value = argv[++index];
     } else {
-      std::snprintf(error, error_size, "option '%s' needs a value", option->name);
+      Fail(error, "option '%s' needs a value", option->name);
       return ParseOutcome::kError;
     }
-    if (!StoreValue(*option, value, options, error, error_size)) return ParseOutcome::kError;
+    if (!StoreValue(*option, value, options, error)) return ParseOutcome::kError;
   }
-  if (!CheckReplay(options, error, error_size) || !CheckInstructor(options, error, error_size))
-    return ParseOutcome::kError;
+  if (!CheckReplay(options, error) || !CheckInstructor(options, error)) return ParseOutcome::kError;
   return ParseOutcome::kRun;
 }
 

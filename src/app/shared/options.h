@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "app/shared/error.h"
+
 struct Options {
   bool headless = false;
   int32_t frames = 0;  // end after this many frames; 0: no limit
@@ -35,7 +37,7 @@ constexpr int kMaxFps = 1000;
 
 // Fills options from argv.  On kError, error holds one line naming the
 // offending option (no line feed).
-ParseOutcome ParseOptions(int argc, char** argv, Options& options, char* error, size_t error_size);
+ParseOutcome ParseOptions(int argc, char** argv, Options& options, Error& error);
 
 // What this build is: "software floating point" or "hardware floating
 // point", as --version says.

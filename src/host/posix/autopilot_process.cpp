@@ -36,15 +36,10 @@ void CloseFd(int& fd) {
   fd = -1;
 }
 
-bool Fail(const char* what, char* error, size_t error_size) {
-  std::snprintf(error, error_size, "%s: %s", what, std::strerror(errno));
-  return false;
-}
-
 // The child gets the default signal actions and an empty mask whatever the
 // program set, and a process group of its own: Ctrl+C at the terminal
 // reaches the program, which then ends the child (and anything it started).
-bool Spawn(const char* command, int child_input, int child_output, char* error, size_t size) {
+bool Spawn(const char* command, int child_input, int child_output, Error& error) {
   posix_spawn_file_actions_t files;
   posix_spawnattr_t attributes;
   posix_spawn_file_actions_init(&files);
@@ -67,19 +62,18 @@ bool Spawn(const char* command, int child_input, int child_output, char* error, 
   posix_spawnattr_destroy(&attributes);
   if (result == 0) return true;
   child = -1;
-  errno = result;
-  return Fail("/bin/sh", error, size);
+  return FailErrno(error, result, "/bin/sh");
 }
 
-bool Start(const char* command, char* error, size_t error_size) {
+bool Start(const char* command, Error& error) {
   int input[2], output[2];
-  if (pipe2(input, O_CLOEXEC) != 0) return Fail("pipe", error, error_size);
+  if (pipe2(input, O_CLOEXEC) != 0) return FailErrno(error, errno, "pipe");
   if (pipe2(output, O_CLOEXEC) != 0) {
     close(input[0]);
     close(input[1]);
-    return Fail("pipe", error, error_size);
+    return FailErrno(error, errno, "pipe");
   }
-  const bool spawned = Spawn(command, input[0], output[1], error, error_size);
+  const bool spawned = Spawn(command, input[0], output[1], error);
   close(input[0]);
   close(output[1]);
   to_child = input[1];

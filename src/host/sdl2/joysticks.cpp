@@ -119,14 +119,14 @@ void ReadControls(Device& device, int32_t frame) {
 
 }  // namespace
 
-bool DevicesStart(const DeviceMapping* mapping, char* error, size_t error_size) {
+bool DevicesStart(const DeviceMapping* mapping, Error& error) {
   if (started) return true;
   // The program handles its signals itself; without a window there is no
   // focus, and a transmitter is meant to fly whichever window is in front.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
   if (SDL_InitSubSystem(kSubsystems) != 0) {
-    SDL_snprintf(error, error_size, "no joystick input: %s", SDL_GetError());
+    Fail(error, "no joystick input: %s", SDL_GetError());
     return false;
   }
   // The state is polled once per frame; queued events would only pile up

@@ -8,11 +8,12 @@
 #include <cstdint>
 
 #include "app/input/control_mapping.h"
+#include "app/shared/error.h"
 
 // Starts SDL's joystick and game-controller subsystems.  mapping: the
 // mapping file's, for every device; nullptr for the defaults by kind.
 // False with SDL's reason in error.
-bool DevicesStart(const DeviceMapping* mapping, char* error, size_t error_size);
+bool DevicesStart(const DeviceMapping* mapping, Error& error);
 bool DevicesStarted();
 // Closes every device and the subsystems; nothing when not started.
 void DevicesFinish();

@@ -65,15 +65,14 @@ void PrintDevice(int index, const DeviceMapping* file_mapping, const char* contr
 }  // namespace
 
 int ListControllers(const char* controls_file) {
-  char error[512];
+  Error error;
   DeviceMapping file_mapping;
-  if (controls_file != nullptr &&
-      !ControlsFileLoad(controls_file, file_mapping, error, sizeof error)) {
-    ReportError("%s", error);
+  if (controls_file != nullptr && !ControlsFileLoad(controls_file, file_mapping, error)) {
+    ReportError("%s", error.text);
     return 2;
   }
-  if (!DevicesStart(nullptr, error, sizeof error)) {
-    ReportError("%s", error);
+  if (!DevicesStart(nullptr, error)) {
+    ReportError("%s", error.text);
     return 1;
   }
   const int count = SDL_NumJoysticks();

@@ -72,7 +72,7 @@ void DropMissing(const bool (&seen)[kMaxPads]) {
   }
 }
 
-bool Start(const DeviceMapping* mapping, char*, size_t) {
+bool Start(const DeviceMapping* mapping, Error&) {
   use_file_mapping = mapping != nullptr;
   if (use_file_mapping) file_mapping = *mapping;
   for (Pad& pad : pads) pad.slot = -1;

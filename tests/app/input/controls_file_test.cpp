@@ -9,10 +9,9 @@
 namespace {
 
 std::string Parse(const std::string& text, DeviceMapping& mapping) {
-  char error[512] = "";
-  if (ControlsFileParse("pad.map", text.data(), text.size(), mapping, error, sizeof error))
-    return "ok";
-  return error;
+  Error error;
+  if (ControlsFileParse("pad.map", text.data(), text.size(), mapping, error)) return "ok";
+  return error.text;
 }
 
 std::string Parse(const std::string& text) {

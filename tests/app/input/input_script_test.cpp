@@ -15,9 +15,9 @@
 namespace {
 
 std::string Parse(const std::string& text) {
-  char error[256] = "";
-  if (InputScriptParse("keys.txt", text.data(), text.size(), error, sizeof error)) return "ok";
-  return error;
+  Error error;
+  if (InputScriptParse("keys.txt", text.data(), text.size(), error)) return "ok";
+  return error.text;
 }
 
 // All keys queued for frames up to frame, in order.
@@ -180,9 +180,9 @@ TEST_F(InputScriptTest, APipeIsCheckedAsItIsRead) {
   const std::string text = "0 x\n2 a\n1 b\n";
   ASSERT_EQ(write(ends[1], text.data(), text.size()), static_cast<ssize_t>(text.size()));
   close(ends[1]);
-  char error[256] = "";
+  Error error;
   const std::string path = "/dev/fd/" + std::to_string(ends[0]);
-  ASSERT_TRUE(InputScriptLoad(path.c_str(), error, sizeof error)) << error;
+  ASSERT_TRUE(InputScriptLoad(path.c_str(), error)) << error.text;
   close(ends[0]);
   EXPECT_TRUE(InputScriptHasIntroKey());  // not known before it is read
   EXPECT_EQ(KeysUpTo(0), "x");
@@ -224,15 +224,15 @@ TEST(ScriptKeyFormat, EveryByteSurvivesTheRoundTrip) {
     expected += static_cast<char>(key);
   }
   EXPECT_EQ(line.find(' ', 2), std::string::npos);  // the blank is escaped too
-  char error[256];
-  ASSERT_TRUE(InputScriptParse("r", line.data(), line.size(), error, sizeof error)) << error;
+  Error error;
+  ASSERT_TRUE(InputScriptParse("r", line.data(), line.size(), error)) << error.text;
   // The queue holds only 15 keys: read each byte back from a line of its own.
   std::string replayed;
   for (int key = 0; key < 256; ++key) {
     char text[5];
     FormatScriptKey(static_cast<uint8_t>(key), text);
     const std::string one = "0 " + std::string(text) + "\n";
-    ASSERT_TRUE(InputScriptParse("r", one.data(), one.size(), error, sizeof error)) << error;
+    ASSERT_TRUE(InputScriptParse("r", one.data(), one.size(), error)) << error.text;
     KeyQueueClear();
     InputScriptQueueUpTo(0);
     ASSERT_FALSE(KeyQueueEmpty());

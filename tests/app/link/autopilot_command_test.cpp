@@ -11,10 +11,9 @@ namespace {
 // the error.
 std::string Parse(const std::string& line, int line_number = 7) {
   AutopilotCommand command;
-  char error[256] = "";
-  if (!ParseAutopilotCommand(line.data(), line.data() + line.size(), line_number, command, error,
-                             sizeof error))
-    return error;
+  Error error;
+  if (!ParseAutopilotCommand(line.data(), line.data() + line.size(), line_number, command, error))
+    return error.text;
   std::string text;
   for (int k = 0; k < command.move_count; ++k) {
     char move[64];

@@ -16,7 +16,7 @@ namespace {
 // never takes a byte: every write waits its time out.
 int writes = 0;
 bool stopped_by_signal = false;
-bool Start(const char*, char*, size_t) { return true; }
+bool Start(const char*, Error&) { return true; }
 long Read(char* buffer, size_t, int) {
   buffer[0] = '\n';
   return 1;

@@ -36,9 +36,8 @@ TEST(Recorder, AFrameWhoseKeysPassOneLineReplaysToTheSameKeys) {
   const std::string text = ReadAll(path);
   EXPECT_GT(text.size(), 4096u);
 
-  char error[256] = "";
-  ASSERT_TRUE(InputScriptParse(path.c_str(), text.data(), text.size(), error, sizeof error))
-      << error;
+  Error error;
+  ASSERT_TRUE(InputScriptParse(path.c_str(), text.data(), text.size(), error)) << error.text;
   // Each line fits, starts with the frame, and the lines' keys in order
   // are the keys read.
   std::string expected;

@@ -98,9 +98,8 @@ TEST(RecordingHeader, OnlyTheCommentsBeforeTheFirstLineCount) {
       {"0 x\n9 q\n", false},
   };
   for (const auto& c : cases) {
-    char error[256] = "";
-    ASSERT_TRUE(InputScriptParse("rec.txt", c.text.data(), c.text.size(), error, sizeof error))
-        << error;
+    Error error;
+    ASSERT_TRUE(InputScriptParse("rec.txt", c.text.data(), c.text.size(), error)) << error.text;
     InputScriptQueueUpTo(0);
     EXPECT_EQ(InputScriptNamesAnotherAirplane(other), c.names_another) << c.text;
     EXPECT_FALSE(InputScriptNamesAnotherAirplane(kBuiltIn)) << c.text;

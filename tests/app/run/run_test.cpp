@@ -36,7 +36,7 @@ const DisplayPort kFakeHeadless = {&kFakePresenter, false,   NoEvents, NoWait,
 
 // Devices that only count their starts.
 int device_starts = 0;
-bool CountStart(const DeviceMapping*, char*, size_t) {
+bool CountStart(const DeviceMapping*, Error&) {
   ++device_starts;
   return true;
 }

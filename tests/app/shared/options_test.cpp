@@ -26,10 +26,10 @@ Parsed Parse(const std::vector<std::string>& arguments) {
   }
   argv.push_back(nullptr);
   Parsed parsed;
-  char error[256] = "";
-  parsed.outcome = ParseOptions(static_cast<int>(argv.size() - 1), argv.data(), parsed.options,
-                                error, sizeof error);
-  parsed.error = error;
+  Error error;
+  parsed.outcome =
+      ParseOptions(static_cast<int>(argv.size() - 1), argv.data(), parsed.options, error);
+  parsed.error = error.text;
   return parsed;
 }
 

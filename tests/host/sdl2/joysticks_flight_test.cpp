@@ -88,14 +88,12 @@ class DeviceFlight : public testing::Test {
 
   void StartDevices(const char* mapping_text = nullptr) {
     DeviceMapping mapping;
-    char error[256] = "";
+    Error error;
     if (mapping_text != nullptr) {
-      ASSERT_TRUE(ControlsFileParse("test.map", mapping_text, strlen(mapping_text), mapping, error,
-                                    sizeof error))
-          << error;
+      ASSERT_TRUE(ControlsFileParse("test.map", mapping_text, strlen(mapping_text), mapping, error))
+          << error.text;
     }
-    ASSERT_TRUE(DevicesStart(mapping_text != nullptr ? &mapping : nullptr, error, sizeof error))
-        << error;
+    ASSERT_TRUE(DevicesStart(mapping_text != nullptr ? &mapping : nullptr, error)) << error.text;
   }
 
   SDL_Joystick* Attach(SDL_JoystickType type, int axes) {
@@ -276,8 +274,8 @@ TEST_F(DeviceFlight, ARecordedDeviceFlightReplaysIdentically) {
     EXPECT_NE(recording.find(needle), std::string::npos) << needle;
 
   StartDefaultFlight();
-  char error[256] = "";
-  ASSERT_TRUE(InputScriptLoad(record_path.c_str(), error, sizeof error)) << error;
+  Error error;
+  ASSERT_TRUE(InputScriptLoad(record_path.c_str(), error)) << error.text;
   ASSERT_TRUE(TraceOpen(trace_path_.c_str()));
   frame_ = 0;
   for (int k = 0; k < 120; ++k) Frame();

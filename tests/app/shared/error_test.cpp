@@ -1,0 +1,41 @@
+#include "app/shared/error.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+namespace {
+
+TEST(Error, FailFormatsAndReturnsFalse) {
+  Error error;
+  error.number = EIO;
+  EXPECT_FALSE(Fail(error, "%s:%d: bad value", "x.txt", 7));
+  EXPECT_STREQ(error.text, "x.txt:7: bad value");
+  EXPECT_EQ(error.number, 0);  // a later failure without errno forgets the old one
+}
+
+TEST(Error, FailErrnoAppendsTheSystemsText) {
+  Error error;
+  EXPECT_FALSE(FailErrno(error, ENOENT, "%s: cannot open input file", "a b"));
+  EXPECT_EQ(std::string(error.text),
+            std::string("a b: cannot open input file: ") + std::strerror(ENOENT));
+  EXPECT_EQ(error.number, ENOENT);
+}
+
+TEST(Error, LongMessagesAreCutToTheText) {
+  const std::string path(2000, 'p');
+  const struct { bool with_errno; } cases[] = {{false}, {true}};
+  for (const auto& c : cases) {
+    Error error;
+    if (c.with_errno)
+      FailErrno(error, EACCES, "%s: cannot write", path.c_str());
+    else
+      Fail(error, "%s: cannot write", path.c_str());
+    EXPECT_EQ(std::string(error.text), path.substr(0, sizeof error.text - 1));
+    EXPECT_EQ(error.number, c.with_errno ? EACCES : 0);
+  }
+}
+
+}  // namespace
