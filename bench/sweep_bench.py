@@ -31,6 +31,22 @@ def shell_loop_seconds(program, flights, frames, folder):
     return time.perf_counter() - start
 
 
+def summary_seconds(program, frames, folder, runs=50):
+    """The time the plot tool's reader and summary take on one flight's
+    trace (part of every flight's work in the sweep, not in the loop)."""
+    sys.path.insert(0, PYTHON_DIR)
+    from wingsim.plot import summary
+    from wingsim.trace import read_trace
+
+    trace = os.path.join(folder, "one.jsonl")
+    subprocess.run([program, "--headless", "--frames", str(frames), "--input", SCRIPT, "--trace", trace],
+                   input=b"y\n", capture_output=True, check=True)
+    start = time.perf_counter()
+    for _ in range(runs):
+        summary.summarise(read_trace(trace), 30)
+    return (time.perf_counter() - start) / runs
+
+
 def sweep_seconds(program, flights, frames, folder, *where):
     out = os.path.join(folder, "sweep.csv")
     start = time.perf_counter()
@@ -112,8 +128,11 @@ def main():
                 line += f"   Dask {flights / dask:8.1f} flights/s ({dask / local:.2f}x the local time)"
             print(line, flush=True)
             if workers == 1:
-                print(f"{'sweep overhead':<22} {(local - loop) / flights * 1000:8.2f} ms a flight "
-                      "(1 worker beside the shell loop)")
+                overhead = (local - loop) / flights
+                reading = summary_seconds(program, frames, folder)
+                print(f"{'sweep overhead':<22} {overhead * 1000:8.2f} ms a flight (1 worker beside the shell loop), "
+                      f"of which the trace's reading and summary {reading * 1000:.2f} ms, the rest "
+                      f"{(overhead - reading) * 1000:.2f} ms")
     return 0
 
 
