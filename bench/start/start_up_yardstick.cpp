@@ -8,8 +8,8 @@
 #include <string>
 
 int main() {
-  const std::string line =
-      std::string("zlib ") + zlibVersion() + ", giflib " + GifErrorString(D_GIF_ERR_OPEN_FAILED);
+  const std::string line = "crc32 " + std::to_string(libdeflate_crc32(0, "wingsim", 7)) +
+                           ", giflib " + GifErrorString(D_GIF_ERR_OPEN_FAILED);
   std::puts(line.c_str());
   return 0;
 }
