@@ -65,12 +65,13 @@ class Flight {
 void BM_HeadlessFrameCaptured(benchmark::State& state) {
   Flight flight;
   const std::string path = "/tmp/wingsim-capture-bench-" + std::to_string(getpid()) + ".png";
+  Error ignored;  // the write is measured, not its outcome
   for (auto _ : state) {
     flight.NextFrame();
     // A new file each frame, as the program writes: rewriting one in place
     // makes the file system flush it at every close.
     unlink(path.c_str());
-    WritePagePng(path.c_str(), GetPage(GetVisualPage()), GetBkColor(), nullptr);
+    WritePagePng(path.c_str(), GetPage(GetVisualPage()), GetBkColor(), ignored);
   }
   std::remove(path.c_str());
   state.counters["frames/s"] = benchmark::Counter(state.iterations(), benchmark::Counter::kIsRate);

@@ -1,21 +1,23 @@
 // The page's benchmarks, beside the desktop programs in the same run:
 //   - a frame of each program in the page (wingsim.run of 10,000 frames,
 //     timed in the page) and of the native program (the same command line);
-//   - the time from navigation to the first picture on the canvas;
+//   - the time from navigation to the first picture on the canvas, on a
+//     cold load and on a reload from the offline cache, and what was
+//     fetched before it;
 //   - the size of the site as served with gzip.
 // Each timing is the best of several rounds, page and desktop alternating,
 // since the machine is shared.  A run of one frame is taken off both, so
 // the figures are per frame of flight, not of start-up.
 //   node bench/web/page_bench.mjs      (./dev.sh web-bench builds first)
 import { spawnSync } from 'node:child_process';
-import { mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
 import { launchBrowser, nativeDir, openPage, serveSite, siteDir } from '../../tests/host/web/support.mjs';
 
 const kFrames = 10000;
-const kRounds = 5;
+const kRounds = Number(process.env.WINGSIM_BENCH_ROUNDS || 5);
 
 // A long flight that keeps the airplane moving: full throttle, then a key
 // every few frames from a fixed pseudo-random sequence.
@@ -82,26 +84,46 @@ function answerAtOnce() {
   requestAnimationFrame(look);
 }
 
+// The site's files fetched before the first picture (by the page itself,
+// before its service worker fetches the rest), and the first picture's time.
+async function openedOnce(page) {
+  await page.waitForFunction(() => wingsim.screen.firstPicture() !== null);
+  return page.evaluate(() => {
+    const first = wingsim.screen.firstPicture();
+    const before = performance.getEntriesByType('resource').filter((entry) => entry.startTime < first);
+    return { first, files: ['index.html', ...before.map((entry) => new URL(entry.name).pathname.slice(1))] };
+  });
+}
+
+// Cold: a new browser profile each round.  From the cache: the same
+// profile reloaded once its service worker holds the site, offline.
 async function firstPicture(browser, url) {
-  let best = Infinity;
+  const best = { cold: Infinity, cached: Infinity, files: [] };
   for (let round = 0; round < kRounds; ++round) {
     const context = await browser.newContext();
     const page = await context.newPage();
     await page.addInitScript(answerAtOnce);
     await page.goto(url);
-    await page.waitForFunction(() => wingsim.screen.firstPicture() !== null);
-    // Milliseconds since the navigation started.
-    best = Math.min(best, await page.evaluate(() => wingsim.screen.firstPicture()));
+    const cold = await openedOnce(page);
+    if (cold.first < best.cold) Object.assign(best, { cold: cold.first, files: cold.files });
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await context.setOffline(true);
+    await page.reload();
+    best.cached = Math.min(best.cached, (await openedOnce(page)).first);
     await context.close();
   }
   return best;
 }
 
+function gzipBytes(name) {
+  return gzipSync(readFileSync(join(siteDir, name)), { level: 9 }).length;
+}
+
 function siteSizes() {
-  return readdirSync(siteDir).map((name) => {
-    const bytes = readFileSync(join(siteDir, name));
-    return { name, bytes: bytes.length, gzip: gzipSync(bytes, { level: 9 }).length };
-  });
+  return readdirSync(siteDir, { recursive: true })
+    .filter((name) => statSync(join(siteDir, name)).isFile())
+    .sort()
+    .map((name) => ({ name, bytes: statSync(join(siteDir, name)).size, gzip: gzipBytes(name) }));
 }
 
 const server = await serveSite();
@@ -116,9 +138,14 @@ try {
     console.log(`${program.padEnd(10)} ${times.page.toFixed(2).padStart(6)}  ${times.native.toFixed(2).padStart(6)}  ${ratio.toFixed(2)}`);
   }
   const picture = await firstPicture(browser, server.url);
-  console.log(`first picture on the canvas: ${picture.toFixed(0)} ms after navigation (best of ${kRounds})`);
+  console.log(`first picture on the canvas, best of ${kRounds} (ms after navigation):`);
+  console.log(`  cold load ${picture.cold.toFixed(0)}, reload from the offline cache ${picture.cached.toFixed(0)}`);
+  const early = [...new Set(picture.files)].filter((name) => existsSync(join(siteDir, name)));
+  const earlyGzip = early.reduce((sum, name) => sum + gzipBytes(name), 0);
+  console.log(`fetched before the first picture: ${early.length} files, ${(earlyGzip / 1024).toFixed(1)} KiB with gzip`);
+  console.log(`  ${early.join(" ")}`);
   const sizes = siteSizes();
-  for (const { name, bytes, gzip } of sizes) console.log(`  ${name.padEnd(16)} ${String(bytes).padStart(7)} B  ${String(gzip).padStart(6)} B gzip`);
+  for (const { name, bytes, gzip } of sizes) console.log(`  ${name.padEnd(22)} ${String(bytes).padStart(7)} B  ${String(gzip).padStart(6)} B gzip`);
   const total = sizes.reduce((sum, file) => sum + file.gzip, 0);
   console.log(`site as served with gzip: ${(total / 1024).toFixed(1)} KiB`);
 } finally {

@@ -42,10 +42,10 @@ void FindProgramFolder() {
 // The window and device host, or nullptr after saying why it cannot be
 // loaded and what would help.
 const SdlHost* LoadSdlHostOrReport(const char* remedy) {
-  char error[512];
-  const SdlHost* host = LoadSdlHost(program_folder.c_str(), error, sizeof error);
+  Error error;
+  const SdlHost* host = LoadSdlHost(program_folder.c_str(), error);
   if (host == nullptr)
-    ReportError("no display libraries: install libsdl2-2.0-0%s (%s)", remedy, error);
+    ReportError("no display libraries: install libsdl2-2.0-0%s (%s)", remedy, error.text);
   return host;
 }
 

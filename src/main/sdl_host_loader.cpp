@@ -3,10 +3,10 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "app/shared/error.h"
 #include "host/sdl2/sdl_host.h"
 
 namespace {
@@ -27,17 +27,17 @@ std::string FindModule(const char* program_folder) {
   return "";
 }
 
-const SdlHost* Open(const std::string& path, char* error, size_t error_size) {
+const SdlHost* Open(const std::string& path, Error& error) {
   // Bound now, so a missing symbol is this error and not a crash later.
   void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (module == nullptr) {
-    std::snprintf(error, error_size, "%s", dlerror());
+    Fail(error, "%s", dlerror());
     return nullptr;
   }
   const auto entry = reinterpret_cast<SdlHostEntry>(dlsym(module, kSdlHostEntryName));
   const SdlHost* host = entry != nullptr ? entry() : nullptr;
   if (host == nullptr || std::strcmp(host->program, WINGSIM_PROGRAM) != 0) {
-    std::snprintf(error, error_size, "%s is not %s's window module", path.c_str(), WINGSIM_PROGRAM);
+    Fail(error, "%s is not %s's window module", path.c_str(), WINGSIM_PROGRAM);
     dlclose(module);
     return nullptr;
   }
@@ -47,14 +47,13 @@ const SdlHost* Open(const std::string& path, char* error, size_t error_size) {
 
 }  // namespace
 
-const SdlHost* LoadSdlHost(const char* program_folder, char* error, size_t error_size) {
+const SdlHost* LoadSdlHost(const char* program_folder, Error& error) {
   if (loaded != nullptr) return loaded;
   const std::string path = FindModule(program_folder);
   if (path.empty()) {
-    std::snprintf(error, error_size, "%s is not installed beside the program",
-                  ModuleName().c_str());
+    Fail(error, "%s is not installed beside the program", ModuleName().c_str());
     return nullptr;
   }
-  loaded = Open(path, error, error_size);
+  loaded = Open(path, error);
   return loaded;
 }

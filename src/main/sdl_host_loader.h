@@ -2,7 +2,7 @@
 // X11) only when a run needs a window or devices.
 #pragma once
 
-#include <cstddef>
+#include "app/shared/error.h"
 
 struct SdlHost;
 
@@ -10,4 +10,4 @@ struct SdlHost;
 // ../lib/games/wingsim (an installed program, in bin/ or games/).  nullptr with the reason in error
 // when it is missing, its libraries cannot be loaded or it is another
 // program's.  Loaded once; later calls return the same table.
-const SdlHost* LoadSdlHost(const char* program_folder, char* error, size_t error_size);
+const SdlHost* LoadSdlHost(const char* program_folder, Error& error);

@@ -24,22 +24,22 @@ bool all_written = true;
 // the file keeps what it held.  The captured pictures are written in place:
 // they are this run's own, one a frame, and a rename each would cost a
 // good part of a frame.
-bool WritePicture(const char* path, bool whole_or_nothing, std::string& error) {
+bool WritePicture(const char* path, bool whole_or_nothing, Error& error) {
   Replacement replacement;
-  if (whole_or_nothing && !CreateReplacement(path, true, replacement, &error)) return false;
+  if (whole_or_nothing && !CreateReplacement(path, true, replacement, error)) return false;
   if (replacement.target.empty())
-    return Pictures().write_png(path, GetPage(GetVisualPage()), GetBkColor(), &error);
+    return Pictures().write_png(path, GetPage(GetVisualPage()), GetBkColor(), error);
   return Pictures().write_png(replacement.temporary.c_str(), GetPage(GetVisualPage()), GetBkColor(),
-                              &error) &&
-         PutReplacementInPlace(replacement, &error);
+                              error) &&
+         PutReplacementInPlace(replacement, error);
 }
 
 void WriteShownPage(const char* path, bool whole_or_nothing) {
-  std::string error;
+  Error error;
   if (!WritePicture(path, whole_or_nothing, error)) {
     // Report the first failure only: a full disk would otherwise report
     // every frame.
-    if (all_written) ReportError("error writing '%s': %s", path, error.c_str());
+    if (all_written) ReportError("error writing '%s': %s", path, error.text);
     all_written = false;
   }
 }

@@ -128,8 +128,7 @@ std::string ReplacedFile(const char* path) {
   return target.string();
 }
 
-bool CreateReplacement(const char* path, bool hidden, Replacement& replacement,
-                       std::string* error) {
+bool CreateReplacement(const char* path, bool hidden, Replacement& replacement, Error& error) {
   replacement = Replacement{};
   replacement.target = ReplacedFile(path);
   if (replacement.target.empty()) return true;
@@ -150,13 +149,12 @@ bool CreateReplacement(const char* path, bool hidden, Replacement& replacement,
     }
     if (errno != EEXIST) break;
   }
-  if (error != nullptr) *error = std::strerror(errno != 0 ? errno : EEXIST);
-  return false;
+  return FailErrno(error, errno != 0 ? errno : EEXIST);
 }
 
-bool PutReplacementInPlace(const Replacement& replacement, std::string* error) {
+bool PutReplacementInPlace(const Replacement& replacement, Error& error) {
   if (std::rename(replacement.temporary.c_str(), replacement.target.c_str()) == 0) return true;
-  if (error != nullptr) *error = std::strerror(errno);
+  FailErrno(error, errno);
   std::remove(replacement.temporary.c_str());
   return false;
 }

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "app/shared/error.h"
 #include "app/shared/options.h"
 
 // Reports and returns false when two of the files the run reads or writes
@@ -35,7 +36,7 @@ struct Replacement {
 // Fills replacement for an output named path; hidden: the temporary name
 // is ".NAME.partN" (else "NAME.partN").  False with the reason when no
 // such file could be created.
-bool CreateReplacement(const char* path, bool hidden, Replacement& replacement, std::string* error);
+bool CreateReplacement(const char* path, bool hidden, Replacement& replacement, Error& error);
 // Renames the complete replacement over its target; false with the reason,
 // and the replacement is removed.
-bool PutReplacementInPlace(const Replacement& replacement, std::string* error);
+bool PutReplacementInPlace(const Replacement& replacement, Error& error);

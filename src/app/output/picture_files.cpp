@@ -4,9 +4,8 @@
 
 namespace {
 
-bool NoPng(const char*, const Page&, int, std::string* error) {
-  if (error != nullptr) *error = "PNG pictures cannot be written by this program";
-  return false;
+bool NoPng(const char*, const Page&, int, Error& error) {
+  return Fail(error, "PNG pictures cannot be written by this program");
 }
 
 bool NoGif(const char* path, int) {

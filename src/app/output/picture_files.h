@@ -4,15 +4,14 @@
 // PNG and GIF; the page has no such files).
 #pragma once
 
-#include <string>
-
+#include "app/shared/error.h"
 #include "app/shared/frame_output.h"
 #include "sim/display/device/graphics.h"
 
 struct PictureFiles {
   // Writes page to path; false, with the reason in *error (when error is
   // not null; the caller names the file), if it could not be written.
-  bool (*write_png)(const char* path, const Page& page, int background_colour, std::string* error);
+  bool (*write_png)(const char* path, const Page& page, int background_colour, Error& error);
   // Starts the animated picture; reports and returns false when it cannot.
   bool (*gif_open)(const char* path, int frames_per_second);
   // Adds the shown page as the next frame.

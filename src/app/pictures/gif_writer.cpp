@@ -66,9 +66,9 @@ void FillColours(int background_colour) {
 // whole picture: it is written beside it and renamed over it at the end.
 // Anything else, a device or a FIFO, is written through its name.
 bool CreateFile(const char* path) {
-  std::string error;
-  if (!CreateReplacement(path, false, state.replacement, &error)) {
-    ReportError("cannot write '%s': %s", path, error.c_str());
+  Error error;
+  if (!CreateReplacement(path, false, state.replacement, error)) {
+    ReportError("cannot write '%s': %s", path, error.text);
     return false;
   }
   const bool in_place = state.replacement.target.empty();
@@ -203,8 +203,8 @@ bool GifClose(bool replace) {
     if (!WrittenInPlace()) std::remove(state.replacement.temporary.c_str());
     return false;
   }
-  std::string put_error;
-  if (WrittenInPlace() || PutReplacementInPlace(state.replacement, &put_error)) return true;
-  ReportError("cannot write '%s': %s", state.path, put_error.c_str());
+  Error put_error;
+  if (WrittenInPlace() || PutReplacementInPlace(state.replacement, put_error)) return true;
+  ReportError("cannot write '%s': %s", state.path, put_error.text);
   return false;
 }

@@ -128,10 +128,6 @@ PictureEncoder& Encoder() {
   return *encoder;
 }
 
-void SetError(std::string* error, const std::string& message) {
-  if (error != nullptr) *error = message;
-}
-
 // Only a regular file is removed after a failed write, never a device.
 bool IsRegularFile(std::FILE* file) {
   struct stat status;
@@ -146,12 +142,9 @@ size_t EncodePagePng(const Page& page, int background_colour, const uint8_t** by
   return encoder.Encode(page, background_colour);
 }
 
-bool WritePagePng(const char* path, const Page& page, int background_colour, std::string* error) {
+bool WritePagePng(const char* path, const Page& page, int background_colour, Error& error) {
   std::FILE* file = std::fopen(path, "wb");
-  if (file == nullptr) {
-    SetError(error, std::strerror(errno));
-    return false;
-  }
+  if (file == nullptr) return FailErrno(error, errno);
   const uint8_t* bytes = nullptr;
   const size_t size = EncodePagePng(page, background_colour, &bytes);
   const bool written = std::fwrite(bytes, 1, size, file) == size;
@@ -161,7 +154,7 @@ bool WritePagePng(const char* path, const Page& page, int background_colour, std
   const bool regular_file = IsRegularFile(file);
   const bool closed = std::fclose(file) == 0;
   if (written && flushed && closed) return true;
-  SetError(error, std::strerror(!written || !flushed ? flush_errno : errno));
+  FailErrno(error, !written || !flushed ? flush_errno : errno);
   if (regular_file) std::remove(path);
   return false;
 }

@@ -4,14 +4,14 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
 
+#include "app/shared/error.h"
 #include "sim/display/device/graphics.h"
 
 // Writes page to path; false, with the reason in *error (when error is not
 // null; the caller names the file), if the file could not be created or
 // written completely; a partly written regular file is then removed.
-bool WritePagePng(const char* path, const Page& page, int background_colour, std::string* error);
+bool WritePagePng(const char* path, const Page& page, int background_colour, Error& error);
 
 // The PNG file of page, in a buffer the writer keeps until its next call:
 // sets *bytes to it and returns its size.

@@ -27,3 +27,9 @@ bool FailErrno(Error& error, int number, const char* format, ...) {
   error.number = number;
   return false;
 }
+
+bool FailErrno(Error& error, int number) {
+  Fail(error, "%s", std::strerror(number));
+  error.number = number;
+  return false;
+}

@@ -20,3 +20,5 @@ struct Error {
 bool FailV(Error& error, const char* format, va_list arguments);
 // As Fail, then ": " and strerror(number), and keeps `number`.
 [[gnu::format(printf, 3, 4)]] bool FailErrno(Error& error, int number, const char* format, ...);
+// strerror(number) alone, for a caller that names what failed itself.
+bool FailErrno(Error& error, int number);

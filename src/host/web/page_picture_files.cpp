@@ -6,9 +6,8 @@
 
 namespace {
 
-bool NoPng(const char*, const Page&, int, std::string* error) {
-  if (error != nullptr) *error = "PNG pictures cannot be written in the page";
-  return false;
+bool NoPng(const char*, const Page&, int, Error& error) {
+  return Fail(error, "PNG pictures cannot be written in the page");
 }
 
 bool NoGif(const char* path, int) {

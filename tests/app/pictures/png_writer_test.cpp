@@ -72,8 +72,8 @@ TEST(DevicePng, RoundTripKeepsSizePaletteAndIndices) {
   setcolor(YELLOW);
   line(0, 349, 639, 0);
   const std::string path = TempPath("round_trip");
-  std::string error;
-  ASSERT_TRUE(WritePagePng(path.c_str(), GetPage(0), LIGHTGRAY, &error)) << error;
+  Error error;
+  ASSERT_TRUE(WritePagePng(path.c_str(), GetPage(0), LIGHTGRAY, error)) << error.text;
 
   DecodedPng png;
   ASSERT_TRUE(ReadPng(path, png));
@@ -139,8 +139,8 @@ TEST(DevicePng, EveryPixelReadsBackOnStressPages) {
     static Page page;
     test.fill(page);
     const std::string path = TempPath(test.name);
-    std::string error;
-    ASSERT_TRUE(WritePagePng(path.c_str(), page, BLUE, &error)) << test.name << ": " << error;
+    Error error;
+    ASSERT_TRUE(WritePagePng(path.c_str(), page, BLUE, error)) << test.name << ": " << error.text;
     DecodedPng png;
     ASSERT_TRUE(ReadPng(path, png)) << test.name;
     std::remove(path.c_str());
@@ -155,11 +155,12 @@ TEST(DevicePng, EveryPixelReadsBackOnStressPages) {
 TEST(DevicePng, ReportsAFileThatCannotBeWritten) {
   FreshStart();
   const std::string path = std::string(WINGSIM_BINARY_DIR) + "/no/such/folder/page.png";
-  std::string error;
-  EXPECT_FALSE(WritePagePng(path.c_str(), GetPage(0), BLACK, &error));
+  Error error;
+  EXPECT_FALSE(WritePagePng(path.c_str(), GetPage(0), BLACK, error));
   // The reason only: the caller names the file, once.
-  EXPECT_EQ(error, std::strerror(ENOENT));
-  EXPECT_FALSE(WritePagePng(WINGSIM_BINARY_DIR, GetPage(0), BLACK, nullptr));
+  EXPECT_STREQ(error.text, std::strerror(ENOENT));
+  EXPECT_EQ(error.number, ENOENT);
+  EXPECT_FALSE(WritePagePng(WINGSIM_BINARY_DIR, GetPage(0), BLACK, error));
 }
 
 }  // namespace

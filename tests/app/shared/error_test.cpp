@@ -22,6 +22,10 @@ TEST(Error, FailErrnoAppendsTheSystemsText) {
   EXPECT_EQ(std::string(error.text),
             std::string("a b: cannot open input file: ") + std::strerror(ENOENT));
   EXPECT_EQ(error.number, ENOENT);
+  // The reason alone, for a caller that names the file itself.
+  EXPECT_FALSE(FailErrno(error, EACCES));
+  EXPECT_STREQ(error.text, std::strerror(EACCES));
+  EXPECT_EQ(error.number, EACCES);
 }
 
 TEST(Error, LongMessagesAreCutToTheText) {

@@ -103,6 +103,14 @@ function toggleFullScreen() {
   }
 }
 
+// The flight in front: on a touch screen held sideways the stage fills the
+// screen, the page's controls below it.
+function showFlight() {
+  byId('screen').focus({ preventScroll: true });
+  if (touchShown() && window.matchMedia('(orientation: landscape)').matches)
+    byId('stage').scrollIntoView({ block: 'start' });
+}
+
 function onKey(description) {
   if (flight.asking()) {
     if (description.key.length === 1) flight.answer(description.key.charCodeAt(0) & 255);
@@ -206,7 +214,7 @@ Object.assign(flight.settings, {
     const pad = touchDevice();
     return pad === null ? [] : [pad];
   },
-  onStart: () => byId('screen').focus({ preventScroll: true }),
+  onStart: showFlight,
 });
 screen.attach(byId('screen'));
 setTouchShown(touchByDefault());
