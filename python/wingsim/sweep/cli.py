@@ -137,10 +137,14 @@ def sweep(arguments: argparse.Namespace, axes: Axes) -> int:
         table.close()
         return fail(INTERRUPTED, f"interrupted: {progress.done} of {total} flights done, their rows in "
                                  f"'{arguments.output}'")
-    except OSError as error:
+    except runners.ClusterUnreachable as error:
         progress.end()
         table.discard()
-        return fail(1, f"cannot reach the scheduler '{arguments.scheduler}': {error}")
+        return fail(1, str(error))
+    except OSError:
+        progress.end()
+        table.discard()
+        raise
     progress.end()
     table.close()
     return 0
@@ -160,7 +164,7 @@ def main(argv: Sequence[str]) -> int:
     try:
         return sweep(arguments, axes)
     except OSError as error:
-        return fail(1, f"cannot write the results: {error.strerror or error}")
+        return fail(1, f"cannot write '{arguments.output}': {error.strerror or error}")
 
 
 def run() -> None:
