@@ -4,6 +4,8 @@
 // The window benchmarks need a display (e.g. Xvfb) and are skipped without.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+
 #include "app/status/status_line.h"
 #include "app/status/status_measure.h"
 #include "host/sdl2/window.h"
@@ -98,6 +100,24 @@ void BM_KeyedFrameInWindowWithStatusLine(benchmark::State& state) {
   CloseWindow();
 }
 BENCHMARK(BM_KeyedFrameInWindowWithStatusLine)->Unit(benchmark::kMicrosecond);
+
+// The status line's own part of each window frame, timed alone: measuring,
+// forming and drawing the strip's changed characters (they are sent with
+// the next picture, which the benchmarks above hold).
+void BM_StatusLineInWindow(benchmark::State& state) {
+  if (!OpenWindow(state)) return;
+  StatusOfRun status;
+  int k = 0;
+  for (auto _ : state) {
+    KeyedFrame(k++);
+    const auto start = std::chrono::steady_clock::now();
+    if (UpdateStatus(status)) WindowShowStatus(status.line);
+    const auto end = std::chrono::steady_clock::now();
+    state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+  }
+  CloseWindow();
+}
+BENCHMARK(BM_StatusLineInWindow)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // The same frames headless, without and with the line measured and
 // formed after each: the line's own cost is the difference.

@@ -12,7 +12,7 @@
 
 #include "app/lessons/lesson_catalogue.h"
 #include "app/pictures/png_gif_files.h"
-#include "app/run/run.h"
+#include "app/run/program.h"
 #include "app/shared/error_report.h"
 #include "app/shared/host_port.h"
 #include "app/shared/options.h"
@@ -22,7 +22,6 @@
 #include "host/posix/standard_streams.h"
 #include "host/sdl2/sdl_host.h"
 #include "main/sdl_host_loader.h"
-#include "sim/loop/main_loop.h"
 
 namespace {
 
@@ -54,23 +53,23 @@ bool UsesSdlHost(const Options& options) {
   return !options.headless || options.controllers || options.controls_file != nullptr;
 }
 
+// The desktop's hosts: the POSIX machine, the autopilot as a child
+// process, PNG and GIF files, and, when the run needs them, SDL's window
+// and devices (loaded then).
 int Fly(const Options& options) {
-  SetSystemPort(&kPosixSystem);
-  SetAutopilotPort(&kPosixAutopilotPort);
-  SetPictureFiles(&kPngGifFiles);
-  const DisplayPort* display = &kHeadlessDisplay;
+  NamedDisplay displays[] = {{"headless", &kHeadlessDisplay}, {"headless", &kHeadlessDisplay}};
+  Hosts hosts = {&kPosixSystem, nullptr, &kPosixAutopilotPort, &kPngGifFiles, displays, 1};
   if (UsesSdlHost(options)) {
     const SdlHost* sdl = LoadSdlHostOrReport(
         options.headless ? ", or fly without --controllers and --controls" : ", or use --headless");
     if (sdl == nullptr) return 1;
-    SetDevicePort(sdl->devices);
+    hosts.devices = sdl->devices;
     // A lesson has a row of its own.
     sdl->use_status_strip(options.no_status ? 0 : options.lesson != nullptr ? 3 : 2);
-    if (!options.headless) display = sdl->window;
+    displays[0] = {"window", sdl->window};
+    hosts.display_count = 2;
   }
-  int status = RunStart(options, *display);
-  if (status == 0) status = SimulationExitStatus(RunSimulation(options.airplane_file));
-  status = RunFinish(status);
+  const int status = RunProgram(options, hosts);
   std::fflush(stdout);
   return status;
 }

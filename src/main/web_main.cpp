@@ -4,24 +4,20 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/run/run.h"
+#include "app/run/program.h"
 #include "app/shared/error_report.h"
 #include "app/shared/host_port.h"
 #include "app/shared/options.h"
 #include "host/headless/headless_display.h"
 #include "host/web/web_hosts.h"
-#include "sim/loop/main_loop.h"
 
 namespace {
 
-int Fly(const Options& options) {
-  SetSystemPort(&kWebSystem);
-  SetDevicePort(&kWebDevices);
-  SetPictureFiles(&kPageNoPictureFiles);
-  int status = RunStart(options, options.headless ? kHeadlessDisplay : kWebDisplay);
-  if (status == 0) status = SimulationExitStatus(RunSimulation(options.airplane_file));
-  return RunFinish(status);
-}
+// The page's hosts: its clock and question, its canvas and keys, its
+// gamepads; no autopilot child and no picture files.
+const NamedDisplay kPageDisplays[] = {{"page", &kWebDisplay}, {"headless", &kHeadlessDisplay}};
+const Hosts kPageHosts = {&kWebSystem,          &kWebDevices,  nullptr,
+                          &kPageNoPictureFiles, kPageDisplays, 2};
 
 int Run(int argc, char** argv) {
   Options options;
@@ -49,7 +45,7 @@ int Run(int argc, char** argv) {
         "the page lists its lessons itself (the Lesson menu): --lessons is not available here");
     return 1;
   }
-  return Fly(options);
+  return RunProgram(options, kPageHosts);
 }
 
 }  // namespace

@@ -168,6 +168,16 @@ class SameAnswers(Folder):
             self.assertEqual(figures["max_height"], from_json["max_height"])
 
 
+    def test_an_airplane_made_of_the_built_in_values_flies_as_the_built_in_airplane(self):
+        table = self.path("same.jsonl", '{"thrust": 0.005}\n')
+        script = os.path.join(ROOT, "examples", "first-flight.txt")
+        for name, more in (("made.csv", ["--table", table]), ("built-in.csv", [])):
+            sweep("--program", WINGSIM87, "--input", script, "-o", self.path(name), *more)
+        made, built_in = read_csv(self.path("made.csv")), read_csv(self.path("built-in.csv"))
+        self.assertEqual([row["status"] for row in made + built_in], ["ok", "ok"])
+        self.assertEqual([made[0][name] for name in FIGURES], [built_in[0][name] for name in FIGURES])
+
+
 class Failures(Folder):
     def test_failed_flights_are_rows_and_the_sweep_completes(self):
         good = os.path.join(ROOT, "examples", "glider.air")

@@ -79,6 +79,10 @@ def _fly_on(executor, source: Iterator[Flight], waiting: Deque[Flight], workers:
             return list(running.values())
 
 
+class ClusterUnreachable(Exception):
+    """The scheduler did not answer."""
+
+
 def run_dask(flights: Iterator[Flight], scheduler: str, on_row: OnRow) -> None:
     """Flies the flights as tasks of the Dask cluster at scheduler.  The
     scheduler flies a task again when its worker is lost (its
@@ -87,7 +91,11 @@ def run_dask(flights: Iterator[Flight], scheduler: str, on_row: OnRow) -> None:
     tasks go out a batch at a time: one round trip per batch, not per flight."""
     from distributed import Client, as_completed  # only a cluster sweep needs it
 
-    with Client(scheduler, timeout="30s") as client:
+    try:
+        client = Client(scheduler, timeout="30s")
+    except OSError as error:
+        raise ClusterUnreachable(f"cannot reach the scheduler '{scheduler}': {error}") from None
+    with client:
         workers = max(1, sum(w.get("nthreads", 1) for w in client.scheduler_info()["workers"].values()))
         source = iter(flights)
         running: Dict[str, Flight] = {}

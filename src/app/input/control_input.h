@@ -21,6 +21,19 @@ void SetDeviceFrameRate(int frames_per_second);
 // the stick is off centre.
 void MoveControlFromDevice(const ControlMapping& mapping, Control control, int32_t raw,
                            DeviceAxisMemory& memory, int32_t frame);
+// A device's frame: every control its mapping maps is moved from the axis
+// read_axis(source, raw) reads (false: the device has no such axis).  Each
+// host reads its own devices; this loop is the same for all of them.
+template <typename ReadAxis>
+void MoveMappedControls(const DeviceMapping& mapping, DeviceAxisMemory (&memory)[kControlCount],
+                        int32_t frame, ReadAxis read_axis) {
+  for (int slot = 0; slot < kControlCount; ++slot) {
+    const ControlMapping& control_mapping = mapping.control[slot];
+    int32_t raw = 0;
+    if (!read_axis(control_mapping.source, raw)) continue;
+    MoveControlFromDevice(control_mapping, static_cast<Control>(slot), raw, memory[slot], frame);
+  }
+}
 // Applies the script's control lines up to this frame.
 void ApplyScriptedControls(int32_t frame);
 // Takes them without applying them (someone else has the controls).

@@ -10,9 +10,9 @@
 #include "app/lessons/lesson_catalogue.h"
 #include "app/lessons/lesson_judge.h"
 #include "app/lessons/lesson_script.h"
-#include "app/run/console_output.h"
 #include "app/shared/error_report.h"
 #include "app/shared/run_state.h"
+#include "app/shared/standard_streams_console.h"
 
 namespace {
 

@@ -34,7 +34,7 @@ void SaveStart() {
 }
 
 // The script is read from its start again and handed out up to frame 0 as
-// at the intro; the keys then waiting are those kept.  ReplayBegin made sure
+// at the intro; the keys then waiting are those kept.  ReplayOpen made sure
 // the file can be read again.
 void RestoreStart() {
   RestoreFlightStart();
@@ -72,7 +72,7 @@ void WaitForFrameTime(int32_t frame) {
 
 }  // namespace
 
-bool ReplayBegin(int frames_per_second) {
+bool ReplayOpen(int frames_per_second) {
   const int32_t length = InputScriptLength();
   if (length < 0) {
     ReportError("'%s' cannot be replayed: it can be read only once", run.options.replay_file);
@@ -132,7 +132,7 @@ void ReplayNoteAnotherAirplane() {
   if (active) control.another_airplane = true;
 }
 
-void ReplayEnd() {
+void ReplayClose() {
   active = false;
   control = ReplayControl{};
 }

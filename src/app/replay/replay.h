@@ -8,7 +8,7 @@
 
 // Starts the replay of the loaded input script at the run's rate; false
 // (reported) when the script holds no frame to replay.
-bool ReplayBegin(int frames_per_second);
+bool ReplayOpen(int frames_per_second);
 bool ReplayActive();
 // "replay 0:12.4 / 1:05.0 ×2 paused", as the title shows it; nullptr when
 // no replay runs.
@@ -26,4 +26,4 @@ void ReplayLiveKey(uint8_t code);
 // The recording was flown with another airplane: the title says so.
 void ReplayNoteAnotherAirplane();
 // For tests: no replay.
-void ReplayEnd();
+void ReplayClose();

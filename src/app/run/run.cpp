@@ -16,12 +16,12 @@
 #include "app/output/trace_writer.h"
 #include "app/replay/replay.h"
 #include "app/run/airplane_text_file.h"
-#include "app/run/console_output.h"
-#include "app/run/frame_hooks.h"
 #include "app/run/frame_outputs.h"
+#include "app/run/frame_steps.h"
 #include "app/run/key_router.h"
 #include "app/shared/error_report.h"
 #include "app/shared/run_state.h"
+#include "app/shared/standard_streams_console.h"
 #include "app/status/auto_zoom.h"
 #include "app/status/status_run.h"
 #include "sim/control/frame_hooks.h"
@@ -95,7 +95,7 @@ int LoadInputs(const Options& options, DeviceMapping& mapping) {
     ReportError("%s", error.text);
     return 2;
   }
-  if (options.replay_file != nullptr && !ReplayBegin(options.fps)) return 2;
+  if (options.replay_file != nullptr && !ReplayOpen(options.fps)) return 2;
   if (options.headless && options.input_file != nullptr && !InputScriptHasIntroKey()) {
     ReportError("%s: no key on frame 0 for the intro screen", options.input_file);
     return 2;
@@ -118,7 +118,7 @@ bool StartDevices(const Options& options, const DeviceMapping& mapping) {
   if (!asked && options.headless) return true;
   Error error;
   SetDeviceFrameRate(options.fps);
-  if (Devices().start(options.controls_file != nullptr ? &mapping : nullptr, error)) return true;
+  if (Devices().open(options.controls_file != nullptr ? &mapping : nullptr, error)) return true;
   ReportError("%s", error.text);
   return !asked;
 }
@@ -171,7 +171,7 @@ int RunFinish(int status) {
   // that has gone.
   const bool written = CloseFrameOutputs(status == 0);
   // Before the window: closing it ends all of SDL.
-  Devices().finish();
+  Devices().close();
   SessionClose();
   const int signal_number = System().stop_signal();
   if (status == 0 && signal_number != 0) status = System().stop_exit_status(signal_number);
@@ -181,10 +181,10 @@ int RunFinish(int status) {
 
 void RunReset() {
   AutopilotFinish(0);
-  Devices().finish();
+  Devices().close();
   SessionClose();
   ResetRunState();
-  ReplayEnd();
+  ReplayClose();
   StatusReset();
   AutoZoomSetOn(false);
   LessonRunReset();

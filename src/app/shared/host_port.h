@@ -1,4 +1,4 @@
-// What the run layer needs from the platform it runs on.  Hosts fill these
+// What the run layer needs from the machine it runs on.  Hosts fill these
 // in and main registers them; the run layer includes no platform header.
 // Unset, each port behaves as a quiet machine with no terminal, no window,
 // no devices and a clock that stands still (for tests of the run layer).
@@ -58,10 +58,10 @@ struct DisplayPort {
 struct DevicePort {
   // mapping: the mapping file's, for every device; nullptr for the defaults
   // by kind.  False with the reason in error.
-  bool (*start)(const DeviceMapping* mapping, Error& error);
+  bool (*open)(const DeviceMapping* mapping, Error& error);
   // Opens new devices, drops removed ones, moves the controls they map.
   void (*read_frame)(int32_t frame);
-  void (*finish)();  // nothing when not started
+  void (*close)();  // nothing when not open
 };
 
 // nullptr: the quiet default of each.

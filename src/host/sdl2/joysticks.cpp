@@ -112,13 +112,9 @@ bool ReadAxis(const Device& device, const AxisSource& source, int32_t& raw) {
 }
 
 void ReadControls(Device& device, int32_t frame) {
-  for (int slot = 0; slot < kControlCount; ++slot) {
-    const Control control = static_cast<Control>(slot);
-    const ControlMapping& mapping = device.mapping.control[slot];
-    int32_t raw = 0;
-    if (!ReadAxis(device, mapping.source, raw)) continue;
-    MoveControlFromDevice(mapping, control, raw, device.memory[slot], frame);
-  }
+  MoveMappedControls(
+      device.mapping, device.memory, frame,
+      [&device](const AxisSource& source, int32_t& raw) { return ReadAxis(device, source, raw); });
 }
 
 }  // namespace

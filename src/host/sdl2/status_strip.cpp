@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr int kMargin = 8;
 constexpr int kFirstRowTop = 4;
 constexpr uint8_t kBlack = 0;
 constexpr uint8_t kLightGrey = 7;
@@ -29,29 +28,51 @@ unsigned char NextGlyph(const unsigned char*& text) {
   return '?';
 }
 
-void DrawGlyph(unsigned char c, int left, int top, uint8_t colour, StripPixels& strip) {
+void DrawCell(unsigned char c, int left, int top, uint8_t colour, StripPixels& strip) {
   const uint8_t* rows = GlyphRows(c);
   for (int y = 0; y < kGlyphSize; ++y) {
-    for (int x = 0; x < kGlyphSize; ++x) {
-      if ((rows[y] & (0x80 >> x)) != 0) strip.pixel[top + y][left + x] = colour;
-    }
+    uint8_t* out = &strip.pixel[top + y][left];
+    for (int x = 0; x < kGlyphSize; ++x) out[x] = (rows[y] & (0x80 >> x)) != 0 ? colour : kBlack;
   }
 }
 
-void DrawRowText(const char* text, int top, uint8_t colour, StripPixels& strip) {
+void Include(StripChange& change, int left, int top) {
+  if (left < change.left) change.left = left;
+  if (left + kGlyphSize > change.right) change.right = left + kGlyphSize;
+  if (top < change.top) change.top = top;
+  if (top + kGlyphSize > change.bottom) change.bottom = top + kGlyphSize;
+}
+
+// Past the text's end the cells are spaces.
+void DrawRowText(const char* text, int row, uint8_t colour, StripPixels& strip,
+                 StripChange& change) {
   const auto* c = reinterpret_cast<const unsigned char*>(text);
-  for (int left = kMargin; *c != 0 && left + kGlyphSize <= kStripWidth - kMargin;
-       left += kGlyphSize) {
-    DrawGlyph(NextGlyph(c), left, top, colour, strip);
+  const bool recolour = strip.colour[row] != colour;
+  strip.colour[row] = colour;
+  const int top = kFirstRowTop + row * kStripRowPitch;
+  for (int column = 0; column < kStripColumns; ++column) {
+    const unsigned char glyph = *c != 0 ? NextGlyph(c) : ' ';
+    if (glyph == strip.cell[row][column] && (!recolour || glyph == ' ')) continue;
+    strip.cell[row][column] = glyph;
+    const int left = kStripMargin + column * kGlyphSize;
+    DrawCell(glyph, left, top, colour, strip);
+    Include(change, left, top);
   }
 }
 
 }  // namespace
 
-void DrawStatusStrip(const StatusLine& status, StripPixels& strip) {
+void ClearStatusStrip(StripPixels& strip) {
   std::memset(strip.pixel, kBlack, sizeof strip.pixel);
+  std::memset(strip.cell, ' ', sizeof strip.cell);
+  std::memset(strip.colour, kBlack, sizeof strip.colour);
+}
+
+StripChange DrawStatusStrip(const StatusLine& status, StripPixels& strip) {
+  StripChange change;
   const bool crashed = status.figures.phase == FlightPhase::kCrashed;
-  DrawRowText(status.state_row, kFirstRowTop, crashed ? kLightRed : kWhite, strip);
-  DrawRowText(status.figures_row, kFirstRowTop + kStripRowPitch, kLightGrey, strip);
-  DrawRowText(status.lesson, kFirstRowTop + 2 * kStripRowPitch, kWhite, strip);
+  DrawRowText(status.state_row, 0, crashed ? kLightRed : kWhite, strip, change);
+  DrawRowText(status.figures_row, 1, kLightGrey, strip, change);
+  DrawRowText(status.lesson, 2, kWhite, strip, change);
+  return change;
 }

@@ -1,6 +1,7 @@
 // The status line as a strip of pixels below the picture: rows of text in
 // the 8 x 8 font (two, and a third for a lesson), 640 pixels wide like the
-// page, scaled with it.
+// page, scaled with it.  The strip is drawn again character by character:
+// only the cells whose character or colour changed.
 #pragma once
 
 #include <cstdint>
@@ -13,14 +14,28 @@ constexpr int kStripRowPitch = 12;
 constexpr int kStripMostRows = 3;
 constexpr int StripHeight(int rows) { return rows * kStripRowPitch + 4; }
 constexpr int kStripHeight = StripHeight(kStripMostRows);
+constexpr int kStripMargin = 8;
+constexpr int kStripColumns = (kStripWidth - 2 * kStripMargin) / 8;
 
 // Colour numbers of the 16-colour palette (0 is black here, not the
-// picture's background).
+// picture's background), and the character and colour each cell shows.
 struct StripPixels {
   uint8_t pixel[kStripHeight][kStripWidth];
+  unsigned char cell[kStripMostRows][kStripColumns];
+  uint8_t colour[kStripMostRows];
 };
 
-// The rows of status drawn into strip: the state (red when crashed), the
-// figures, the lesson's.  Characters without a glyph are drawn as '?', the dash
-// and the times sign as '-' and 'x'; a row too long for the strip is cut.
-void DrawStatusStrip(const StatusLine& status, StripPixels& strip);
+// The pixels that changed: columns left to right (exclusive), rows top to
+// bottom (exclusive); empty when right is not above left.
+struct StripChange {
+  int left = kStripWidth, top = kStripHeight, right = 0, bottom = 0;
+  bool Empty() const { return right <= left; }
+};
+
+// A blank strip: black, every cell a space.
+void ClearStatusStrip(StripPixels& strip);
+// The rows of status drawn into strip where they differ from what it
+// shows: the state (red when crashed), the figures, the lesson's.
+// Characters without a glyph are drawn as '?', the dash and the times sign
+// as '-' and 'x'; a row too long for the strip is cut.
+StripChange DrawStatusStrip(const StatusLine& status, StripPixels& strip);

@@ -5,7 +5,6 @@
 
 #include "app/shared/error_report.h"
 #include "host/sdl2/display_loss.h"
-#include "host/sdl2/status_strip.h"
 #include "host/sdl2/window.h"
 #include "host/sdl2/window_surface.h"
 
@@ -139,10 +138,7 @@ void WindowKeepMinimumSize() {
 void WindowUseStatusStrip(int rows) { SurfaceUseStrip(rows); }
 
 void WindowShowStatus(const StatusLine& status) {
-  static StripPixels strip;
-  if (window == nullptr) return;
-  DrawStatusStrip(status, strip);
-  SurfaceShowStrip(window, strip);
+  if (window != nullptr) SurfaceShowStatus(window, status);
 }
 
 void WindowSendStatus() {

@@ -1,5 +1,6 @@
 #include "host/sdl2/window_surface.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -27,7 +28,6 @@ struct Layout {
 Layout layout;
 int strip_rows = 0;  // 0: no strip
 StripPixels shown_strip;
-bool strip_row_changed[kStripHeight];
 // Strip rows drawn but not yet sent to the display: they go with the next
 // picture's rows, in one update, or when the window waits idle.
 bool strip_pending = false;
@@ -135,35 +135,72 @@ int DrawChangedRows(SDL_Surface* surface, const uint32_t* palette, SDL_Rect* ban
   return count;
 }
 
-// Draws the strip's rows below the picture (only those that changed,
-// unless all); returns the band that holds them (height 0 for none).
-SDL_Rect DrawStrip(SDL_Surface* surface, bool all) {
-  uint32_t palette[16];
-  MapPalette(surface->format, 0, palette);
-  const int bytes_per_pixel = surface->format->BytesPerPixel;
-  const int strip_top = layout.top + layout.height;
-  int first = -1, last = -1;
-  for (int y = 0; y < layout.strip_height; ++y) {
-    const int strip_row = PageIndexUnder(y, StripRowsHeight(), layout.strip_height);
-    if (!all && !strip_row_changed[strip_row]) continue;
-    uint8_t* out = static_cast<uint8_t*>(surface->pixels) + (strip_top + y) * surface->pitch +
-                   layout.left * bytes_per_pixel;
-    DrawRow(shown_strip.pixel[strip_row], palette, out, bytes_per_pixel);
-    if (first < 0) first = y;
-    last = y;
+// One picture row's columns first to last (exclusive) from a page row
+// through the 16-entry table.
+void DrawSpan(const uint8_t* page_row, const uint32_t* palette, uint8_t* out, int bytes_per_pixel,
+              int first, int last) {
+  const int* column = layout.page_column.data();
+  if (bytes_per_pixel == 4) {
+    auto* out32 = reinterpret_cast<uint32_t*>(out);
+    for (int x = first; x < last; ++x) out32[x] = palette[page_row[column[x]] & 15];
+    return;
   }
-  return SDL_Rect{layout.left, strip_top + first, layout.width, first < 0 ? 0 : last - first + 1};
+  for (int x = first; x < last; ++x)
+    std::memcpy(out + x * bytes_per_pixel, &palette[page_row[column[x]] & 15], bytes_per_pixel);
 }
 
-// Widens the pending band to hold band too.
+// The first picture column that shows page column page_x or one after it.
+int PictureColumnOf(int page_x) {
+  const std::vector<int>& columns = layout.page_column;
+  return static_cast<int>(std::lower_bound(columns.begin(), columns.end(), page_x) -
+                          columns.begin());
+}
+
+// Draws the strip's pixels in change below the picture; returns the
+// window's rectangle that shows them (empty for none).
+SDL_Rect DrawStrip(SDL_Surface* surface, const StripChange& change) {
+  if (change.Empty()) return SDL_Rect{0, 0, 0, 0};
+  // The strip's colours are fixed: mapped once per surface format.
+  static uint32_t palette[16];
+  static uint32_t mapped_format = SDL_PIXELFORMAT_UNKNOWN;
+  if (mapped_format != surface->format->format) {
+    MapPalette(surface->format, 0, palette);
+    mapped_format = surface->format->format;
+  }
+  const int bytes_per_pixel = surface->format->BytesPerPixel;
+  const int strip_top = layout.top + layout.height;
+  const int first_x = PictureColumnOf(change.left), last_x = PictureColumnOf(change.right);
+  int first_y = -1, last_y = -1;
+  for (int y = 0; y < layout.strip_height; ++y) {
+    const int strip_row = PageIndexUnder(y, StripRowsHeight(), layout.strip_height);
+    if (strip_row < change.top || strip_row >= change.bottom) continue;
+    uint8_t* out = static_cast<uint8_t*>(surface->pixels) + (strip_top + y) * surface->pitch +
+                   layout.left * bytes_per_pixel;
+    DrawSpan(shown_strip.pixel[strip_row], palette, out, bytes_per_pixel, first_x, last_x);
+    if (first_y < 0) first_y = y;
+    last_y = y;
+  }
+  if (first_y < 0) return SDL_Rect{0, 0, 0, 0};
+  return SDL_Rect{layout.left + first_x, strip_top + first_y, last_x - first_x,
+                  last_y - first_y + 1};
+}
+
+StripChange WholeStrip() {
+  StripChange all;
+  all.left = 0;
+  all.top = 0;
+  all.right = kStripWidth;
+  all.bottom = kStripHeight;
+  return all;
+}
+
+// Widens the pending rectangle to hold band too.
 void AddPendingBand(const SDL_Rect& band) {
-  if (band.h == 0) return;
+  if (band.w <= 0 || band.h <= 0) return;
   if (!strip_pending) {
     strip_band = band;
   } else {
-    const int bottom = SDL_max(strip_band.y + strip_band.h, band.y + band.h);
-    strip_band.y = SDL_min(strip_band.y, band.y);
-    strip_band.h = bottom - strip_band.y;
+    SDL_UnionRect(&strip_band, &band, &strip_band);
   }
   strip_pending = true;
 }
@@ -182,7 +219,7 @@ void Draw(SDL_Window* window, const Page& page, int background_colour, bool all)
   if (all) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
   static SDL_Rect bands[kScreenHeight + 1];
   int count = DrawChangedRows(surface, palette, bands);
-  if (all && layout.strip_height > 0) DrawStrip(surface, true);
+  if (all && layout.strip_height > 0) DrawStrip(surface, WholeStrip());
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   if (!all && strip_pending) bands[count++] = strip_band;
   strip_pending = false;
@@ -206,32 +243,28 @@ void SurfaceRedraw(SDL_Window* window) {
 void SurfaceUseStrip(int rows) {
   strip_rows = rows;
   strip_pending = false;
-  std::memset(shown_strip.pixel, 0, sizeof shown_strip.pixel);
+  ClearStatusStrip(shown_strip);
 }
 
 int SurfaceSmallestHeight() {
   return strip_rows > 0 ? kPictureHeight + StripRowsHeight() : kPictureHeight;
 }
 
-// Only the strip's rows that changed are drawn; they reach the display
-// with the next picture (one update for both) or SurfaceSendStrip.  Before
-// the first picture, or at a new size, the strip waits to be drawn with the
-// whole picture.
-void SurfaceShowStrip(SDL_Window* window, const StripPixels& strip) {
-  bool any = false;
-  for (int y = 0; y < kStripHeight; ++y) {
-    strip_row_changed[y] = std::memcmp(strip.pixel[y], shown_strip.pixel[y], kStripWidth) != 0;
-    if (strip_row_changed[y]) std::memcpy(shown_strip.pixel[y], strip.pixel[y], kStripWidth);
-    any = any || strip_row_changed[y];
-  }
+// Only the strip's characters that changed are drawn; they reach the
+// display with the next picture (one update for both) or SurfaceSendStrip.
+// Before the first picture, or at a new size, the strip waits to be drawn
+// with the whole picture.
+void SurfaceShowStatus(SDL_Window* window, const StatusLine& status) {
+  const StripChange change = DrawStatusStrip(status, shown_strip);
   SDL_Surface* surface = SDL_GetWindowSurface(window);
-  if (!any || surface == nullptr || surface->format->BytesPerPixel < 2 || layout.strip_height == 0)
+  if (change.Empty() || surface == nullptr || surface->format->BytesPerPixel < 2 ||
+      layout.strip_height == 0)
     return;
   if (shown_background < 0 || surface->w != layout.surface_width ||
       surface->h != layout.surface_height)
     return;
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
-  AddPendingBand(DrawStrip(surface, false));
+  AddPendingBand(DrawStrip(surface, change));
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
 }
 

@@ -16,14 +16,14 @@ void SurfaceRedraw(SDL_Window* window);
 // Forgets the picture shown: the next page is drawn whole.
 void SurfaceForget();
 
-struct StripPixels;
+struct StatusLine;
 // The rows of the status strip below the picture (before the window
 // opens; 0 for none), and the smallest window height that shows every row
 // of both.
 void SurfaceUseStrip(int rows);
 int SurfaceSmallestHeight();
-// Draws the strip's changed rows; they are sent to the display with the
-// next picture, or by SurfaceSendStrip (drawn with the next whole picture
-// when none is up).
-void SurfaceShowStrip(SDL_Window* window, const StripPixels& strip);
+// Draws the status line's changed characters into the strip; they are sent
+// to the display with the next picture, or by SurfaceSendStrip (drawn with
+// the next whole picture when none is up).
+void SurfaceShowStatus(SDL_Window* window, const StatusLine& status);
 void SurfaceSendStrip(SDL_Window* window);

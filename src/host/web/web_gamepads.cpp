@@ -58,13 +58,10 @@ Pad* Connect(int position, int32_t slot, const GamepadReading& reading) {
 }
 
 void ReadControls(Pad& pad, const GamepadReading& reading, int32_t frame) {
-  for (int slot = 0; slot < kControlCount; ++slot) {
-    const Control control = static_cast<Control>(slot);
-    const ControlMapping& mapping = pad.mapping.control[slot];
-    int32_t raw = 0;
-    if (!ReadGamepadAxis(reading, mapping.source, raw)) continue;
-    MoveControlFromDevice(mapping, control, raw, pad.memory[slot], frame);
-  }
+  MoveMappedControls(pad.mapping, pad.memory, frame,
+                     [&reading](const AxisSource& source, int32_t& raw) {
+                       return ReadGamepadAxis(reading, source, raw);
+                     });
 }
 
 void DropMissing(const bool (&seen)[kMaxPads]) {

@@ -15,7 +15,7 @@
 #include "app/input/input_script.h"
 #include "app/output/recorder.h"
 #include "app/output/trace_writer.h"
-#include "app/run/frame_hooks.h"
+#include "app/run/frame_steps.h"
 #include "app/shared/host_port.h"
 #include "host/sdl2/joysticks.h"
 #include "host/sdl2/window_display.h"

@@ -2,7 +2,7 @@
 // the drawing operations the frames and the intro screen use.  Integer
 // arithmetic only; everything is clipped to the screen, so no argument can
 // write outside a page.  Opening, closing and showing a page go through the
-// presenter (platform/presenter.h): a window, or nothing at all when headless.
+// presenter (presenter.h): a window, or nothing at all when headless.
 #pragma once
 
 #include <cstdint>

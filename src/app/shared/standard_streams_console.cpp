@@ -1,4 +1,4 @@
-#include "app/run/console_output.h"
+#include "app/shared/standard_streams_console.h"
 
 #include <cstdio>
 #include <cstring>

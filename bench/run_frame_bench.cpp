@@ -1,4 +1,4 @@
-// The platform's share of a frame: the trace line, and in the window the
+// The run layer's share of a frame: the trace line, and in the window the
 // time from taking a key to the end of the present that shows its effect.
 #include <benchmark/benchmark.h>
 

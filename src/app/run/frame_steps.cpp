@@ -1,4 +1,4 @@
-#include "app/run/frame_hooks.h"
+#include "app/run/frame_steps.h"
 
 #include "app/input/control_input.h"
 #include "app/input/input_script.h"
