@@ -10,7 +10,6 @@ import { listen } from './keyboard.js';
 import { startLoading } from './loading.js';
 import { load, readBytes } from './programs.js';
 import * as screen from './screen.js';
-import { attachTouch, setTouchShown, touchByDefault, touchDevice, touchShown } from './touch.js';
 
 const kBuiltInAirplane = 'default.air';
 const byId = (id) => document.getElementById(id);
@@ -124,6 +123,30 @@ function pressKey(key) {
   onKey({ key, code: '', keypad: false, numLock: false, alt: false, ctrl: false, meta: false, repeat: false });
 }
 
+// The sticks' code is fetched when they are first shown, so a page that
+// never shows them never waits for it.  touchWanted: shown, or about to be.
+let touch = null;
+let touchModule = null;
+let touchWanted = false;
+const touchShown = () => touchWanted;
+
+function setTouchShown(shown) {
+  touchWanted = shown;
+  if (!shown && touchModule === null) return;
+  if (touch === null) {
+    touch = import('./touch.js').then((module) => {
+      module.attachTouch();
+      touchModule = module;
+    });
+  }
+  touch.then(() => touchModule.setTouchShown(touchWanted));
+}
+
+function wireKeyButtons() {
+  for (const button of document.querySelectorAll('#touch-buttons button[data-key], #replay-buttons button[data-key]'))
+    button.addEventListener('click', () => pressKey(button.dataset.key));
+}
+
 // The gamepads' buttons, looked at every animation frame.  'y' answers the
 // question, where there is one; in the flight it is a key like any other
 // (it passes the intro).
@@ -207,7 +230,7 @@ function wireControls() {
     if (event.pointerType === 'touch') pressKey(' ');
   });
   wireFiles();
-  attachTouch({ pressKey });
+  wireKeyButtons();
   listen({ key: onKey, fullScreen: toggleFullScreen, flying: flight.flying });
   listenForDrops();
   keepFocusOnFlight();
@@ -220,13 +243,13 @@ Object.assign(flight.settings, {
   program,
   onStatus: setStatus,
   extraPads: () => {
-    const pad = touchDevice();
+    const pad = touchModule === null ? null : touchModule.touchDevice();
     return pad === null ? [] : [pad];
   },
   onStart: showFlight,
 });
 screen.attach(byId('screen'));
-setTouchShown(touchByDefault());
+setTouchShown(window.matchMedia('(pointer: coarse)').matches);
 wireControls();
 const loading = startLoading();
 screen.onFirstPicture(loading.hide);
