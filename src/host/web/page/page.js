@@ -259,6 +259,12 @@ screen.onFirstPicture(() => {
   if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js').catch(() => {});
 });
 screen.onFirstPicture(listLessons);
+// The tab's icon, too, waits for the first picture (until then an empty
+// one keeps the browser from asking for another).
+screen.onFirstPicture(() => {
+  byId('tab-icon').setAttribute('sizes', '32x32');
+  byId('tab-icon').href = 'icons/icon-32.png';
+});
 const ready = load(program(), loading.progress);
 install(ready.then(() => undefined));
 // ?noflight: a page for scripts only, with no flight of its own.
