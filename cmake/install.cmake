@@ -36,7 +36,7 @@ endforeach()
 # Manual pages, with the project's version filled in, also compressed for
 # the package (gzip -n: no name or time stamp inside, so the same page gives
 # the same bytes).
-set(man_pages wingsim.6 wingsim-fpcalc.1 wingsim-plot.1)
+set(man_pages wingsim.6 wingsim-fpcalc.1 wingsim-plot.1 wingsim-sweep.1)
 set(man_files)
 foreach(page IN LISTS man_pages)
   string(REGEX REPLACE ".*\\." "" section ${page})
@@ -83,6 +83,12 @@ file(RELATIVE_PATH plot_target ${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}
      ${CMAKE_INSTALL_PREFIX}/${WINGSIM_DATA_DIR}/wingsim-plot)
 file(CREATE_LINK ${plot_target} ${PROJECT_BINARY_DIR}/wingsim-plot SYMBOLIC)
 install(FILES ${PROJECT_BINARY_DIR}/wingsim-plot DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT common)
+# wingsim-sweep likewise.
+install(PROGRAMS ${PROJECT_SOURCE_DIR}/tools/wingsim-sweep DESTINATION ${WINGSIM_DATA_DIR} COMPONENT common)
+file(RELATIVE_PATH sweep_target ${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}
+     ${CMAKE_INSTALL_PREFIX}/${WINGSIM_DATA_DIR}/wingsim-sweep)
+file(CREATE_LINK ${sweep_target} ${PROJECT_BINARY_DIR}/wingsim-sweep SYMBOLIC)
+install(FILES ${PROJECT_BINARY_DIR}/wingsim-sweep DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT common)
 
 # The Python module (autopilots, traces, the plot tool) in share/wingsim/python,
 # where the plot launcher and the example autopilot look for it whatever
@@ -146,6 +152,7 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Python 3 script that needs matplotlib only for pictures.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS python3)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS python3-matplotlib)
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS python3-distributed)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # The Python module is byte-compiled at install and its byte code removed
 # before removal, so `apt remove` leaves no __pycache__ behind.

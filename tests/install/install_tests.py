@@ -98,9 +98,10 @@ def check_example_autopilot(program, circuit, airplane, tmp):
 def installed_programs_run_from_their_prefix(setup, tmp):
     prefix = install(setup, tmp)
     share = os.path.join(prefix, "share")
-    for path in ["bin/wingsim", "bin/wingsim87", "bin/wingsim-fpcalc", "bin/wingsim-plot",
+    for path in ["bin/wingsim", "bin/wingsim87", "bin/wingsim-fpcalc", "bin/wingsim-plot", "bin/wingsim-sweep",
                  "share/man/man6/wingsim.6", "share/man/man6/wingsim87.6",
                  "share/man/man1/wingsim-fpcalc.1", "share/man/man1/wingsim-plot.1",
+                 "share/man/man1/wingsim-sweep.1",
                  "share/applications/wingsim.desktop", "share/wingsim/default.air",
                  "share/wingsim/lessons/1.lesson", "lib/wingsim/wingsim-sdl2.so",
                  "lib/wingsim/wingsim87-sdl2.so",
@@ -142,6 +143,14 @@ def installed_programs_run_from_their_prefix(setup, tmp):
                   os.path.join(elsewhere, "trace.jsonl")], cwd=elsewhere)
     check(result.returncode == 0 and b'"crashes": 1' in result.stdout,
           f"wingsim-plot: {result.stdout!r} {result.stderr!r}")
+    # The sweep launcher flies with the installed module and programs.
+    first_flight = os.path.join(share, "wingsim", "examples", "first-flight.txt")
+    result = run([os.path.join(prefix, "bin", "wingsim-sweep"), "--program", os.path.join(prefix, "bin", "wingsim87"),
+                  "--workers", "2", "--input", first_flight, "-o", "sweep.csv", default_air], cwd=elsewhere)
+    with open(os.path.join(elsewhere, "sweep.csv")) as f:
+        rows = f.read().splitlines()
+    check(result.returncode == 0 and len(rows) == 2 and ",ok,0," in rows[1],
+          f"wingsim-sweep: {rows!r} {result.stderr!r}")
 
 
 @case
@@ -170,6 +179,9 @@ def python_module_installs_with_pip(setup, tmp):
     result = run([os.path.join(venv, "bin", "wingsim-plot"), "--json", "trace.jsonl"], cwd=elsewhere)
     check(result.returncode == 0 and b'"crashes": 1' in result.stdout,
           f"wingsim-plot: {result.stdout!r} {result.stderr!r}")
+    result = run([os.path.join(venv, "bin", "wingsim-sweep"), "--help"], cwd=elsewhere)
+    check(result.returncode == 0 and result.stdout.startswith(b"usage: wingsim-sweep"),
+          f"wingsim-sweep: {result.stdout!r} {result.stderr!r}")
     probe = ("import os, importlib.metadata, wingsim, wingsim.trace, wingsim.plot.summary;"
              "print(os.path.isfile(os.path.join(os.path.dirname(wingsim.__file__), 'py.typed')),"
              " importlib.metadata.version('wingsim'))")
@@ -191,7 +203,8 @@ def manual_pages_render_and_name_every_option(setup, tmp):
     man = os.path.join(prefix, "share", "man")
     env = dict(os.environ, MANWIDTH="80", LC_ALL="C.UTF-8")
     pages = {}
-    for page in ["man6/wingsim.6", "man6/wingsim87.6", "man1/wingsim-fpcalc.1", "man1/wingsim-plot.1"]:
+    for page in ["man6/wingsim.6", "man6/wingsim87.6", "man1/wingsim-fpcalc.1", "man1/wingsim-plot.1",
+                 "man1/wingsim-sweep.1"]:
         result = run(["man", "--warnings", "-l", os.path.join(man, page)], env=env)
         check(result.returncode == 0, f"{page}: status {result.returncode}")
         check(result.stderr == b"", f"{page}: {result.stderr.decode()}")
@@ -201,6 +214,9 @@ def manual_pages_render_and_name_every_option(setup, tmp):
     for option in help_options(os.path.join(prefix, "bin", "wingsim")):
         check(re.search(rf"(?<![\w-]){option}(?![\w-])", pages["man6/wingsim.6"]),
               f"the manual page does not describe {option}")
+    for option in help_options(os.path.join(prefix, "bin", "wingsim-sweep")):
+        check(re.search(rf"(?<![\w-]){option}(?![\w-])", pages["man1/wingsim-sweep.1"]),
+              f"wingsim-sweep.1 does not describe {option}")
     for section in ["SYNOPSIS", "OPTIONS", "KEYS", "AIRPLANE FILE", "INPUT SCRIPTS AND RECORDINGS",
                     "TRACES", "CONTROLLERS AND MAPPING FILES", "EXIT STATUS", "FILES", "EXAMPLES"]:
         check(f"\n{section}\n" in pages["man6/wingsim.6"], f"wingsim.6 has no {section} section")

@@ -64,20 +64,20 @@ def parse_arguments(argv: Sequence[str]) -> argparse.Namespace:
     parser.add_argument("airplanes", metavar="AIRPLANE_FILE", nargs="*", help="airplane files, one axis")
     parser.add_argument("-o", "--output", metavar="OUT", required=True, type=_results_path,
                         help="the results table: .csv, or .jsonl for JSON lines")
-    parser.add_argument("--program", default="wingsim87",
+    parser.add_argument("--program", metavar="P", default="wingsim87",
                         help="the program that flies (default wingsim87, found on PATH)")
     where = parser.add_mutually_exclusive_group()
-    where.add_argument("--workers", type=_whole_number, help="worker processes on this machine (default: one per core)")
+    where.add_argument("--workers", metavar="N", type=_whole_number, help="worker processes on this machine (default: one per core)")
     where.add_argument("--scheduler", metavar="ADDRESS", help="a Dask scheduler, tcp://HOST:PORT")
-    parser.add_argument("--frames", type=_whole_number, help="end each flight after N frames")
-    parser.add_argument("--fps", type=_whole_number, help="the frame rate given to the program and the summary (30)")
+    parser.add_argument("--frames", metavar="N", type=_whole_number, help="end each flight after N frames")
+    parser.add_argument("--fps", metavar="N", type=_whole_number, help="the frame rate given to the program and the summary (30)")
     parser.add_argument("--autopilot", metavar="CMD", action="append", default=[], help="an autopilot, one axis")
     parser.add_argument("--input", metavar="FILE", action="append", default=[], help="an input script, one axis")
     parser.add_argument("--lesson", metavar="N|FILE", action="append", default=[], help="a lesson, one axis")
     parser.add_argument("--table", metavar="FILE", help="a table file of more settings (JSON lines)")
-    parser.add_argument("--repeats", type=_whole_number, help="fly each flight N times")
+    parser.add_argument("--repeats", metavar="N", type=_whole_number, help="fly each flight N times")
     parser.add_argument("--keep-traces", metavar="DIR", help="keep each flight's trace as DIR/flight-N.jsonl")
-    parser.add_argument("--timeout", type=_seconds, default=600.0,
+    parser.add_argument("--timeout", metavar="S", type=_seconds, default=600.0,
                         help="end a flight still running after S seconds (default 600; 0: no limit)")
     return parser.parse_args(argv)
 
@@ -137,10 +137,14 @@ def sweep(arguments: argparse.Namespace, axes: Axes) -> int:
         table.close()
         return fail(INTERRUPTED, f"interrupted: {progress.done} of {total} flights done, their rows in "
                                  f"'{arguments.output}'")
-    except OSError as error:
+    except runners.ClusterUnreachable as error:
         progress.end()
         table.discard()
-        return fail(1, f"cannot reach the scheduler '{arguments.scheduler}': {error}")
+        return fail(1, str(error))
+    except OSError:
+        progress.end()
+        table.discard()
+        raise
     progress.end()
     table.close()
     return 0
@@ -160,7 +164,7 @@ def main(argv: Sequence[str]) -> int:
     try:
         return sweep(arguments, axes)
     except OSError as error:
-        return fail(1, f"cannot write the results: {error.strerror or error}")
+        return fail(1, f"cannot write '{arguments.output}': {error.strerror or error}")
 
 
 def run() -> None:

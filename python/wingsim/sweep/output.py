@@ -66,8 +66,15 @@ class Table:
         os.replace(self.part, self.path)
 
     def discard(self) -> None:
-        self.file.close()
-        os.unlink(self.part)
+        """Removes the file being built, also after a failed write."""
+        try:
+            self.file.close()
+        except OSError:
+            pass  # what could not be written goes with the file
+        try:
+            os.unlink(self.part)
+        except FileNotFoundError:
+            pass
 
 
 class Progress:

@@ -24,7 +24,7 @@ bool TextLines::Open(const char* path, const char* what, Error& error) {
   Close();
   file_ = std::fopen(path, "rb");
   if (file_ == nullptr) {
-    Fail(error, "%s: cannot open %s: %s", path, what, std::strerror(errno));
+    FailErrno(error, errno, "%s: cannot open %s", path, what);
     return false;
   }
   return Start(path, what, error);
@@ -36,7 +36,7 @@ bool TextLines::OpenText(const char* name, const char* what, const char* text, s
   text_.assign(text, length);
   file_ = fmemopen(text_.data(), text_.size(), "r");
   if (file_ == nullptr) {
-    Fail(error, "%s: cannot read %s: %s", name, what, std::strerror(errno));
+    FailErrno(error, errno, "%s: cannot read %s", name, what);
     return false;
   }
   return Start(name, what, error);

@@ -61,14 +61,13 @@ void ReadProgress() {
   std::fclose(file);
 }
 
-bool WriteProgress(const std::string& path) {
+// False with the reason alone in error.
+bool WriteProgress(const std::string& path, Error& error) {
   const std::string folder = path.substr(0, path.rfind('/'));
-  if (const int error = System().make_directories(folder.c_str()); error != 0) {
-    errno = error;
-    return false;
-  }
+  if (const int number = System().make_directories(folder.c_str()); number != 0)
+    return FailErrno(error, number);
   std::FILE* file = std::fopen(path.c_str(), "w");
-  if (file == nullptr) return false;
+  if (file == nullptr) return FailErrno(error, errno);
   for (int k = 1; k <= kMaxLessons; ++k) {
     if (passed[k]) std::fprintf(file, "%d\n", k);
   }
@@ -76,8 +75,8 @@ bool WriteProgress(const std::string& path) {
   const int write_error = errno;
   const bool closed = std::fclose(file) == 0;
   // The first error is the one reported.
-  if (!written) errno = write_error;
-  return written && closed;
+  if (!written) return FailErrno(error, write_error);
+  return closed || FailErrno(error, errno);
 }
 
 std::string program_folder;
@@ -130,8 +129,9 @@ void RecordLessonPassed(int number) {
     return;
   }
   // A platform without folders (the page) keeps the lessons passed itself.
-  if (!WriteProgress(path) && errno != ENOSYS)
-    ReportError("cannot keep the lessons passed in %s: %s", path.c_str(), std::strerror(errno));
+  Error error;
+  if (!WriteProgress(path, error) && error.number != ENOSYS)
+    ReportError("cannot keep the lessons passed in %s: %s", path.c_str(), error.text);
 }
 
 int ListLessons(bool with_progress) {

@@ -54,8 +54,10 @@ bool CheckDirectory(const char* path) {
     ReportError("capture directory '%s' is not a directory", path);
     return false;
   }
-  if (const int error = System().directory_write_error(path); error != 0) {
-    ReportError("capture directory '%s' cannot be written: %s", path, std::strerror(error));
+  if (const int number = System().directory_write_error(path); number != 0) {
+    Error error;
+    FailErrno(error, number, "capture directory '%s' cannot be written", path);
+    ReportError("%s", error.text);
     return false;
   }
   return true;

@@ -70,7 +70,7 @@ char* OutputFileSpace(OutputFile& out, size_t size) {
 
 void OutputFileCommit(OutputFile& out, size_t size) { out.used += size; }
 
-bool OutputFileClose(OutputFile& out) {
+bool OutputFileClose(OutputFile& out, Error& error) {
   if (out.file == nullptr) return true;
   Drain(out);
   errno = 0;
@@ -78,9 +78,13 @@ bool OutputFileClose(OutputFile& out) {
   errno = 0;
   if (std::fclose(out.file) != 0) NoteError(out);
   out.file = nullptr;
-  if (out.error_number != 0) {
-    ReportError("error writing '%s': %s", out.name, std::strerror(out.error_number));
-    return false;
-  }
-  return true;
+  return out.error_number == 0 ||
+         FailErrno(error, out.error_number, "error writing '%s'", out.name);
+}
+
+bool OutputFileClose(OutputFile& out) {
+  Error error;
+  if (OutputFileClose(out, error)) return true;
+  ReportError("%s", error.text);
+  return false;
 }

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdio>
 
+#include "app/shared/error.h"
+
 // The file's buffer: large enough that a frame's trace line or recording
 // never takes more than one write, and most frames none.
 constexpr size_t kOutputBufferBytes = 64 * 1024;
@@ -35,5 +37,8 @@ void OutputFileCommit(OutputFile& out, size_t size);
 // Hands the waiting bytes to the system now (for a reader while the run
 // goes on).
 void OutputFileFlush(OutputFile& out);
-// Closes the file; reports and returns false when any write failed.
+// Closes the file; false with "error writing 'NAME': REASON" in error when
+// any write failed.
+bool OutputFileClose(OutputFile& out, Error& error);
+// As above, and reports the error.
 bool OutputFileClose(OutputFile& out);

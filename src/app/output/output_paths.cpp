@@ -98,7 +98,7 @@ bool CheckDistinctFiles(const Options& options) {
 namespace {
 
 // 0 when path could be opened for writing now, else an errno value.
-int WriteError(const char* path) {
+int WriteErrorNumber(const char* path) {
   std::error_code error;
   if (fs::is_directory(path, error)) return EISDIR;
   if (fs::exists(path, error)) return System().file_write_error(path);
@@ -109,12 +109,17 @@ int WriteError(const char* path) {
   return System().directory_write_error(where.c_str());
 }
 
+bool CanWrite(const char* path, Error& error) {
+  const int number = WriteErrorNumber(path);
+  return number == 0 || FailErrno(error, number, "cannot write '%s'", path);
+}
+
 }  // namespace
 
 bool CheckOutputPath(const char* path) {
-  const int error = WriteError(path);
-  if (error == 0) return true;
-  ReportError("cannot write '%s': %s", path, std::strerror(error));
+  Error error;
+  if (CanWrite(path, error)) return true;
+  ReportError("%s", error.text);
   return false;
 }
 
