@@ -7,57 +7,21 @@
 // --benchmark_enable_random_interleaving spreads the machine's load over
 // all of them.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "process/run_program.h"
 
 namespace {
-
-std::string TempPath(const char* name) {
-  const char* dir = std::getenv("TMPDIR");
-  return std::string(dir != nullptr ? dir : "/tmp") + "/wingsim-start-bench-" +
-         std::to_string(getpid()) + "-" + name;
-}
-
-std::string WriteTempFile(const char* name, const char* text) {
-  const std::string path = TempPath(name);
-  std::ofstream(path) << text;
-  return path;
-}
 
 // The built-in airplane and the intro key, so no run stops to ask.
 const std::string kAirplane =
     WriteTempFile("default.air", "0.005\n0.01\n0.001\n0.01\n0.2\n0.1\n256\n");
 const std::string kIntroKey = WriteTempFile("intro.keys", "0 x\n");
-
-// Runs args to their end with the output dropped; false unless status 0.
-bool RunOnce(const std::vector<std::string>& args) {
-  std::vector<char*> argv;
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t files;
-  posix_spawn_file_actions_init(&files);
-  posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&files, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  pid_t pid;
-  const int spawned = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&files);
-  if (spawned != 0) return false;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
 
 // The peak resident memory of one run in megabytes, through the small
 // static starter (the benchmark's own pages would count otherwise); 0 when
@@ -75,7 +39,7 @@ double PeakRssMegabytes(const std::vector<std::string>& args) {
 void BM_Start(benchmark::State& state, std::vector<std::string> args) {
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
-    if (!RunOnce(args)) {
+    if (!RunProgram(args)) {
       state.SkipWithError("the program failed");
       return;
     }

@@ -114,6 +114,59 @@ def gif_frame_count(path):
     return len(magick("identify", "-format", "%T\n", path).split())
 
 
+def gif_blocks(data):
+    """The frames of a GIF file, read block by block; an error unless the
+    file is whole (its trailer after the last frame)."""
+    check(data[:6] == b"GIF89a", "no GIF header")
+    position = 13 + (3 << ((data[10] & 7) + 1) if data[10] & 0x80 else 0)
+    frames = 0
+
+    def skip_sub_blocks(at):
+        while data[at] != 0:
+            at += data[at] + 1
+        return at + 1
+
+    while data[position] != 0x3B:
+        if data[position] == 0x21:
+            position = skip_sub_blocks(position + 2)
+        else:
+            check(data[position] == 0x2C, f"no block at byte {position}")
+            flags = data[position + 9]
+            position += 10 + (3 << ((flags & 7) + 1) if flags & 0x80 else 0)
+            position = skip_sub_blocks(position + 1)
+            frames += 1
+    check(position == len(data) - 1, "bytes after the trailer")
+    return frames
+
+
+@case
+def gif_is_the_same_on_any_number_of_encoder_threads(program, tmp):
+    pictures = set()
+    # Values that are not a number of threads from 1 to 8 mean the default.
+    for threads in ("1", "3", "8", "0", "many"):
+        gif = os.path.join(tmp, f"flight-{threads}.gif")
+        env = dict(os.environ, WINGSIM_GIF_THREADS=threads)
+        result = run(program, ["--headless", "--input", FIRST_FLIGHT, "--gif", gif], stdin=b"y", env=env)
+        check(result.returncode == 0, f"{threads} threads: status {result.returncode}: {result.stderr!r}")
+        with open(gif, "rb") as f:
+            pictures.add(f.read())
+    check(len(pictures) == 1, "the GIFs differ with the number of threads")
+    # Ended by a signal mid-flight, the GIF holds every frame the trace does.
+    script = write(tmp, "keys.txt", "0 x\n2000000000:end\n")
+    gif, trace = os.path.join(tmp, "stopped.gif"), os.path.join(tmp, "stopped.jsonl")
+    airplane = write(tmp, "default.air", "0.005\n0.01\n0.001\n0.01\n0.2\n0.1\n256\n")
+    child = subprocess.Popen([program, "--headless", "--input", script, "--gif", gif, "--trace", trace,
+                              airplane], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                             env=dict(os.environ, WINGSIM_GIF_THREADS="4"))
+    time.sleep(0.5)
+    child.send_signal(signal.SIGTERM)
+    check(child.wait(timeout=20) == 128 + signal.SIGTERM, f"status {child.returncode}")
+    with open(gif, "rb") as f:
+        frames = gif_blocks(f.read())
+    check(frames > 1 and frames == len(read_lines(trace)),
+          f"{frames} frames in the GIF, {len(read_lines(trace))} in the trace")
+
+
 @case
 def gif_writes_through_links_fifos_and_devices(program, tmp):
     if shutil.which("convert") is None:

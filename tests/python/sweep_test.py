@@ -33,6 +33,9 @@ FRAMES = 240
 # figures change with the airplane's values.
 CLIMBER = ("read hello; echo 'throttle 1'; while read frame; do "
            "case $frame in *'\"frame\":6'?,*) echo 'elevator -0.3';; *) echo;; esac; done")
+# An autopilot that kills the process that started its program: the sweep's worker.
+WORKER_KILLER = "kill -9 $(ps -o ppid= -p $PPID); read hello"
+LOST = "its worker was lost again and again while flying it"
 SMALL_TABLE = '{"thrust": [0.004, 0.005, 0.007]}\n{"drag": [0.01, 0.02]}\n'
 
 
@@ -245,6 +248,13 @@ class Failures(Folder):
         with open(calm, "rb") as a, open(out, "rb") as b:
             self.assertEqual(a.read(), b.read())
 
+    def test_a_flight_that_kills_its_worker_every_time_is_lost_and_the_others_are_flown(self):
+        out = self.path("lost.csv")
+        sweep("--program", WINGSIM87, "--frames", "30", "--workers", "2", "--autopilot", CLIMBER,
+              "--autopilot", WORKER_KILLER, "--autopilot", CLIMBER, "-o", out)
+        self.assertEqual([(r["autopilot"][:10], r["status"], r["message"]) for r in read_csv(out)], [
+            ("read hello", "ok", ""), (WORKER_KILLER[:10], "lost", LOST), ("read hello", "ok", "")])
+
     def test_ranges(self):
         table = self.path("ranges.jsonl", '{"thrust": {"from": 0.004, "to": 0.006, "count": 3}}\n'
                                           '{"drag": {"from": 0.01, "to": 0.02, "step": 0.005}}\n{"repeats": 2}\n')
@@ -314,6 +324,14 @@ class OnDask(Folder):
     def test_the_cluster_gives_the_local_table(self):
         local = self.small_sweep("local.csv", "--workers", "2")
         self.assertEqual(self.small_sweep("dask.csv", "--scheduler", self.cluster.address), local)
+
+    def test_a_flight_that_kills_its_worker_every_time_is_lost_as_on_the_local_pool(self):
+        args = ["--program", WINGSIM87, "--frames", "30", "--autopilot", CLIMBER, "--autopilot", WORKER_KILLER,
+                "--autopilot", CLIMBER]
+        sweep(*args, "--workers", "2", "-o", self.path("local.csv"))
+        sweep(*args, "--scheduler", self.cluster.address, "-o", self.path("dask.csv"))
+        with open(self.path("local.csv"), "rb") as a, open(self.path("dask.csv"), "rb") as b:
+            self.assertEqual(a.read(), b.read())
 
     def test_a_worker_killed_mid_flight_has_its_flight_flown_again(self):
         args = ["--program", WINGSIM87, "--frames", "30", "--autopilot", SLOW_CIRCUIT, "--repeats", "4"]

@@ -4,12 +4,11 @@ table's order and hand back each row as it is finished, in any order.
 """
 from __future__ import annotations
 
-import collections
 import concurrent.futures
 import itertools
 import signal
 from concurrent.futures.process import BrokenProcessPool
-from typing import Any, Callable, Deque, Dict, Iterator
+from typing import Any, Callable, Dict, Iterator, List
 
 from .flight import failed_row, fly
 from .table import Flight
@@ -20,6 +19,7 @@ OnRow = Callable[[Row], None]
 QUEUED_PER_WORKER = 4
 # A flight whose worker died under it is flown again this many times.
 RETRIES = 3
+LOST = "its worker was lost again and again while flying it"
 
 
 def _ignore_interrupt(*_: Any) -> None:
@@ -34,32 +34,46 @@ def _worker_setup() -> None:
 
 def run_local(flights: Iterator[Flight], workers: int, on_row: OnRow) -> None:
     """Flies the flights on workers processes of this machine."""
-    waiting: Deque[Flight] = collections.deque()
-    tries: Dict[int, int] = {}
     source = iter(flights)
     while True:
         executor = concurrent.futures.ProcessPoolExecutor(workers, initializer=_worker_setup)
         try:
-            broken = _fly_on(executor, source, waiting, workers, on_row)
+            outstanding = _fly_on(executor, source, workers, on_row)
         finally:
             executor.shutdown(wait=True, cancel_futures=True)
-        if not broken:
+        if not outstanding:
             return
-        for flight in broken:  # a worker died: its flights again on new workers
-            tries[flight.number] = tries.get(flight.number, 0) + 1
-            if tries[flight.number] > RETRIES:
-                on_row(failed_row(flight, "lost", f"its worker was lost {tries[flight.number]} times"))
-            else:
-                waiting.appendleft(flight)
+        _fly_suspects(outstanding, workers, on_row)
 
 
-def _fly_on(executor, source: Iterator[Flight], waiting: Deque[Flight], workers: int, on_row: OnRow):
+def _fly_suspects(suspects: List[Flight], workers: int, on_row: OnRow) -> None:
+    """A worker died, and with it the pool: every flight it held is flown
+    again, each in a pool of its own, so a death now names its flight and
+    the flights beside it are not charged with it."""
+    with concurrent.futures.ThreadPoolExecutor(workers) as threads:
+        for row in threads.map(_fly_alone, suspects):
+            on_row(row)
+
+
+def _fly_alone(flight: Flight) -> Row:
+    for _ in range(RETRIES):
+        executor = concurrent.futures.ProcessPoolExecutor(1, initializer=_worker_setup)
+        try:
+            return executor.submit(fly, flight).result()
+        except BrokenProcessPool:
+            continue
+        finally:
+            executor.shutdown(wait=True)
+    return failed_row(flight, "lost", LOST)
+
+
+def _fly_on(executor, source: Iterator[Flight], workers: int, on_row: OnRow) -> List[Flight]:
     """Flies until the table is done (returns []) or a worker dies (returns
     the flights that were with the workers then)."""
     running: Dict[concurrent.futures.Future, Flight] = {}
     while True:
         while len(running) < workers * QUEUED_PER_WORKER:
-            flight = waiting.popleft() if waiting else next(source, None)
+            flight = next(source, None)
             if flight is None:
                 break
             running[executor.submit(fly, flight)] = flight
@@ -126,6 +140,6 @@ def _dask_row(future: Any, result: Any, flight: Flight) -> Row:
         return result
     error = result[1] if isinstance(result, tuple) else result
     if isinstance(error, KilledWorker):
-        return failed_row(flight, "lost", "its worker was lost again and again while flying it")
+        return failed_row(flight, "lost", LOST)
     # The cluster's own faults: the flight could not be flown there.
     return failed_row(flight, "error", f"{type(error).__name__}: {error}")

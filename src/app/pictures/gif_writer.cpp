@@ -9,6 +9,7 @@
 
 #include "app/output/output_file.h"
 #include "app/output/output_paths.h"
+#include "app/pictures/gif_frame_pool.h"
 #include "app/pictures/gif_frames.h"
 #include "app/shared/error_report.h"
 
@@ -24,13 +25,12 @@ struct GifState {
   const char* path = nullptr;
   Replacement replacement;  // its target is empty when path is written in place
   int frames_per_second = kDefaultFramesPerSecond;
-  int32_t frames_written = 0;
-  int file_background = 0;  // the background colour of the file's colour map
+  int32_t frames_submitted = 0;  // to the encoders
+  int file_background = 0;       // the background colour of the file's colour map
   int shown_background = 0;
   bool failed = false;
   // The picture as a viewer shows it after the frames so far.
   Page shown;
-  GifPixelType row[kScreenWidth];
   GifColorType colours[kColourCount];
 };
 
@@ -53,14 +53,7 @@ bool Check(int result, const char* what) {
 }
 
 // Colour 0 shows as the background colour, as on the screen.
-void FillColours(int background_colour) {
-  for (int colour = 0; colour < kColourCount; ++colour) {
-    const uint32_t rgb = PaletteRgb(colour == 0 ? background_colour : colour);
-    state.colours[colour] =
-        GifColorType{static_cast<GifByteType>(rgb >> 16), static_cast<GifByteType>(rgb >> 8),
-                     static_cast<GifByteType>(rgb)};
-  }
-}
+void FillColours(int background_colour) { GifFillColours(background_colour, state.colours); }
 
 // A regular file (or one a symbolic link points to) is replaced only by a
 // whole picture: it is written beside it and renamed over it at the end.
@@ -103,46 +96,43 @@ bool PutScreen(int background_colour) {
          PutLoopForever();
 }
 
-bool PutDelay(int32_t frame) {
-  GraphicsControlBlock control{};
-  control.DisposalMode = DISPOSE_DO_NOT;  // each frame is drawn over the last
-  control.UserInputFlag = false;
-  control.DelayTime = GifFrameDelay(frame, state.frames_per_second);
-  control.TransparentColor = NO_TRANSPARENT_COLOR;
-  GifByteType extension[4];
-  const size_t length = EGifGCBToExtension(&control, extension);
-  return Check(
-      EGifPutExtension(state.gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length), extension),
-      "delay");
+// An encoded frame goes to the file, or its error is reported.
+void WriteEncodedFrame(GifFrameJob& job) {
+  if (state.failed) return;
+  if (job.gif_error != 0) {
+    Fail(job.failed_step, job.gif_error);
+    return;
+  }
+  OutputFileWrite(state.out, job.bytes.data(), job.bytes.size());
 }
 
-// A frame whose background differs from the file's carries its own colour
-// map; giflib copies it (an allocation) only then.
-bool PutImage(const PixelRect& rect, int background_colour) {
-  if (state.gif->Image.ColorMap != nullptr) {
-    GifFreeMapObject(state.gif->Image.ColorMap);
-    state.gif->Image.ColorMap = nullptr;
-  }
-  ColorMapObject map{kColourCount, kColourBits, false, state.colours};
-  const bool own_colours = background_colour != state.file_background;
-  if (own_colours) FillColours(background_colour);
-  return Check(EGifPutImageDesc(state.gif, rect.left, rect.top, rect.width, rect.height, false,
-                                own_colours ? &map : nullptr),
-               "frame");
+// The encoders start with the file's colour map, at the first frame.
+bool StartEncoders() {
+  int error = 0;
+  if (GifPoolStart(GifThreadCount(), state.file_background, WriteEncodedFrame, &error)) return true;
+  Fail("frame", error);
+  return false;
 }
 
-// giflib masks the pixels of a line in place: it gets a copy.
-bool PutPixels(const Page& page, const PixelRect& rect) {
-  for (int y = rect.top; y < rect.top + rect.height; ++y) {
-    std::memcpy(state.row, &page.pixel[y][rect.left], static_cast<size_t>(rect.width));
-    std::memcpy(&state.shown.pixel[y][rect.left], state.row, static_cast<size_t>(rect.width));
-    if (!Check(EGifPutLine(state.gif, state.row, rect.width), "frame")) return false;
+// The frame thread keeps the picture as shown and hands the changed
+// rectangle to the encoders.
+void SubmitFrame(const Page& page, const PixelRect& rect, int background_colour) {
+  GifFrameJob& job = GifPoolNextJob();
+  job.delay = GifFrameDelay(state.frames_submitted, state.frames_per_second);
+  job.rect = rect;
+  job.background_colour = background_colour;
+  job.own_colours = background_colour != state.file_background;
+  const size_t width = static_cast<size_t>(rect.width);
+  for (int y = 0; y < rect.height; ++y) {
+    const uint8_t* row = &page.pixel[rect.top + y][rect.left];
+    std::memcpy(&job.pixels[static_cast<size_t>(y) * width], row, width);
+    std::memcpy(&state.shown.pixel[rect.top + y][rect.left], row, width);
   }
-  return true;
+  GifPoolSubmit();
 }
 
 PixelRect RectToStore(const Page& page, int background_colour) {
-  const bool whole = state.frames_written == 0 || background_colour != state.shown_background;
+  const bool whole = state.frames_submitted == 0 || background_colour != state.shown_background;
   return whole ? PixelRect{0, 0, kScreenWidth, kScreenHeight} : ChangedRect(state.shown, page);
 }
 
@@ -160,7 +150,7 @@ void DiscardFile() {
 bool GifOpen(const char* path, int frames_per_second) {
   state.path = path;
   state.frames_per_second = frames_per_second > 0 ? frames_per_second : kDefaultFramesPerSecond;
-  state.frames_written = 0;
+  state.frames_submitted = 0;
   state.failed = false;
   if (!CreateFile(path)) return false;
   int error = 0;
@@ -179,19 +169,23 @@ void GifWriteFrame() {
   if (state.gif == nullptr || state.failed) return;
   const Page& page = GetPage(GetVisualPage());
   const int background_colour = GetBkColor();
-  if (state.frames_written == 0 && !PutScreen(background_colour)) return;
+  if (state.frames_submitted == 0 && !(PutScreen(background_colour) && StartEncoders())) return;
   const PixelRect rect = RectToStore(page, background_colour);
-  if (PutDelay(state.frames_written) && PutImage(rect, background_colour) &&
-      PutPixels(page, rect)) {
-    state.shown_background = background_colour;
-    ++state.frames_written;
-  }
+  SubmitFrame(page, rect, background_colour);
+  state.shown_background = background_colour;
+  ++state.frames_submitted;
 }
 
 bool GifClose(bool replace) {
   if (state.gif == nullptr) return true;
+  // Every frame handed over is in the file before it ends, however the run
+  // ended.
+  if (GifPoolStarted()) {
+    GifPoolDrain();
+    GifPoolStop();
+  }
   // A run that ended before its first frame: a picture without frames.
-  if (replace && !state.failed && state.frames_written == 0) PutScreen(GetBkColor());
+  if (replace && !state.failed && state.frames_submitted == 0) PutScreen(GetBkColor());
   int error = 0;
   if (EGifCloseFile(state.gif, &error) == GIF_ERROR) Fail("end", error);
   state.gif = nullptr;

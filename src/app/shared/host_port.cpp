@@ -14,10 +14,12 @@ int StatusOfSignal(int signal_number) { return 128 + signal_number; }
 int AnyDirectoryWritable(const char*) { return 0; }
 int AnyFileWritable(const char*) { return 0; }
 int NoDirectories(const char*) { return ENOSYS; }
+void NoThreadSignals() {}
 
-const SystemPort kQuietSystem = {
-    NoTerminalKey, NoKeyWaiting,   ClockAtZero,          NoSleep,         NoStopRequests,
-    NoStopSignal,  StatusOfSignal, AnyDirectoryWritable, AnyFileWritable, NoDirectories};
+const SystemPort kQuietSystem = {NoTerminalKey,  NoKeyWaiting,         ClockAtZero,
+                                 NoSleep,        NoStopRequests,       NoStopSignal,
+                                 StatusOfSignal, AnyDirectoryWritable, AnyFileWritable,
+                                 NoDirectories,  NoThreadSignals};
 
 bool NoDevices(const DeviceMapping*, Error&) { return true; }
 void NoDeviceFrame(int32_t) {}

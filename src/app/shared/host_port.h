@@ -36,6 +36,9 @@ struct SystemPort {
   // Makes the directory at path and the ones above it that are missing; 0
   // when it exists afterwards, else an errno value.
   int (*make_directories)(const char* path);
+  // Called first by a helper thread (the GIF encoders): stop requests are
+  // then delivered to the frame thread, whose waits they must end.
+  void (*keep_stop_requests_off_this_thread)();
 };
 
 // Where the pictures go and, for a window, where its events come from.

@@ -30,7 +30,8 @@ int MakeDirectories(const char* path) {
 }  // namespace
 
 const SystemPort kPosixSystem = {
-    TerminalReadKey,       TerminalKeyWaiting, MonotonicNanoseconds, SleepUntil,
-    InstallSignalHandlers, StopSignal,         SignalExitStatus,     DirectoryWriteError,
-    FileWriteError,        MakeDirectories,
+    TerminalReadKey,  TerminalKeyWaiting,           MonotonicNanoseconds,
+    SleepUntil,       InstallSignalHandlers,        StopSignal,
+    SignalExitStatus, DirectoryWriteError,          FileWriteError,
+    MakeDirectories,  BlockStopSignalsInThisThread,
 };

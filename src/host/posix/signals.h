@@ -5,6 +5,9 @@
 #pragma once
 
 void InstallSignalHandlers();
+// Blocks the stop signals in the calling thread, so they reach the frame
+// thread and end its waits.
+void BlockStopSignalsInThisThread();
 // The signal that asked the program to stop, or 0.
 int StopSignal();
 // Exit status for a run ended by signal: 0 for SIGINT (like the quit key),

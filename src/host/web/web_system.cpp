@@ -48,10 +48,13 @@ int DirectoryWriteError(const char*) { return 0; }
 int FileWriteError(const char*) { return 0; }
 // The page keeps its lessons' progress itself.
 int MakeDirectories(const char*) { return ENOSYS; }
+// The page runs no helper threads.
+void NoThreadSignals() {}
 
 }  // namespace
 
 const SystemPort kWebSystem = {
-    TerminalReadKey, TerminalKeyWaiting, MonotonicNanoseconds, SleepUntil,     WatchStopRequests,
-    StopSignal,      StopExitStatus,     DirectoryWriteError,  FileWriteError, MakeDirectories,
+    TerminalReadKey,   TerminalKeyWaiting, MonotonicNanoseconds, SleepUntil,
+    WatchStopRequests, StopSignal,         StopExitStatus,       DirectoryWriteError,
+    FileWriteError,    MakeDirectories,    NoThreadSignals,
 };

@@ -5,7 +5,6 @@
 // the picture, which stays in sight.
 import { flightCommand } from './flight_files.js';
 import { live } from './hosts.js';
-import { lessonSettings, onLessonOutput } from './lesson_choice.js';
 import { showNotice, showStatus } from './notices.js';
 import { start } from './programs.js';
 import * as screen from './screen.js';
@@ -139,7 +138,10 @@ function clearScreen() {
 async function launch() {
   await stopFlight();
   const airplane = await settings.airplane;
-  const lesson = await lessonSettings();
+  // The lesson code is fetched only for a lesson: a free flight starts
+  // without it.
+  const lessons = byId('lesson').value === '' ? null : await import('./lesson_choice.js');
+  const lesson = lessons === null ? null : await lessons.lessonSettings();
   const { args, folders, files, cwd, env } = flightCommand({
     airplane,
     replay: settings.replay,
@@ -153,7 +155,7 @@ async function launch() {
   const program = settings.program();
   const onStdout = (text) => {
     showText(text);
-    onLessonOutput(text, settings.onStatus);
+    if (lessons !== null) lessons.onLessonOutput(text, settings.onStatus);
   };
   const process = await start({ program, args, folders, files, cwd, env, host, onStdout, onStderr: showText });
   flight = { process, host };

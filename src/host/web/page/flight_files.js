@@ -4,9 +4,9 @@
 // trace, the mapping typed in) live in a folder of their own, so no name a
 // user's file has can collide with them.
 import { programFileName } from './file_names.js';
-import { kLessonFolder } from './lessons.js';
 
 export const kFlightFolder = '/flight';
+export const kLessonFolder = '/lessons';
 export const kPageFolder = '/page';
 export const kRecordFile = `${kPageFolder}/recording.txt`;
 export const kTraceFile = `${kPageFolder}/trace.jsonl`;

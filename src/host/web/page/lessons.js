@@ -1,7 +1,9 @@
 // The lessons on the page: their files, fetched from the site's lessons/
 // folder, are the program's lesson folder in the flight's file system, and
 // the lessons passed are kept in the page's local storage.
-export const kLessonFolder = '/lessons';
+import { kLessonFolder } from './flight_files.js';
+
+export { kLessonFolder };
 export const kLessonCount = 6;
 export const kStorageKey = 'wingsim-lessons-passed';
 

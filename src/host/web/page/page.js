@@ -6,7 +6,6 @@ import { programFileName } from './file_names.js';
 import { kRecordFile, kTraceFile, recordingSoFar } from './flight_files.js';
 import * as flight from './flight.js';
 import { buttonPresses } from './gamepad_buttons.js';
-import { chooseLesson } from './lesson_choice.js';
 import { listen } from './keyboard.js';
 import { startLoading } from './loading.js';
 import { load, readBytes } from './programs.js';
@@ -180,6 +179,17 @@ function wireFiles() {
   });
 }
 
+// The lesson menu and its files come after the first picture, which they
+// would otherwise delay; a page with no flight lists them at once.
+let lessonsListed = false;
+function listLessons() {
+  if (lessonsListed) return;
+  lessonsListed = true;
+  import('./lesson_choice.js')
+    .then(({ chooseLesson }) => chooseLesson(byId('lesson'), flight.startFlight))
+    .catch((error) => console.warn(`the lessons cannot be listed: ${error.message}`));
+}
+
 function wireControls() {
   byId('fly').addEventListener('click', flight.startFlight);
   byId('stop').addEventListener('click', flight.stopFlight);
@@ -192,7 +202,6 @@ function wireControls() {
   byId('download-trace').addEventListener('click', () => downloadOutput(kTraceFile, 'wingsim-trace.jsonl'));
   for (const choice of document.querySelectorAll('input[name="program"]'))
     choice.addEventListener('change', flight.startFlight);
-  chooseLesson(byId('lesson'), flight.startFlight);
   // A tap on the picture types a key, for where the program waits for any.
   byId('screen').addEventListener('pointerup', (event) => {
     if (event.pointerType === 'touch') pressKey(' ');
@@ -226,12 +235,14 @@ screen.onFirstPicture(loading.hide);
 screen.onFirstPicture(() => {
   if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js').catch(() => {});
 });
+screen.onFirstPicture(listLessons);
 const ready = load(program(), loading.progress);
 install(ready.then(() => undefined));
 // ?noflight: a page for scripts only, with no flight of its own.
 const flyAtStart = !new URLSearchParams(location.search).has('noflight');
-ready.then(flyAtStart ? flight.startFlight : () => (loading.hide(), setStatus('Ready.')), (error) => {
+ready.then(flyAtStart ? flight.startFlight : () => (loading.hide(), listLessons(), setStatus('Ready.')), (error) => {
   loading.hide();
+  listLessons();
   setStatus(`The program could not be loaded: ${error.message}`);
   console.error(error);
 });
