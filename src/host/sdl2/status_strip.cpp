@@ -36,11 +36,14 @@ void DrawCell(unsigned char c, int left, int top, uint8_t colour, StripPixels& s
   }
 }
 
-void Include(StripChange& change, int left, int top) {
-  if (left < change.left) change.left = left;
-  if (left + kGlyphSize > change.right) change.right = left + kGlyphSize;
-  if (top < change.top) change.top = top;
-  if (top + kGlyphSize > change.bottom) change.bottom = top + kGlyphSize;
+void Include(StripChange& change, int row, int column) {
+  change.cells[change.count++] = StripCell{static_cast<uint8_t>(row), static_cast<uint8_t>(column)};
+  const StripBox cell = CellBox(change.cells[change.count - 1]);
+  StripBox& around = change.around;
+  if (cell.left < around.left) around.left = cell.left;
+  if (cell.right > around.right) around.right = cell.right;
+  if (cell.top < around.top) around.top = cell.top;
+  if (cell.bottom > around.bottom) around.bottom = cell.bottom;
 }
 
 // Past the text's end the cells are spaces.
@@ -54,13 +57,18 @@ void DrawRowText(const char* text, int row, uint8_t colour, StripPixels& strip,
     const unsigned char glyph = *c != 0 ? NextGlyph(c) : ' ';
     if (glyph == strip.cell[row][column] && (!recolour || glyph == ' ')) continue;
     strip.cell[row][column] = glyph;
-    const int left = kStripMargin + column * kGlyphSize;
-    DrawCell(glyph, left, top, colour, strip);
-    Include(change, left, top);
+    DrawCell(glyph, kStripMargin + column * kGlyphSize, top, colour, strip);
+    Include(change, row, column);
   }
 }
 
 }  // namespace
+
+StripBox CellBox(StripCell cell) {
+  const int left = kStripMargin + cell.column * kGlyphSize;
+  const int top = kFirstRowTop + cell.row * kStripRowPitch;
+  return StripBox{left, top, left + kGlyphSize, top + kGlyphSize};
+}
 
 void ClearStatusStrip(StripPixels& strip) {
   std::memset(strip.pixel, kBlack, sizeof strip.pixel);

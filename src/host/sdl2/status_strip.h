@@ -25,11 +25,26 @@ struct StripPixels {
   uint8_t colour[kStripMostRows];
 };
 
-// The pixels that changed: columns left to right (exclusive), rows top to
+// A box of strip pixels: columns left to right (exclusive), rows top to
 // bottom (exclusive); empty when right is not above left.
-struct StripChange {
+struct StripBox {
   int left = kStripWidth, top = kStripHeight, right = 0, bottom = 0;
   bool Empty() const { return right <= left; }
+};
+
+// A cell of text: row and column.
+struct StripCell {
+  uint8_t row, column;
+};
+// The box of pixels that shows cell.
+StripBox CellBox(StripCell cell);
+
+// The cells drawn anew, and the box around them all.
+struct StripChange {
+  StripCell cells[kStripMostRows * kStripColumns];  // the first count of them
+  int count = 0;
+  StripBox around;
+  bool Empty() const { return count == 0; }
 };
 
 // A blank strip: black, every cell a space.

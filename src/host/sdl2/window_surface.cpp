@@ -156,24 +156,29 @@ int PictureColumnOf(int page_x) {
                           columns.begin());
 }
 
-// Draws the strip's pixels in change below the picture; returns the
-// window's rectangle that shows them (empty for none).
-SDL_Rect DrawStrip(SDL_Surface* surface, const StripChange& change) {
-  if (change.Empty()) return SDL_Rect{0, 0, 0, 0};
-  // The strip's colours are fixed: mapped once per surface format.
+// The strip's colours are fixed: mapped once per surface format.
+const uint32_t* StripPalette(const SDL_PixelFormat* format) {
   static uint32_t palette[16];
   static uint32_t mapped_format = SDL_PIXELFORMAT_UNKNOWN;
-  if (mapped_format != surface->format->format) {
-    MapPalette(surface->format, 0, palette);
-    mapped_format = surface->format->format;
+  if (mapped_format != format->format) {
+    MapPalette(format, 0, palette);
+    mapped_format = format->format;
   }
+  return palette;
+}
+
+// Draws the strip's pixels in box below the picture; returns the window's
+// rectangle that shows them (empty for none).
+SDL_Rect DrawStripBox(SDL_Surface* surface, const StripBox& box) {
+  const uint32_t* palette = StripPalette(surface->format);
   const int bytes_per_pixel = surface->format->BytesPerPixel;
   const int strip_top = layout.top + layout.height;
-  const int first_x = PictureColumnOf(change.left), last_x = PictureColumnOf(change.right);
+  const int first_x = PictureColumnOf(box.left), last_x = PictureColumnOf(box.right);
   int first_y = -1, last_y = -1;
   for (int y = 0; y < layout.strip_height; ++y) {
     const int strip_row = PageIndexUnder(y, StripRowsHeight(), layout.strip_height);
-    if (strip_row < change.top || strip_row >= change.bottom) continue;
+    if (strip_row < box.top) continue;
+    if (strip_row >= box.bottom) break;
     uint8_t* out = static_cast<uint8_t*>(surface->pixels) + (strip_top + y) * surface->pitch +
                    layout.left * bytes_per_pixel;
     DrawSpan(shown_strip.pixel[strip_row], palette, out, bytes_per_pixel, first_x, last_x);
@@ -185,14 +190,22 @@ SDL_Rect DrawStrip(SDL_Surface* surface, const StripChange& change) {
                   last_y - first_y + 1};
 }
 
-StripChange WholeStrip() {
-  StripChange all;
-  all.left = 0;
-  all.top = 0;
-  all.right = kStripWidth;
-  all.bottom = kStripHeight;
-  return all;
+// Draws the changed cells one by one; returns the rectangle around them.
+SDL_Rect DrawStrip(SDL_Surface* surface, const StripChange& change) {
+  SDL_Rect around{0, 0, 0, 0};
+  for (int k = 0; k < change.count; ++k) {
+    const SDL_Rect drawn = DrawStripBox(surface, CellBox(change.cells[k]));
+    if (drawn.w <= 0 || drawn.h <= 0) continue;
+    if (around.w <= 0) {
+      around = drawn;
+    } else {
+      SDL_UnionRect(&around, &drawn, &around);
+    }
+  }
+  return around;
 }
+
+StripBox WholeStrip() { return StripBox{0, 0, kStripWidth, kStripHeight}; }
 
 // Widens the pending rectangle to hold band too.
 void AddPendingBand(const SDL_Rect& band) {
@@ -219,7 +232,7 @@ void Draw(SDL_Window* window, const Page& page, int background_colour, bool all)
   if (all) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
   static SDL_Rect bands[kScreenHeight + 1];
   int count = DrawChangedRows(surface, palette, bands);
-  if (all && layout.strip_height > 0) DrawStrip(surface, WholeStrip());
+  if (all && layout.strip_height > 0) DrawStripBox(surface, WholeStrip());
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   if (!all && strip_pending) bands[count++] = strip_band;
   strip_pending = false;
