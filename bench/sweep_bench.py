@@ -55,8 +55,10 @@ def sweep_seconds(program, flights, frames, folder, *where):
     seconds = time.perf_counter() - start
     with open(out) as file:
         rows = file.read().splitlines()[1:]
-    if len(rows) != flights or any(",ok,0," not in row for row in rows):
-        raise SystemExit(f"the sweep {' '.join(where)} did not fly every flight")
+    failed = [row for row in rows if ",ok,0," not in row]
+    if len(rows) != flights or failed:
+        raise SystemExit(f"the sweep {' '.join(where)} did not fly every flight: {len(rows)} rows, "
+                         f"{len(failed)} failed, the first: {failed[:1]}")
     return seconds
 
 
