@@ -1,6 +1,7 @@
 // The page's benchmarks, beside the desktop programs in the same run:
 //   - a frame of each program in the page (wingsim.run of 10,000 frames,
-//     timed in the page) and of the native program (the same command line);
+//     timed in the page) and of the native program (the same command line),
+//     with the trace and without it (flight and drawing only);
 //   - the time from navigation to the first picture on the canvas, on a
 //     cold load and on a reload from the offline cache, and what was
 //     fetched before it;
@@ -33,10 +34,11 @@ function flightScript(frames) {
   return `${lines.join('\n')}\n`;
 }
 
-function nativeMilliseconds(program, input, frames) {
+function nativeMilliseconds(program, input, frames, trace) {
   const dir = mkdtempSync(join(tmpdir(), 'wingsim-bench-'));
   writeFileSync(join(dir, 'input.txt'), input);
-  const args = ['--headless', '--trace', 'trace.jsonl', '--record', 'record.txt', '--frames', String(frames)];
+  const args = ['--headless', ...(trace ? ['--trace', 'trace.jsonl'] : []), '--record', 'record.txt'];
+  args.push('--frames', String(frames));
   args.push('--input', 'input.txt');
   const start = process.hrtime.bigint();
   const result = spawnSync(join(nativeDir, program), args, { cwd: dir, input: 'y' });
@@ -46,26 +48,26 @@ function nativeMilliseconds(program, input, frames) {
   return elapsed;
 }
 
-function pageMilliseconds(page, program, input, frames) {
+function pageMilliseconds(page, program, input, frames, trace) {
   return page.evaluate(
-    async ([program, input, frames]) => {
+    async ([program, input, frames, trace]) => {
       const start = performance.now();
-      const result = await window.wingsim.run({ program, input, frames });
+      const result = await window.wingsim.run({ program, input, frames, trace });
       if (result.status !== 0) throw new Error(`${program} ended with ${result.status}`);
       return performance.now() - start;
     },
-    [program, input, frames],
+    [program, input, frames, trace],
   );
 }
 
-async function frameTimes(page, program) {
+async function frameTimes(page, program, trace) {
   const input = flightScript(kFrames);
   const best = { page: Infinity, pageStart: Infinity, native: Infinity, nativeStart: Infinity };
   for (let round = 0; round < kRounds; ++round) {
-    best.page = Math.min(best.page, await pageMilliseconds(page, program, input, kFrames));
-    best.native = Math.min(best.native, nativeMilliseconds(program, input, kFrames));
-    best.pageStart = Math.min(best.pageStart, await pageMilliseconds(page, program, input, 1));
-    best.nativeStart = Math.min(best.nativeStart, nativeMilliseconds(program, input, 1));
+    best.page = Math.min(best.page, await pageMilliseconds(page, program, input, kFrames, trace));
+    best.native = Math.min(best.native, nativeMilliseconds(program, input, kFrames, trace));
+    best.pageStart = Math.min(best.pageStart, await pageMilliseconds(page, program, input, 1, trace));
+    best.nativeStart = Math.min(best.nativeStart, nativeMilliseconds(program, input, 1, trace));
   }
   const perFrame = (total, start) => ((total - start) * 1000) / (kFrames - 1);
   return { page: perFrame(best.page, best.pageStart), native: perFrame(best.native, best.nativeStart) };
@@ -131,11 +133,14 @@ const browser = await launchBrowser();
 try {
   const { page } = await openPage(browser, `${server.url}?noflight`);
   console.log(`frame time, ${kFrames} frames, best of ${kRounds} (microseconds per frame)`);
-  console.log('program     page    native  page/native');
+  console.log('program     trace  page    native  page/native');
   for (const program of ['wingsim87', 'wingsim']) {
-    const times = await frameTimes(page, program);
-    const ratio = times.page / times.native;
-    console.log(`${program.padEnd(10)} ${times.page.toFixed(2).padStart(6)}  ${times.native.toFixed(2).padStart(6)}  ${ratio.toFixed(2)}`);
+    for (const trace of [true, false]) {
+      const times = await frameTimes(page, program, trace);
+      const ratio = times.page / times.native;
+      const figures = `${times.page.toFixed(2).padStart(6)}  ${times.native.toFixed(2).padStart(6)}  ${ratio.toFixed(2)}`;
+      console.log(`${program.padEnd(10)}  ${(trace ? 'with' : 'none').padEnd(5)} ${figures}`);
+    }
   }
   const picture = await firstPicture(browser, server.url);
   console.log(`first picture on the canvas, best of ${kRounds} (ms after navigation):`);

@@ -10,7 +10,6 @@
 #include "app/lessons/lesson_catalogue.h"
 #include "app/lessons/lesson_judge.h"
 #include "app/lessons/lesson_script.h"
-#include "app/shared/error_report.h"
 #include "app/shared/run_state.h"
 #include "app/shared/standard_streams_console.h"
 
@@ -109,15 +108,11 @@ int LessonNumberOf(const char* which) {
 
 }  // namespace
 
-int LessonRunStart(const Options& options) {
+bool LessonRunStart(const Options& options, Error& error) {
   lesson_run.~LessonRun();
   new (&lesson_run) LessonRun();
-  if (options.lesson == nullptr) return 0;
-  Error error;
-  if (!LessonLoad(options.lesson, lesson_run.lesson, error)) {
-    ReportError("%s", error.text);
-    return 2;
-  }
+  if (options.lesson == nullptr) return true;
+  if (!LessonLoad(options.lesson, lesson_run.lesson, error)) return false;
   lesson_run.active = true;
   lesson_run.headless = options.headless;
   lesson_run.fps = options.fps > 0 ? options.fps : 30;
@@ -128,15 +123,13 @@ int LessonRunStart(const Options& options) {
                            options.input_file, text, lesson_run.handover, error) ||
         !InputScriptParse(options.input_file != nullptr ? options.input_file
                                                         : lesson_run.lesson.after_file.c_str(),
-                          text.data(), text.size(), error)) {
-      ReportError("%s", error.text);
-      return 2;
-    }
+                          text.data(), text.size(), error))
+      return false;
     lesson_run.owns_script = true;
   }
   WriteLine("lesson %s: %s: %s\n", lesson_run.lesson.name.c_str(), lesson_run.lesson.title.c_str(),
             lesson_run.lesson.goal.c_str());
-  return 0;
+  return true;
 }
 
 bool LessonOwnsScript() { return lesson_run.owns_script; }

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "app/shared/error.h"
 #include "app/shared/frame_output.h"
 #include "app/shared/options.h"
 
@@ -15,7 +16,7 @@ constexpr uint8_t kSkipKey = 13;
 // flight, makes the run's input script (the flight, then --input's lines
 // from the handover on).  Returns 0, or the exit status after the error
 // was reported.
-int LessonRunStart(const Options& options);
+bool LessonRunStart(const Options& options, Error& error);
 // True when the run flies a lesson that owns the input script.
 bool LessonOwnsScript();
 bool LessonActive();

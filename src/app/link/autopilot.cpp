@@ -176,7 +176,7 @@ void QueueQuit() { quit_queued = quit_queued || KeyQueuePush('q'); }
 
 void SetAutopilotPort(const AutopilotPort* chosen) { port = chosen; }
 
-bool AutopilotStart(const char* command_text) {
+bool AutopilotStart(const char* command_text, Error& error) {
   started = false;
   quit_sent = false;
   quit_queued = false;
@@ -185,12 +185,10 @@ bool AutopilotStart(const char* command_text) {
   failure_status = 0;
   line_number = 0;
   input_start = input_end = 0;
-  Error error;
-  if (port == nullptr || !port->start(command_text, error)) {
-    ReportError("cannot start the autopilot: %s",
-                port == nullptr ? "no process support" : error.text);
-    return false;
-  }
+  if (port == nullptr) return Fail(error, "cannot start the autopilot: no process support");
+  Error reason;
+  if (!port->start(command_text, reason))
+    return Fail(error, "cannot start the autopilot: %s", reason.text);
   started = true;
   return true;
 }

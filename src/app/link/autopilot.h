@@ -6,10 +6,11 @@
 
 #include <cstdint>
 
+#include "app/shared/error.h"
 #include "app/shared/frame_output.h"
 
 // Starts the command (see AutopilotPort).  False after reporting why.
-bool AutopilotStart(const char* command);
+bool AutopilotStart(const char* command, Error& error);
 bool AutopilotActive();
 // Once the airplane is read and graphics is on: the hello line, and, with
 // pass_intro, the Space that passes the intro screen.

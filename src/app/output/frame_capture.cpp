@@ -44,22 +44,12 @@ void WriteShownPage(const char* path, bool whole_or_nothing) {
   }
 }
 
-bool CheckDirectory(const char* path) {
+bool CheckDirectory(const char* path, Error& error) {
   struct stat info;
-  if (stat(path, &info) != 0) {
-    ReportError("capture directory '%s': %s", path, std::strerror(errno));
-    return false;
-  }
-  if (!S_ISDIR(info.st_mode)) {
-    ReportError("capture directory '%s' is not a directory", path);
-    return false;
-  }
-  if (const int number = System().directory_write_error(path); number != 0) {
-    Error error;
-    FailErrno(error, number, "capture directory '%s' cannot be written", path);
-    ReportError("%s", error.text);
-    return false;
-  }
+  if (stat(path, &info) != 0) return FailErrno(error, errno, "capture directory '%s'", path);
+  if (!S_ISDIR(info.st_mode)) return Fail(error, "capture directory '%s' is not a directory", path);
+  if (const int number = System().directory_write_error(path); number != 0)
+    return FailErrno(error, number, "capture directory '%s' cannot be written", path);
   return true;
 }
 
@@ -71,16 +61,16 @@ void WriteCapture(const char* file_name) {
 
 }  // namespace
 
-bool PicturesPrepare(const char* screenshot_file, const char* capture_dir) {
+bool PicturesPrepare(const char* screenshot_file, const char* capture_dir, Error& error) {
   screenshot_path = nullptr;
   capture_path = nullptr;
   all_written = true;
   if (capture_dir != nullptr) {
-    if (!CheckDirectory(capture_dir)) return false;
+    if (!CheckDirectory(capture_dir, error)) return false;
     capture_path = capture_dir;
   }
   if (screenshot_file != nullptr) {
-    if (!CheckOutputPath(screenshot_file)) return false;
+    if (!CheckOutputPath(screenshot_file, error)) return false;
     screenshot_path = screenshot_file;
   }
   return true;

@@ -4,13 +4,14 @@
 
 #include <cstdint>
 
+#include "app/shared/error.h"
 #include "app/shared/frame_output.h"
 
 // Checks before the run that the outputs can be written (the screenshot's
 // folder and the capture directory must exist; nothing is created);
 // reports and returns false when not.  The screenshot is written to a new
 // file beside its own and renamed over it when complete.
-bool PicturesPrepare(const char* screenshot_file, const char* capture_dir);
+bool PicturesPrepare(const char* screenshot_file, const char* capture_dir, Error& error);
 void CaptureIntro();
 void CaptureFrame(int32_t frame);
 // Writes the screenshot when graphics was on; when it never was, nothing

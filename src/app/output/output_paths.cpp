@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/shared/error_report.h"
 #include "app/shared/host_port.h"
 
 namespace fs = std::filesystem;
@@ -68,7 +67,7 @@ bool CaptureWrites(const char* folder, const char* path) {
 
 }  // namespace
 
-bool CheckDistinctFiles(const Options& options) {
+bool CheckDistinctFiles(const Options& options, Error& error) {
   const NamedFile files[] = {
       {"the airplane file", options.airplane_file}, {"'--input'", options.input_file},
       {"'--replay'", options.replay_file},          {"'--controls'", options.controls_file},
@@ -79,17 +78,14 @@ bool CheckDistinctFiles(const Options& options) {
   constexpr int kCount = sizeof files / sizeof files[0];
   for (int first = 0; first < kCount; ++first) {
     if (files[first].path == nullptr) continue;
-    if (options.capture_dir != nullptr && CaptureWrites(options.capture_dir, files[first].path)) {
-      ReportError("%s and '--capture' name the same file '%s'", files[first].what,
+    if (options.capture_dir != nullptr && CaptureWrites(options.capture_dir, files[first].path))
+      return Fail(error, "%s and '--capture' name the same file '%s'", files[first].what,
                   files[first].path);
-      return false;
-    }
     for (int second = first + 1; second < kCount; ++second) {
       if (files[second].path == nullptr) continue;
       if (!SameFile(files[first].path, files[second].path)) continue;
-      ReportError("%s and %s name the same file '%s'", files[first].what, files[second].what,
+      return Fail(error, "%s and %s name the same file '%s'", files[first].what, files[second].what,
                   files[second].path);
-      return false;
     }
   }
   return true;
@@ -109,18 +105,11 @@ int WriteErrorNumber(const char* path) {
   return System().directory_write_error(where.c_str());
 }
 
-bool CanWrite(const char* path, Error& error) {
-  const int number = WriteErrorNumber(path);
-  return number == 0 || FailErrno(error, number, "cannot write '%s'", path);
-}
-
 }  // namespace
 
-bool CheckOutputPath(const char* path) {
-  Error error;
-  if (CanWrite(path, error)) return true;
-  ReportError("%s", error.text);
-  return false;
+bool CheckOutputPath(const char* path, Error& error) {
+  const int number = WriteErrorNumber(path);
+  return number == 0 || FailErrno(error, number, "cannot write '%s'", path);
 }
 
 std::string ReplacedFile(const char* path) {

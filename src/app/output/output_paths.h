@@ -13,12 +13,12 @@
 // name of a file that does not exist yet, however spelt; or when one is a
 // picture --capture writes.  Devices such as /dev/null may be named more
 // than once.
-bool CheckDistinctFiles(const Options& options);
+bool CheckDistinctFiles(const Options& options, Error& error);
 
 // Reports and returns false when path can be no output file: a directory,
 // or a name in a folder that does not exist.  Nothing is created or
 // truncated.
-bool CheckOutputPath(const char* path);
+bool CheckOutputPath(const char* path, Error& error);
 
 // The file that an output named path replaces when it is written whole or
 // not at all: path itself when it is a regular file or names nothing yet,

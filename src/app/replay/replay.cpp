@@ -5,7 +5,6 @@
 #include "app/input/input_script.h"
 #include "app/input/key_queue.h"
 #include "app/replay/replay_control.h"
-#include "app/shared/error_report.h"
 #include "app/shared/host_port.h"
 #include "app/shared/run_state.h"
 #include "app/status/status_run.h"
@@ -72,16 +71,12 @@ void WaitForFrameTime(int32_t frame) {
 
 }  // namespace
 
-bool ReplayOpen(int frames_per_second) {
+bool ReplayOpen(int frames_per_second, Error& error) {
   const int32_t length = InputScriptLength();
-  if (length < 0) {
-    ReportError("'%s' cannot be replayed: it can be read only once", run.options.replay_file);
-    return false;
-  }
-  if (length == 0) {
-    ReportError("'%s' holds no frame to replay", run.options.replay_file);
-    return false;
-  }
+  if (length < 0)
+    return Fail(error, "'%s' cannot be replayed: it can be read only once",
+                run.options.replay_file);
+  if (length == 0) return Fail(error, "'%s' holds no frame to replay", run.options.replay_file);
   control = ReplayStart(length, frames_per_second);
   active = true;
   shown = -1;

@@ -6,9 +6,11 @@
 
 #include <cstdint>
 
+#include "app/shared/error.h"
+
 // Starts the replay of the loaded input script at the run's rate; false
 // (reported) when the script holds no frame to replay.
-bool ReplayOpen(int frames_per_second);
+bool ReplayOpen(int frames_per_second, Error& error);
 bool ReplayActive();
 // "replay 0:12.4 / 1:05.0 ×2 paused", as the title shows it; nullptr when
 // no replay runs.

@@ -76,35 +76,35 @@ void SessionClose() {
 
 const Presenter kSessionPresenter = {SessionOpen, SessionShow, SessionClose};
 
-// Checks the outputs before the run, creating and truncating nothing.
-bool CheckOutputs(const Options& options) {
-  for (const char* path :
-       {options.trace_file, options.record_file, options.gif_file, options.status_file}) {
-    if (path != nullptr && !CheckOutputPath(path)) return false;
-  }
-  return PicturesPrepare(options.screenshot_file, options.capture_dir);
+// The one place a failed start is told: the error once, then the exit
+// status it ends the run with.
+int Reported(const Error& error, int status) {
+  ReportError("%s", error.text);
+  return status;
 }
 
-// Reads the script and the controls file; 0, or the exit status after the
-// error was reported.
-int LoadInputs(const Options& options, DeviceMapping& mapping) {
-  Error error;
-  if (const int status = LessonRunStart(options); status != 0) return status;
+// Checks the outputs before the run, creating and truncating nothing.
+bool CheckOutputs(const Options& options, Error& error) {
+  for (const char* path :
+       {options.trace_file, options.record_file, options.gif_file, options.status_file}) {
+    if (path != nullptr && !CheckOutputPath(path, error)) return false;
+  }
+  return PicturesPrepare(options.screenshot_file, options.capture_dir, error);
+}
+
+// Reads the script and the controls file; 0, or the exit status with the
+// error filled.
+int LoadInputs(const Options& options, DeviceMapping& mapping, Error& error) {
+  if (!LessonRunStart(options, error)) return 2;
   const char* script = options.replay_file != nullptr ? options.replay_file : options.input_file;
-  if (!LessonOwnsScript() && script != nullptr && !InputScriptLoad(script, error)) {
-    ReportError("%s", error.text);
-    return 2;
-  }
-  if (options.replay_file != nullptr && !ReplayOpen(options.fps)) return 2;
+  if (!LessonOwnsScript() && script != nullptr && !InputScriptLoad(script, error)) return 2;
+  if (options.replay_file != nullptr && !ReplayOpen(options.fps, error)) return 2;
   if (options.headless && options.input_file != nullptr && !InputScriptHasIntroKey()) {
-    ReportError("%s: no key on frame 0 for the intro screen", options.input_file);
+    Fail(error, "%s: no key on frame 0 for the intro screen", options.input_file);
     return 2;
   }
-  if (options.controls_file != nullptr &&
-      !ControlsFileLoad(options.controls_file, mapping, error)) {
-    ReportError("%s", error.text);
+  if (options.controls_file != nullptr && !ControlsFileLoad(options.controls_file, mapping, error))
     return 2;
-  }
   return 0;
 }
 
@@ -145,14 +145,16 @@ int RunStart(const Options& options, const DisplayPort& display) {
   StatusReset();
   // A student flying a lesson sees the airplane readable from the start.
   AutoZoomSetOn(options.auto_zoom || (options.lesson != nullptr && !options.headless));
-  if (!CheckDistinctFiles(options)) return 2;
+  Error error;
+  if (!CheckDistinctFiles(options, error)) return Reported(error, 2);
   DeviceMapping mapping;
-  if (const int status = LoadInputs(options, mapping); status != 0) return status;
-  if (!CheckOutputs(options)) return 1;
+  if (const int status = LoadInputs(options, mapping, error); status != 0)
+    return Reported(error, status);
+  if (!CheckOutputs(options, error)) return Reported(error, 1);
   System().watch_stop_requests();
   // The instructor is an autopilot that passes the controls.
   const char* pilot = options.autopilot != nullptr ? options.autopilot : options.instructor;
-  if (pilot != nullptr && !AutopilotStart(pilot)) return 1;
+  if (pilot != nullptr && !AutopilotStart(pilot, error)) return Reported(error, 1);
   InstructorStart(options.instructor != nullptr);
   InputScriptSetKeyFilter(options.instructor != nullptr ? KeepStudentKey : nullptr);
   // After the stop requests are heard: finding the devices can take a

@@ -55,7 +55,8 @@ class StalledWrite : public testing::Test {
   // exit status for a run otherwise ending with 0.
   int SendHello(KeySource source) {
     run.key_source = source;
-    EXPECT_TRUE(AutopilotStart("pilot"));
+    Error error;
+    EXPECT_TRUE(AutopilotStart("pilot", error)) << error.text;
     AutopilotOpen("wingsim", 0);
     EXPECT_TRUE(AutopilotStopRequested());
     return AutopilotFinish(0);

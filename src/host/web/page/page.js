@@ -10,7 +10,6 @@ import { listen } from './keyboard.js';
 import { startLoading } from './loading.js';
 import { load, readBytes } from './programs.js';
 import * as screen from './screen.js';
-import { attachTouch, setTouchShown, touchByDefault, touchDevice, touchShown } from './touch.js';
 
 const kBuiltInAirplane = 'default.air';
 const byId = (id) => document.getElementById(id);
@@ -124,6 +123,30 @@ function pressKey(key) {
   onKey({ key, code: '', keypad: false, numLock: false, alt: false, ctrl: false, meta: false, repeat: false });
 }
 
+// The sticks' code is fetched when they are first shown, so a page that
+// never shows them never waits for it.  touchWanted: shown, or about to be.
+let touch = null;
+let touchModule = null;
+let touchWanted = false;
+const touchShown = () => touchWanted;
+
+function setTouchShown(shown) {
+  touchWanted = shown;
+  if (!shown && touchModule === null) return;
+  if (touch === null) {
+    touch = import('./touch.js').then((module) => {
+      module.attachTouch();
+      touchModule = module;
+    });
+  }
+  touch.then(() => touchModule.setTouchShown(touchWanted));
+}
+
+function wireKeyButtons() {
+  for (const button of document.querySelectorAll('#touch-buttons button[data-key], #replay-buttons button[data-key]'))
+    button.addEventListener('click', () => pressKey(button.dataset.key));
+}
+
 // The gamepads' buttons, looked at every animation frame.  'y' answers the
 // question, where there is one; in the flight it is a key like any other
 // (it passes the intro).
@@ -207,7 +230,7 @@ function wireControls() {
     if (event.pointerType === 'touch') pressKey(' ');
   });
   wireFiles();
-  attachTouch({ pressKey });
+  wireKeyButtons();
   listen({ key: onKey, fullScreen: toggleFullScreen, flying: flight.flying });
   listenForDrops();
   keepFocusOnFlight();
@@ -220,13 +243,13 @@ Object.assign(flight.settings, {
   program,
   onStatus: setStatus,
   extraPads: () => {
-    const pad = touchDevice();
+    const pad = touchModule === null ? null : touchModule.touchDevice();
     return pad === null ? [] : [pad];
   },
   onStart: showFlight,
 });
 screen.attach(byId('screen'));
-setTouchShown(touchByDefault());
+setTouchShown(window.matchMedia('(pointer: coarse)').matches);
 wireControls();
 const loading = startLoading();
 screen.onFirstPicture(loading.hide);
@@ -236,6 +259,12 @@ screen.onFirstPicture(() => {
   if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js').catch(() => {});
 });
 screen.onFirstPicture(listLessons);
+// The tab's icon, too, waits for the first picture (until then an empty
+// one keeps the browser from asking for another).
+screen.onFirstPicture(() => {
+  byId('tab-icon').setAttribute('sizes', '32x32');
+  byId('tab-icon').href = 'icons/icon-32.png';
+});
 const ready = load(program(), loading.progress);
 install(ready.then(() => undefined));
 // ?noflight: a page for scripts only, with no flight of its own.

@@ -38,6 +38,11 @@ function checkFrames(frames) {
     );
 }
 
+function checkTrace(trace) {
+  if (given(trace) && typeof trace !== 'boolean')
+    throw new TypeError(`wingsim.run: trace must be true or false, not ${describeType(trace)}`);
+}
+
 function checkSignal(signal) {
   if (given(signal) && !(signal instanceof AbortSignal))
     throw new TypeError(`wingsim.run: signal must be an AbortSignal, not ${describeType(signal)}`);
@@ -52,12 +57,15 @@ export function checkRequest(request = {}) {
   checkFile(request, 'airplane');
   checkFile(request, 'input');
   checkFrames(request.frames);
+  checkTrace(request.trace);
   checkSignal(request.signal);
   return { ...request, program };
 }
 
-export function commandLine({ airplane, input, frames }) {
-  const args = ['--headless', '--trace', kTraceFile, '--record', kRecordFile];
+// trace: false runs without the trace (its result's trace is then '').
+export function commandLine({ airplane, input, frames, trace = true }) {
+  const args = trace === false ? ['--headless'] : ['--headless', '--trace', kTraceFile];
+  args.push('--record', kRecordFile);
   if (given(frames)) args.push('--frames', String(frames));
   if (given(input)) args.push('--input', kInputFile);
   if (given(airplane)) args.push(kAirplaneFile);

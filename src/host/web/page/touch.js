@@ -81,13 +81,9 @@ function wireThrottleStick(stick) {
   );
 }
 
-// pressKey(key): types the key of a touch button into the flight.
-export function attachTouch({ pressKey }) {
+export function attachTouch() {
   wireFlightStick(byId('flight-stick'));
   wireThrottleStick(byId('throttle-stick'));
-  for (const button of document.querySelectorAll('#touch-buttons button[data-key], #replay-buttons button[data-key]')) {
-    button.addEventListener('click', () => pressKey(button.dataset.key));
-  }
   new ResizeObserver(showThrottle).observe(byId('throttle-stick'));
 }
 
@@ -99,6 +95,3 @@ export function setTouchShown(shown) {
   byId('touch-toggle').setAttribute('aria-pressed', String(shown));
   if (shown) showThrottle();
 }
-
-export const touchByDefault = () => window.matchMedia('(pointer: coarse)').matches;
-export const touchShown = () => !byId('touch').hidden;

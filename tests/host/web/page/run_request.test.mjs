@@ -23,6 +23,8 @@ test('a request names the field that is not what a run takes', () => {
     [{ frames: 1.5 }, /frames must be a whole number/],
     [{ frames: '10' }, /frames must be a whole number/],
     [{ frames: Infinity }, /frames must be a whole number/],
+    [{ trace: 'no' }, /trace must be true or false, not a string/],
+    [{ trace: 0 }, /trace must be true or false, not a number/],
     [{ program: 'valueOf' }, /unknown program 'valueOf'/],
     ['0 x', /give an object/],
   ];
@@ -47,4 +49,6 @@ test('the command line names only the files given, frames 0 included', () => {
     'input.txt',
     'airplane.air',
   ]);
+  assert.deepEqual(commandLine({ trace: true }), commandLine({}));
+  assert.deepEqual(commandLine({ trace: false, frames: 5 }), ['--headless', '--record', 'record.txt', '--frames', '5']);
 });
