@@ -198,7 +198,11 @@ int LessonStatusText(char* out, size_t size) {
   FormatTime(r.figures.frames(), r.fps, time, sizeof time);
   // The handover is announced for the student's first seconds.
   const bool just_handed_over = r.handover > 0 && r.figures.frames() < 3 * r.fps;
-  if (!r.started) {
+  if (!r.started && r.handover == 0) {
+    // A lesson that starts on the runway waits only for the intro's key.
+    length = std::snprintf(out, size, "Lesson %s: %s - press any key to start",
+                           r.lesson.name.c_str(), r.lesson.title.c_str());
+  } else if (!r.started) {
     length = std::snprintf(out, size, "Lesson %s: the instructor flies - Enter: skip to your turn",
                            r.lesson.name.c_str());
   } else if (r.judge.verdict() == LessonVerdict::kPassed) {
