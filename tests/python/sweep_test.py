@@ -39,8 +39,8 @@ LOST = "its worker was lost again and again while flying it"
 SMALL_TABLE = '{"thrust": [0.004, 0.005, 0.007]}\n{"drag": [0.01, 0.02]}\n'
 
 
-def sweep(*args, check=True, **how):
-    env = dict(os.environ, PYTHONPATH=PYTHON_DIR)
+def sweep(*args, check=True, more_env=None, **how):
+    env = dict(os.environ, PYTHONPATH=PYTHON_DIR, **(more_env or {}))
     result = subprocess.run([sys.executable, "-m", "wingsim.sweep", *args], capture_output=True, text=True,
                             env=env, timeout=120, **how)
     if check and result.returncode != 0:
@@ -250,10 +250,13 @@ class Failures(Folder):
 
     def test_a_flight_that_kills_its_worker_every_time_is_lost_and_the_others_are_flown(self):
         out = self.path("lost.csv")
+        temporary = self.path("tmp")
+        os.mkdir(temporary)
         sweep("--program", WINGSIM87, "--frames", "30", "--workers", "2", "--autopilot", CLIMBER,
-              "--autopilot", WORKER_KILLER, "--autopilot", CLIMBER, "-o", out)
+              "--autopilot", WORKER_KILLER, "--autopilot", CLIMBER, "-o", out, more_env={"TMPDIR": temporary})
         self.assertEqual([(r["autopilot"][:10], r["status"], r["message"]) for r in read_csv(out)], [
             ("read hello", "ok", ""), (WORKER_KILLER[:10], "lost", LOST), ("read hello", "ok", "")])
+        self.assertEqual(os.listdir(temporary), [], "the killed workers' temporary files are left")
 
     def test_ranges(self):
         table = self.path("ranges.jsonl", '{"thrust": {"from": 0.004, "to": 0.006, "count": 3}}\n'

@@ -6,7 +6,9 @@ from __future__ import annotations
 
 import concurrent.futures
 import itertools
+import shutil
 import signal
+import tempfile
 from concurrent.futures.process import BrokenProcessPool
 from typing import Any, Callable, Dict, Iterator, List
 
@@ -28,36 +30,45 @@ def _ignore_interrupt(*_: Any) -> None:
     handler (not SIG_IGN) so the program it starts gets the default again."""
 
 
-def _worker_setup() -> None:
+def _worker_setup(scratch: str) -> None:
     signal.signal(signal.SIGINT, _ignore_interrupt)
+    # The flights' temporary folders go under the sweep's own, which the
+    # sweep removes at its end: also those of a worker killed mid-flight.
+    tempfile.tempdir = scratch
 
 
 def run_local(flights: Iterator[Flight], workers: int, on_row: OnRow) -> None:
     """Flies the flights on workers processes of this machine."""
     source = iter(flights)
-    while True:
-        executor = concurrent.futures.ProcessPoolExecutor(workers, initializer=_worker_setup)
-        try:
-            outstanding = _fly_on(executor, source, workers, on_row)
-        finally:
-            executor.shutdown(wait=True, cancel_futures=True)
-        if not outstanding:
-            return
-        _fly_suspects(outstanding, workers, on_row)
+    scratch = tempfile.mkdtemp(prefix="wingsim-sweep-")
+    try:
+        while True:
+            executor = concurrent.futures.ProcessPoolExecutor(workers, initializer=_worker_setup,
+                                                              initargs=(scratch,))
+            try:
+                outstanding = _fly_on(executor, source, workers, on_row)
+            finally:
+                executor.shutdown(wait=True, cancel_futures=True)
+            if not outstanding:
+                return
+            _fly_suspects(outstanding, workers, scratch, on_row)
+    finally:
+        # A flight left behind by a killed worker may still be writing there.
+        shutil.rmtree(scratch, ignore_errors=True)
 
 
-def _fly_suspects(suspects: List[Flight], workers: int, on_row: OnRow) -> None:
+def _fly_suspects(suspects: List[Flight], workers: int, scratch: str, on_row: OnRow) -> None:
     """A worker died, and with it the pool: every flight it held is flown
     again, each in a pool of its own, so a death now names its flight and
     the flights beside it are not charged with it."""
     with concurrent.futures.ThreadPoolExecutor(workers) as threads:
-        for row in threads.map(_fly_alone, suspects):
+        for row in threads.map(_fly_alone, suspects, itertools.repeat(scratch)):
             on_row(row)
 
 
-def _fly_alone(flight: Flight) -> Row:
+def _fly_alone(flight: Flight, scratch: str) -> Row:
     for _ in range(RETRIES):
-        executor = concurrent.futures.ProcessPoolExecutor(1, initializer=_worker_setup)
+        executor = concurrent.futures.ProcessPoolExecutor(1, initializer=_worker_setup, initargs=(scratch,))
         try:
             return executor.submit(fly, flight).result()
         except BrokenProcessPool:
