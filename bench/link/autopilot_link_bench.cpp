@@ -99,14 +99,22 @@ void BM_Headless(benchmark::State& state, const char* program) {
            kFrames);
 }
 
-void BM_LinkMinimal(benchmark::State& state, const char* program) {
-  TimeRuns(state,
-           {program, "--headless", "--frames", std::to_string(kFrames), "--autopilot",
-            kMinimalAutopilot, AirplaneFile()},
-           kFrames);
+// Pinned: the program and its autopilot on one CPU (the default); any:
+// wherever the system puts them (--autopilot-cpu any).
+std::vector<std::string> CpuArgs(const char* cpu) {
+  return std::string(cpu) == "any" ? std::vector<std::string>{"--autopilot-cpu", "any"}
+                                   : std::vector<std::string>{};
 }
 
-void BM_LinkCircuit(benchmark::State& state, const char* program) {
+void BM_LinkMinimal(benchmark::State& state, const char* program, const char* cpu) {
+  std::vector<std::string> args = {
+      program,       "--headless",      "--frames",    std::to_string(kFrames),
+      "--autopilot", kMinimalAutopilot, AirplaneFile()};
+  for (const std::string& a : CpuArgs(cpu)) args.insert(args.end() - 1, a);
+  TimeRuns(state, args, kFrames);
+}
+
+void BM_LinkCircuit(benchmark::State& state, const char* program, const char* cpu) {
   // The example ends by itself; its frame count is that of one traced run.
   static std::map<std::string, int> frames;
   if (frames.count(program) == 0) {
@@ -115,8 +123,9 @@ void BM_LinkCircuit(benchmark::State& state, const char* program) {
     frames[program] = CountLines(trace);
     std::remove(trace.c_str());
   }
-  TimeRuns(state, {program, "--headless", "--autopilot", kCircuit, AirplaneFile()},
-           frames[program]);
+  std::vector<std::string> args = {program, "--headless", "--autopilot", kCircuit, AirplaneFile()};
+  for (const std::string& a : CpuArgs(cpu)) args.insert(args.end() - 1, a);
+  TimeRuns(state, args, frames[program]);
 }
 
 // The floor under the link: the same minimal autopilot answering a line of
@@ -165,19 +174,31 @@ BENCHMARK(BM_PipeRoundTrip)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Headless, wingsim87, WINGSIM87_PROGRAM)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_LinkMinimal, wingsim87, WINGSIM87_PROGRAM)
+BENCHMARK_CAPTURE(BM_LinkMinimal, wingsim87_pinned, WINGSIM87_PROGRAM, "own")
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_LinkCircuit, wingsim87, WINGSIM87_PROGRAM)
+BENCHMARK_CAPTURE(BM_LinkMinimal, wingsim87_any_cpu, WINGSIM87_PROGRAM, "any")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LinkCircuit, wingsim87_pinned, WINGSIM87_PROGRAM, "own")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LinkCircuit, wingsim87_any_cpu, WINGSIM87_PROGRAM, "any")
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Headless, wingsim, WINGSIM_PROGRAM)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_LinkMinimal, wingsim, WINGSIM_PROGRAM)
+BENCHMARK_CAPTURE(BM_LinkMinimal, wingsim_pinned, WINGSIM_PROGRAM, "own")
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_LinkCircuit, wingsim, WINGSIM_PROGRAM)
+BENCHMARK_CAPTURE(BM_LinkMinimal, wingsim_any_cpu, WINGSIM_PROGRAM, "any")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LinkCircuit, wingsim_pinned, WINGSIM_PROGRAM, "own")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LinkCircuit, wingsim_any_cpu, WINGSIM_PROGRAM, "any")
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
@@ -198,14 +219,16 @@ class LinkCostReporter : public benchmark::ConsoleReporter {
   void Finalize() override {
     ConsoleReporter::Finalize();
     for (const char* program : {"wingsim87", "wingsim"}) {
-      const std::string suffix = std::string("/") + program + "/manual_time";
-      const double headless = us_per_frame["BM_Headless" + suffix];
-      const double minimal = us_per_frame["BM_LinkMinimal" + suffix];
-      if (headless > 0 && minimal > 0)
-        std::printf(
-            "%-9s link cost per frame: %.2f us (headless %.2f us, linked %.2f us; the bare pipe "
-            "round trip %.2f us)\n",
-            program, minimal - headless, headless, minimal, round_trip_us);
+      const double headless = us_per_frame["BM_Headless/" + std::string(program) + "/manual_time"];
+      for (const char* cpu : {"_pinned", "_any_cpu"}) {
+        const std::string name = std::string(program) + cpu;
+        const double minimal = us_per_frame["BM_LinkMinimal/" + name + "/manual_time"];
+        if (headless > 0 && minimal > 0)
+          std::printf(
+              "%-18s link cost per frame: %.2f us (headless %.2f us, linked %.2f us; the bare "
+              "pipe round trip %.2f us)\n",
+              name.c_str(), minimal - headless, headless, minimal, round_trip_us);
+      }
     }
   }
 

@@ -69,6 +69,9 @@ int Fly(const Options& options) {
     displays[0] = {"window", sdl->window};
     hosts.display_count = 2;
   }
+  // Paced in the window, the link waits on the clock rather than on the
+  // other side.
+  AutopilotShareOneCpu(options.headless && !options.autopilot_any_cpu);
   const int status = RunProgram(options, hosts);
   std::fflush(stdout);
   return status;

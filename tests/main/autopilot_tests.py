@@ -209,6 +209,30 @@ def the_program_ends_a_stubborn_autopilot(program, tmp):
         check(not alive(int(f.read())), "the autopilot outlived the program")
 
 
+def allowed_cpus(status_text):
+    line = next(line for line in status_text.splitlines() if line.startswith("Cpus_allowed_list:"))
+    return line.split(":", 1)[1].strip()
+
+
+@case
+def headless_the_autopilot_shares_the_programs_cpu(program, tmp):
+    """By default the autopilot (and the program's frame thread) run on one
+    CPU, the one the program started on; --autopilot-cpu any leaves them
+    wherever the system puts them."""
+    with open("/proc/self/status") as f:
+        ours = allowed_cpus(f.read())
+    if "-" not in ours and "," not in ours:
+        return SKIP  # one CPU here: nothing to pin
+    received = os.path.join(tmp, "received")
+    autopilot = "grep Cpus_allowed_list /proc/self/status >&2; " + autopilot_command(received, "exit", ["quit"])
+    for args, expect_one in (([], True), (["--autopilot-cpu", "own"], True),
+                             (["--autopilot-cpu=any"], False)):
+        result = run(program, ["--autopilot", autopilot] + args)
+        check(result.returncode == 0, f"{args}: status {result.returncode}: {result.stderr!r}")
+        cpus = allowed_cpus(result.stderr.decode())
+        check(cpus.isdigit() if expect_one else cpus == ours, f"{args}: the autopilot ran on {cpus}")
+
+
 def alive(pid):
     try:
         os.kill(pid, 0)

@@ -36,7 +36,7 @@ size_t Slot(int64_t job) {
 }
 
 void Work(GifFrameEncoder* encoder) {
-  System().keep_stop_requests_off_this_thread();
+  System().start_helper_thread();
   std::unique_lock lock(pool->mutex);
   for (;;) {
     pool->work.wait(lock, [] { return pool->stopping || pool->taken < pool->submitted; });

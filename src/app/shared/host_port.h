@@ -37,8 +37,10 @@ struct SystemPort {
   // when it exists afterwards, else an errno value.
   int (*make_directories)(const char* path);
   // Called first by a helper thread (the GIF encoders): stop requests are
-  // then delivered to the frame thread, whose waits they must end.
-  void (*keep_stop_requests_off_this_thread)();
+  // then delivered to the frame thread, whose waits they must end, and the
+  // helper runs on any CPU also when the frame thread is pinned beside its
+  // autopilot.
+  void (*start_helper_thread)();
 };
 
 // Where the pictures go and, for a window, where its events come from.

@@ -7,7 +7,7 @@
 
 namespace {
 
-enum class ValueKind { kNone, kPath, kFrames, kFps, kCommand, kLesson };
+enum class ValueKind { kNone, kPath, kFrames, kFps, kCommand, kLesson, kCpu };
 
 struct OptionSpec {
   const char* name;
@@ -35,6 +35,7 @@ constexpr OptionSpec kOptions[] = {
     {"--controls", ValueKind::kPath},
     {"--list-controllers", ValueKind::kNone},
     {"--autopilot", ValueKind::kCommand},
+    {"--autopilot-cpu", ValueKind::kCpu},
     {"--status", ValueKind::kPath},
     {"--no-status", ValueKind::kNone},
     {"--auto-zoom", ValueKind::kNone},
@@ -110,6 +111,13 @@ bool StoreValue(const OptionSpec& option, const char* value, Options& options, E
       }
       if (std::strcmp(option.name, "--autopilot") == 0) options.autopilot = value;
       if (std::strcmp(option.name, "--instructor") == 0) options.instructor = value;
+      return true;
+    case ValueKind::kCpu:
+      if (std::strcmp(value, "own") != 0 && std::strcmp(value, "any") != 0) {
+        Fail(error, "option '--autopilot-cpu' needs 'own' or 'any', not '%s'", value);
+        return false;
+      }
+      options.autopilot_any_cpu = std::strcmp(value, "any") == 0;
       return true;
     case ValueKind::kLesson:
       if (*value == '\0') {
@@ -249,6 +257,11 @@ void PrintUsage(const char* program) {
       "                      a hello line and one trace line per frame on its standard\n"
       "                      input, and writes one command line per frame (see the\n"
       "                      README, 'Flying from your own program')\n"
+      "  --autopilot-cpu own|any\n"
+      "                      headless, the program and its autopilot share the CPU\n"
+      "                      the program starts on (own, the default: they take\n"
+      "                      turns, and a turn is handed over faster on one CPU) or\n"
+      "                      run on any CPU (any)\n"
       "  --status FILE       write the status line (state, height, airspeed,\n"
       "                      throttle, distance) after every frame into FILE\n"
       "  --no-status         no status strip below the picture in the window\n"

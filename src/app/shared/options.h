@@ -22,6 +22,7 @@ struct Options {
   const char* controls_file = nullptr;  // the device mapping file
   bool list_controllers = false;        // list the devices and end
   const char* autopilot = nullptr;      // the autopilot's shell command
+  bool autopilot_any_cpu = false;       // headless, not pinned to one CPU with it
   const char* status_file = nullptr;    // the status line, one line per frame
   bool no_status = false;               // the window shows no status strip
   bool auto_zoom = false;               // the run types the zoom keys itself

@@ -11,12 +11,14 @@
 #include <cstdio>
 #include <cstring>
 
+#include "host/posix/cpu_affinity.h"
 #include "host/posix/signals.h"
 
 extern char** environ;
 
 namespace {
 
+bool share_one_cpu = false;
 pid_t child = -1;  // the shell, leader of the child's process group
 bool reaped = false;
 int end_status = -1;
@@ -73,6 +75,7 @@ bool Start(const char* command, Error& error) {
     close(input[1]);
     return FailErrno(error, errno, "pipe");
   }
+  if (share_one_cpu) PinToThisCpu();
   const bool spawned = Spawn(command, input[0], output[1], error);
   close(input[0]);
   close(output[1]);
@@ -176,5 +179,7 @@ void Finish() {
 }
 
 }  // namespace
+
+void AutopilotShareOneCpu(bool share) { share_one_cpu = share; }
 
 const AutopilotPort kPosixAutopilotPort = {Start, Read, Write, EndStatus, Finish};

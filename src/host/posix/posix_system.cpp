@@ -7,6 +7,7 @@
 #include <string>
 
 #include "host/posix/clock.h"
+#include "host/posix/cpu_affinity.h"
 #include "host/posix/signals.h"
 #include "host/posix/terminal.h"
 
@@ -27,11 +28,15 @@ int MakeDirectories(const char* path) {
   return S_ISDIR(info.st_mode) ? 0 : ENOTDIR;
 }
 
+void StartHelperThread() {
+  BlockStopSignalsInThisThread();
+  UnpinThisThread();
+}
+
 }  // namespace
 
 const SystemPort kPosixSystem = {
-    TerminalReadKey,  TerminalKeyWaiting,           MonotonicNanoseconds,
-    SleepUntil,       InstallSignalHandlers,        StopSignal,
-    SignalExitStatus, DirectoryWriteError,          FileWriteError,
-    MakeDirectories,  BlockStopSignalsInThisThread,
+    TerminalReadKey,       TerminalKeyWaiting, MonotonicNanoseconds, SleepUntil,
+    InstallSignalHandlers, StopSignal,         SignalExitStatus,     DirectoryWriteError,
+    FileWriteError,        MakeDirectories,    StartHelperThread,
 };

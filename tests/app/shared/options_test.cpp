@@ -67,6 +67,8 @@ TEST(OptionParser, BadCommandLinesNameTheOption) {
       {{"--auto-zoom", "--replay=a"}, "option '--replay' cannot be used with '--auto-zoom'"},
       {{"--status="}, "option '--status' needs a file name, not an empty text"},
       {{"--no-status=1"}, "option '--no-status' takes no value"},
+      {{"--autopilot-cpu", "one"}, "option '--autopilot-cpu' needs 'own' or 'any', not 'one'"},
+      {{"--autopilot-cpu="}, "option '--autopilot-cpu' needs 'own' or 'any', not ''"},
   };
   for (const auto& c : cases) {
     const Parsed parsed = Parse(c.argv);
