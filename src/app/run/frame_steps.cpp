@@ -20,6 +20,8 @@
 
 namespace {
 
+FlightOutcome flight_end = FlightOutcome::kFlown;
+
 // Waits first and reads the window's events afterwards, so a key pressed
 // during the wait is read by this frame and shown at its present.  A replay
 // may go back to frame 0.
@@ -78,7 +80,7 @@ bool ScriptUsedUp() {
       "%s: the input ran out at frame %d while the flight goes on (end it with 'q', "
       "--frames or a line 'FRAME:end')",
       InputScriptName(), run.frames_done - 1);
-  run.flight_end_status = 1;
+  flight_end = FlightOutcome::kScriptUsedUp;
   return true;
 }
 
@@ -91,7 +93,7 @@ bool StopRequested() {
   const int32_t end_frame = InputScriptEndFrame();
   if (end_frame >= 0 && run.frames_done > end_frame) return true;
   if (InputScriptFailed()) {  // reported when found
-    run.flight_end_status = 2;
+    flight_end = FlightOutcome::kScriptFault;
     return true;
   }
   return ScriptUsedUp();
@@ -100,3 +102,6 @@ bool StopRequested() {
 }  // namespace
 
 const FrameHooks kRunFrameHooks = {BeforeFrame, BeforeFlightStep, AfterFrame, StopRequested};
+
+FlightOutcome FlightStepsOutcome() { return flight_end; }
+void FrameStepsReset() { flight_end = FlightOutcome::kFlown; }

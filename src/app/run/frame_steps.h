@@ -3,6 +3,11 @@
 // stop.
 #pragma once
 
+#include "app/run/run_outcome.h"
 #include "sim/control/frame_hooks.h"
 
 extern const FrameHooks kRunFrameHooks;
+// Why the frame steps stopped the flight; kFlown again after
+// FrameStepsReset (at each run's start).
+FlightOutcome FlightStepsOutcome();
+void FrameStepsReset();

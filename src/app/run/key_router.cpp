@@ -15,6 +15,8 @@ namespace {
 
 constexpr int kWaitSliceMs = 50;
 
+KeyOutcome input_end = KeyOutcome::kNone;
+
 // Every key the keyboard hands out once graphics is on: recorded, and kept
 // as this frame's key for the trace.
 void KeyRead(uint8_t key) {
@@ -23,36 +25,31 @@ void KeyRead(uint8_t key) {
   if (run.loop_started) InstructorKeyRead(key);
 }
 
-// A blocking read in the window: wait for events until a key arrives; a
-// closed window or a stop signal ends the run as the quit key would.
-bool WaitForWindowKey() {
+// A blocking read in the window: wait for events until a key arrives
+// (kNone); a closed window or a stop signal ends the run as the quit key
+// would.
+KeyOutcome WaitForWindowKey() {
   while (KeyQueueEmpty()) {
-    if (run.display->close_requested() || System().stop_signal() != 0) {
-      run.input_end_status = 0;
-      return false;
-    }
+    if (run.display->close_requested() || System().stop_signal() != 0) return KeyOutcome::kStopped;
     run.display->wait_events(kWaitSliceMs);
   }
-  return true;
+  return KeyOutcome::kNone;
 }
 
 // Headless, keys come only from the script, and the intro screen takes only
 // the keys of frame 0: a wait they cannot satisfy would last forever.  A
 // file is checked for such a key before the run; a pipe is not.
-bool WaitForScriptedKey() {
-  if (!KeyQueueEmpty()) return true;
-  if (System().stop_signal() != 0) {  // it ended a wait for a piped script
-    run.input_end_status = 0;
-  } else if (InputScriptFailed()) {
-    run.input_end_status = 2;
-  } else if (InputScriptIsOpen()) {
+KeyOutcome WaitForScriptedKey() {
+  if (!KeyQueueEmpty()) return KeyOutcome::kNone;
+  // A stop signal ended a wait for a piped script.
+  if (System().stop_signal() != 0) return KeyOutcome::kStopped;
+  if (InputScriptFailed()) return KeyOutcome::kScriptFault;
+  if (InputScriptIsOpen()) {
     ReportError("%s: no key on frame 0 for the intro screen", InputScriptName());
-    run.input_end_status = 2;
-  } else {
-    ReportError("waiting for a key, but the input has no keys left (use --input)");
-    run.input_end_status = 1;
+    return KeyOutcome::kNoIntroKey;
   }
-  return false;
+  ReportError("waiting for a key, but the input has no keys left (use --input)");
+  return KeyOutcome::kNoKeysLeft;
 }
 
 bool KeyWaiting() {
@@ -64,7 +61,7 @@ bool KeyWaiting() {
 int ReadKey() {
   if (run.key_source == KeySource::kTerminal) return System().terminal_read_key();
   if (run.output_failed) {  // reported when it failed
-    run.input_end_status = 1;
+    input_end = KeyOutcome::kOutputFailed;
     return -1;
   }
   if (!run.loop_started && !run.intro_captured) {
@@ -72,10 +69,13 @@ int ReadKey() {
     run.intro_captured = true;
   }
   // A replay's keys come only from its file; the window's steer the replay.
-  const bool got_key = run.key_source == KeySource::kWindow && !ReplayActive()
-                           ? WaitForWindowKey()
-                           : WaitForScriptedKey();
-  if (!got_key) return -1;
+  const KeyOutcome outcome = run.key_source == KeySource::kWindow && !ReplayActive()
+                                 ? WaitForWindowKey()
+                                 : WaitForScriptedKey();
+  if (outcome != KeyOutcome::kNone) {
+    input_end = outcome;
+    return -1;
+  }
   const uint8_t key = KeyQueuePop();
   KeyRead(key);
   return key;
@@ -84,6 +84,9 @@ int ReadKey() {
 }  // namespace
 
 const KeyInput kRoutedKeys = {KeyWaiting, ReadKey};
+
+KeyOutcome KeyInputOutcome() { return input_end; }
+void KeyRouterReset() { input_end = KeyOutcome::kNone; }
 
 void RouteLiveKey(uint8_t key) {
   if (LessonTakesLiveKey(key) || InstructorDropsKey(key)) return;

@@ -5,9 +5,14 @@
 
 #include <cstdint>
 
+#include "app/run/run_outcome.h"
 #include "sim/control/key_input.h"
 
 extern const KeyInput kRoutedKeys;
+// Why the key input last gave no key; kNone again after KeyRouterReset (at
+// each run's start).
+KeyOutcome KeyInputOutcome();
+void KeyRouterReset();
 
 // A key typed live (in the window): into the key queue, or, during a
 // replay, to the replay's controls.

@@ -76,6 +76,35 @@ void SessionClose() {
 
 const Presenter kSessionPresenter = {SessionOpen, SessionShow, SessionClose};
 
+// The exit statuses of the run layer's ends: 0 as the quit key, 1 when the
+// run could not go on, 2 for a fault in what the user gave.
+int ExitStatusOf(KeyOutcome outcome) {
+  switch (outcome) {
+    case KeyOutcome::kNone:
+    case KeyOutcome::kStopped:
+      return 0;
+    case KeyOutcome::kOutputFailed:
+    case KeyOutcome::kNoKeysLeft:
+      return 1;
+    case KeyOutcome::kNoIntroKey:
+    case KeyOutcome::kScriptFault:
+      return 2;
+  }
+  return 2;
+}
+
+int ExitStatusOf(FlightOutcome outcome) {
+  switch (outcome) {
+    case FlightOutcome::kFlown:
+      return 0;
+    case FlightOutcome::kScriptUsedUp:
+      return 1;
+    case FlightOutcome::kScriptFault:
+      return 2;
+  }
+  return 2;
+}
+
 // The one place a failed start is told: the error once, then the exit
 // status it ends the run with.
 int Reported(const Error& error, int status) {
@@ -140,6 +169,8 @@ void ConnectSimulation() {
 
 int RunStart(const Options& options, const DisplayPort& display) {
   run = RunState{};
+  KeyRouterReset();
+  FrameStepsReset();
   run.options = options;
   run.display = &display;
   StatusReset();
@@ -186,6 +217,8 @@ void RunReset() {
   Devices().close();
   SessionClose();
   ResetRunState();
+  KeyRouterReset();
+  FrameStepsReset();
   ReplayClose();
   StatusReset();
   AutoZoomSetOn(false);
@@ -200,9 +233,9 @@ void RunReset() {
 int SimulationExitStatus(const SimulationResult& result) {
   switch (result.end) {
     case RunEnd::kFlown:
-      return run.flight_end_status;
+      return ExitStatusOf(FlightStepsOutcome());
     case RunEnd::kInputEnded:
-      return run.input_end_status;
+      return ExitStatusOf(KeyInputOutcome());
     case RunEnd::kStartUpFailed:
       break;
   }

@@ -29,12 +29,6 @@ struct RunState {
   int frame_key = -1;  // the key this frame's keyboard read took, or -1
   bool intro_captured = false;
   bool output_failed = false;  // --trace or --record could not be opened
-  // The exit status when the key input ended before the intro's key came:
-  // 0 for a closed window or a stop signal, 1 for a script without keys.
-  int input_end_status = 0;
-  // The exit status when the run layer ended the flight: 1 when a headless
-  // script was used up, 2 for a fault found in it during the run.
-  int flight_end_status = 0;
   FramePacer pacer;
 };
 
