@@ -21,8 +21,10 @@ struct Pool {
   std::vector<bool> encoded;  // per slot
   GifJobWriter write = nullptr;
   std::mutex mutex;
-  std::condition_variable work;  // a job to encode, or the end
-  std::condition_variable done;  // a job was encoded
+  std::condition_variable work;   // a job to encode, or the end
+  std::condition_variable done;   // a job was encoded
+  std::condition_variable ready;  // a worker has set itself up
+  int workers_ready = 0;
   int64_t submitted = 0;
   int64_t taken = 0;    // by the workers
   int64_t written = 0;  // by the frame thread
@@ -38,6 +40,8 @@ size_t Slot(int64_t job) {
 void Work(GifFrameEncoder* encoder) {
   System().start_helper_thread();
   std::unique_lock lock(pool->mutex);
+  ++pool->workers_ready;
+  pool->ready.notify_all();
   for (;;) {
     pool->work.wait(lock, [] { return pool->stopping || pool->taken < pool->submitted; });
     if (pool->taken == pool->submitted) return;  // stopping, and nothing left
@@ -98,6 +102,11 @@ bool GifPoolStart(int threads, int file_background, GifJobWriter write, int* gif
     }
   }
   for (auto& encoder : pool->encoders) pool->threads.emplace_back(Work, encoder.get());
+  // A worker's own set-up (its signal mask, its CPUs) may allocate: it is
+  // done before the first frame, not during the flight.
+  std::unique_lock lock(pool->mutex);
+  pool->ready.wait(lock,
+                   [] { return pool->workers_ready == static_cast<int>(pool->threads.size()); });
   return true;
 }
 
