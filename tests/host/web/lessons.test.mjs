@@ -5,7 +5,7 @@
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { after, before, test } from 'node:test';
-import { launchBrowser, openPage, runNative, serveSite } from './support.mjs';
+import { launchBrowser, openPage, runNative, serveSite, pressForFrames } from './support.mjs';
 
 let server;
 let browser;
@@ -20,23 +20,15 @@ after(async () => {
   server?.close();
 });
 
-const pictures = (page) => page.evaluate(() => wingsim.screen.pictureCount());
-
-async function press(page, key, frames) {
-  const before = await pictures(page);
-  await page.keyboard.press(key);
-  await page.waitForFunction((count) => wingsim.screen.pictureCount() >= count, before + frames);
-}
-
 test('lesson 1 flown on the page is judged, kept and judged alike on the desktop', async () => {
   const { page, problems, context } = await openPage(browser, `${server.url}?noflight`);
   await page.waitForFunction(() => document.querySelectorAll('#lesson option').length === 7);
   await page.selectOption('#lesson', '1');
   await page.waitForFunction(() => wingsim.screen.pictureCount() >= 1);
   assert.ok((await page.textContent('#output')).startsWith('lesson 1: Take-off and climb: '));
-  await press(page, 'x', 3);
-  await press(page, 's', 75);
-  for (const key of ['2', '2', '2']) await press(page, key, 1);
+  await pressForFrames(page, 'x', 3);
+  await pressForFrames(page, 's', 75);
+  for (const key of ['2', '2', '2']) await pressForFrames(page, key, 1);
   await page.waitForFunction(() => document.getElementById('status').textContent.startsWith('lesson 1: passed'), null, {
     timeout: 30000,
   });

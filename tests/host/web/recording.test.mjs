@@ -4,7 +4,7 @@ import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
-import { launchBrowser, openPage, runNative, serveSite, sourceDir } from './support.mjs';
+import { launchBrowser, openPage, runNative, serveSite, sourceDir, pressForFrames } from './support.mjs';
 
 const builtIn = readFileSync(join(sourceDir, 'data/default.air'));
 let server;
@@ -20,14 +20,6 @@ after(async () => {
   server?.close();
 });
 
-const pictures = (page) => page.evaluate(() => wingsim.screen.pictureCount());
-
-async function press(page, key, frames) {
-  const from = await pictures(page);
-  await page.keyboard.press(key);
-  await page.waitForFunction((until) => wingsim.screen.pictureCount() >= until, from + frames);
-}
-
 async function downloadBoth(page) {
   const take = async (button) => {
     const [download] = await Promise.all([page.waitForEvent('download'), page.click(button)]);
@@ -39,9 +31,9 @@ async function downloadBoth(page) {
 test('a recording downloaded mid-flight replays to the page trace so far', async () => {
   const { page, problems, context } = await openPage(browser, server.url);
   await page.waitForFunction(() => wingsim.screen.pictureCount() >= 1);
-  await press(page, 'x', 3);
-  await press(page, 's', 30);
-  await press(page, '2', 10);
+  await pressForFrames(page, 'x', 3);
+  await pressForFrames(page, 's', 30);
+  await pressForFrames(page, '2', 10);
   // The flight goes on while the two are fetched: the trace, taken second,
   // may run a frame or two past the recording; it is cut where that ends.
   const { recording, trace } = await downloadBoth(page);

@@ -117,3 +117,12 @@ export function pngToRgbBuffer(png) {
   if (result.status !== 0) throw new Error(`convert failed: ${result.stderr}`);
   return { rgb: result.stdout, width: png.readUInt32BE(16), height: png.readUInt32BE(20) };
 }
+
+// Types a key on the page and waits until the flight has drawn the given
+// number of pictures more.
+export async function pressForFrames(page, key, frames) {
+  const count = () => page.evaluate(() => wingsim.screen.pictureCount());
+  const from = await count();
+  await page.keyboard.press(key);
+  await page.waitForFunction((until) => wingsim.screen.pictureCount() >= until, from + frames);
+}
