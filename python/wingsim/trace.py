@@ -15,7 +15,7 @@ from __future__ import annotations
 import json
 import math
 import re
-from typing import Any, Iterable, List, Optional, Tuple, Union
+from typing import Any, Dict, Iterable, Iterator, List, Optional, Tuple, Union
 
 Vector = Tuple[float, float, float]
 Line = Union[str, bytes]
@@ -264,18 +264,25 @@ _HEX_TAKEN = r'"([-0-9a-fxpin.+]+)"'
 _VECTOR = rf"\[{_HEX},{_HEX},{_HEX}\]"
 _VECTOR_TAKEN = rf"\[{_HEX_TAKEN},{_HEX_TAKEN},{_HEX_TAKEN}\]"
 _NUMBERS = r"\[[-0-9,\[\]]*\]"
-_WRITTEN_LINE = re.compile(
-    r'\{"frame":(0|[1-9][0-9]*),"key":(null|0|[1-9][0-9]?[0-9]?),'
+_WRITTEN_LINE = (
+    r'^\{"frame":(0|[1-9][0-9]*),"key":(null|0|[1-9][0-9]?[0-9]?),'
     rf'"fStickXPos":{_HEX},"fStickYPos":{_HEX},"fEnginePower":{_HEX},"fB":{_HEX},"fG":{_HEX},'
     rf'"bCrash":([01]),"bQuit":[01],"pAirplanePosition":{_VECTOR_TAKEN},"vSpeedVector":{_VECTOR_TAKEN},'
     rf'"aFlyer":\[{_VECTOR},{_VECTOR},{_VECTOR}\],"iHorizon":-?[0-9]+,"bAftVisible":-?[0-9]+,'
     rf'"bBottomVisible":-?[0-9]+,"iGraphPage":-?[0-9]+,"iAirplane":{_NUMBERS},"iShadow":{_NUMBERS},'
-    rf'"xBox":{_NUMBERS}\}}')
+    rf'"xBox":{_NUMBERS}\}}$')
+_WRITTEN_LINES = re.compile(_WRITTEN_LINE.encode(), re.MULTILINE)  # bytes
+_WRITTEN_TEXT_LINE = re.compile(_WRITTEN_LINE)
+
+
+# The key texts the written shape allows that are bytes, and "null".
+_KEYS: Dict[str, Optional[int]] = {"null": None, **{str(byte): byte for byte in range(256)}}
+_KEY_BYTES: Dict[bytes, Optional[int]] = {text.encode(): key for text, key in _KEYS.items()}
 
 
 def _track_values(line: str) -> Optional[Tuple[int, Optional[int], bool, Vector, Vector]]:
     """The Track's values of a line of the written shape, or None."""
-    found = _WRITTEN_LINE.fullmatch(line)
+    found = _WRITTEN_TEXT_LINE.fullmatch(line)
     if found is None:
         return None
     frame, key, crashed, x, y, z, vx, vy, vz = found.groups()
@@ -283,17 +290,43 @@ def _track_values(line: str) -> Optional[Tuple[int, Optional[int], bool, Vector,
     try:
         position = (fromhex(x), fromhex(y), fromhex(z))
         speed = (fromhex(vx), fromhex(vy), fromhex(vz))
-    except (ValueError, OverflowError):
+        return int(frame), _KEYS[key], crashed == "1", position, speed
+    except (ValueError, OverflowError, KeyError):
         return None  # the JSON reading says what is wrong
-    if key == "null":
-        return int(frame), None, crashed == "1", position, speed
-    byte = int(key)
-    return (int(frame), byte, crashed == "1", position, speed) if byte <= 255 else None
 
 
-def parse_track(lines: Iterable[str]) -> Track:
-    """Builds a Track from the lines of a trace, with parse_trace's figures
-    and errors, at a fraction of its cost; raises TraceError."""
+def _written_track(data: bytes) -> Optional[Track]:
+    """The Track of a trace whose lines are all of the written shape (so
+    ASCII, so UTF-8), their frames one after another, read a column at a
+    time; None when they are not, for the reading line by line to say where
+    and why."""
+    found = list(_WRITTEN_LINES.finditer(data))
+    # A match is a whole line, so as many matches as lines is every line.
+    lines = data.count(b"\n") + (not data.endswith(b"\n"))
+    if not found or len(found) != lines:
+        return None
+    frame, key, crashed, x, y, z, vx, vy, vz = zip(*(match.groups() for match in found))
+    track = Track()
+    try:
+        track.frame = list(map(int, frame))
+        track.key = list(map(_KEY_BYTES.__getitem__, key))
+        track.position = list(zip(_floats(x), _floats(y), _floats(z)))
+        track.speed = list(zip(_floats(vx), _floats(vy), _floats(vz)))
+    except (ValueError, OverflowError, KeyError):
+        return None
+    first = track.frame[0]
+    if track.frame != list(range(first, first + lines)):
+        return None
+    track.crashed = list(map(b"1".__eq__, crashed))
+    return track
+
+
+def _floats(texts: Iterable[bytes]) -> Iterator[float]:
+    return map(float.fromhex, map(bytes.decode, texts))
+
+
+def _track_by_lines(lines: List[str]) -> Track:
+    """The Track of any trace, line by line, with parse_trace's errors."""
     track = Track()
     for number, line in enumerate(lines, start=1):
         values = _track_values(line)
@@ -309,10 +342,13 @@ def parse_track(lines: Iterable[str]) -> Track:
     return track
 
 
-def _trace_lines(path: str) -> List[str]:
-    """The lines of the trace file at path; raises TraceError or OSError."""
+def _trace_data(path: str) -> bytes:
     with open(path, "rb") as file:
-        data = file.read()
+        return file.read()
+
+
+def _lines(data: bytes) -> List[str]:
+    """The lines of a trace file's data; raises TraceError."""
     try:
         text = data.decode("utf-8")
     except UnicodeDecodeError as error:
@@ -326,13 +362,15 @@ def _trace_lines(path: str) -> List[str]:
 
 def read_trace(path: str) -> Flight:
     """Reads the trace file at path; raises TraceError or OSError."""
-    return parse_trace(_trace_lines(path))
+    return parse_trace(_lines(_trace_data(path)))
 
 
 def read_track(path: str) -> Track:
-    """Reads what a summary needs of the trace file at path; raises
-    TraceError or OSError as read_trace does."""
-    return parse_track(_trace_lines(path))
+    """Reads what a summary needs of the trace file at path, in a fraction
+    of read_trace's time; raises TraceError or OSError as read_trace does."""
+    data = _trace_data(path)
+    written = _written_track(data)
+    return written if written is not None else _track_by_lines(_lines(data))
 
 
 def finite_or_nan(value: float) -> float:
