@@ -108,7 +108,7 @@ int LessonNumberOf(const char* which) {
 
 }  // namespace
 
-bool LessonRunStart(const Options& options, Error& error) {
+bool LessonRunOpen(const Options& options, Error& error) {
   lesson_run.~LessonRun();
   new (&lesson_run) LessonRun();
   if (options.lesson == nullptr) return true;
@@ -175,7 +175,7 @@ void LessonAfterFrame(int32_t frame, int key) {
   if (lesson_run.judge.verdict() != LessonVerdict::kFlying) WriteVerdict();
 }
 
-void LessonFinish() {
+void LessonRunClose() {
   if (!lesson_run.active || lesson_run.told) return;
   if (!lesson_run.started) {
     lesson_run.figures.Start(lesson_run.fps, LessonFigures(lesson_run.lesson));

@@ -16,7 +16,7 @@ constexpr uint8_t kSkipKey = 13;
 // flight, makes the run's input script (the flight, then --input's lines
 // from the handover on).  Returns 0, or the exit status after the error
 // was reported.
-bool LessonRunStart(const Options& options, Error& error);
+bool LessonRunOpen(const Options& options, Error& error);
 // True when the run flies a lesson that owns the input script.
 bool LessonOwnsScript();
 bool LessonActive();
@@ -33,7 +33,7 @@ bool LessonStopRequested();
 // After each frame is drawn; key is the frame's key or -1.
 void LessonAfterFrame(int32_t frame, int key);
 // At the end of a run that flew: the verdict, if none came yet.
-void LessonFinish();
+void LessonRunClose();
 void LessonRunReset();
 // The lesson's line for the status line: its title, who flies, progress or the
 // verdict.  Returns the length written (0 without a lesson).

@@ -176,7 +176,7 @@ void QueueQuit() { quit_queued = quit_queued || KeyQueuePush('q'); }
 
 void SetAutopilotPort(const AutopilotPort* chosen) { port = chosen; }
 
-bool AutopilotStart(const char* command_text, Error& error) {
+bool AutopilotOpen(const char* command_text, Error& error) {
   started = false;
   quit_sent = false;
   quit_queued = false;
@@ -187,7 +187,7 @@ bool AutopilotStart(const char* command_text, Error& error) {
   input_start = input_end = 0;
   if (port == nullptr) return Fail(error, "cannot start the autopilot: no process support");
   Error reason;
-  if (!port->start(command_text, reason))
+  if (!port->open(command_text, reason))
     return Fail(error, "cannot start the autopilot: %s", reason.text);
   started = true;
   return true;
@@ -195,7 +195,7 @@ bool AutopilotStart(const char* command_text, Error& error) {
 
 bool AutopilotActive() { return started; }
 
-void AutopilotOpen(const char* program, int fps, bool pass_intro) {
+void AutopilotSayHello(const char* program, int fps, bool pass_intro) {
   if (!started) return;
   WriteHello(program, fps);
   if (pass_intro) KeyQueuePush(' ');
@@ -248,10 +248,10 @@ void AutopilotAfterFrame(int32_t frame, int key) {
 
 bool AutopilotStopRequested() { return stop_requested || failure_status != 0; }
 
-int AutopilotFinish(int status) {
+int AutopilotClose(int status) {
   if (!started) return status;
   started = false;
-  port->finish();
+  port->close();
   // The next run (tests run several) starts with no stop pending.
   const int link_status = failure_status;
   failure_status = 0;

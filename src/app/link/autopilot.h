@@ -10,11 +10,11 @@
 #include "app/shared/frame_output.h"
 
 // Starts the command (see AutopilotPort).  False after reporting why.
-bool AutopilotStart(const char* command, Error& error);
+bool AutopilotOpen(const char* command, Error& error);
 bool AutopilotActive();
 // Once the airplane is read and graphics is on: the hello line, and, with
 // pass_intro, the Space that passes the intro screen.
-void AutopilotOpen(const char* program, int fps, bool pass_intro = true);
+void AutopilotSayHello(const char* program, int fps, bool pass_intro = true);
 // While held, someone else has the controls: the command lines are still
 // read (and the trace lines sent), but their keys, moves and quit are
 // dropped.
@@ -33,7 +33,7 @@ void AutopilotAfterFrame(int32_t frame, int key);
 bool AutopilotStopRequested();
 // Ends the child; returns the run's exit status: status, or the link's
 // failure status.  Safe to call more than once and without a start.
-int AutopilotFinish(int status);
+int AutopilotClose(int status);
 
 // The autopilot's trace lines among the run's per-frame outputs.
 extern const FrameOutput kAutopilotLines;
