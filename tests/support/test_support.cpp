@@ -23,7 +23,7 @@ void FreshStart() {
   SetPictureFiles(&kPngGifFiles);
   Options headless;
   headless.headless = true;
-  RunStart(headless, kHeadlessDisplay);
+  RunOpen(headless, kHeadlessDisplay);
 }
 
 void StartDefaultFlight() {

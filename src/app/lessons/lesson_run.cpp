@@ -111,7 +111,7 @@ int LessonNumberOf(const char* which) {
 
 }  // namespace
 
-bool LessonRunStart(const Options& options, Error& error) {
+bool LessonRunOpen(const Options& options, Error& error) {
   lesson_run.~LessonRun();
   new (&lesson_run) LessonRun();
   if (options.lesson == nullptr) return true;
@@ -178,7 +178,7 @@ bool LessonAfterFrame(int32_t frame, int key, Error& error) {
   return lesson_run.judge.verdict() == LessonVerdict::kFlying || WriteVerdict(error);
 }
 
-bool LessonFinish(Error& error) {
+bool LessonRunClose(Error& error) {
   if (!lesson_run.active || lesson_run.told) return true;
   if (!lesson_run.started) {
     lesson_run.figures.Start(lesson_run.fps, LessonFigures(lesson_run.lesson));

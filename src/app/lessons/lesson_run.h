@@ -15,7 +15,7 @@ constexpr uint8_t kSkipKey = 13;
 // Loads --lesson's lesson and, for one that starts after an instructor's
 // flight, makes the run's input script (the flight, then --input's lines
 // from the handover on).  False with the reason when it cannot.
-bool LessonRunStart(const Options& options, Error& error);
+bool LessonRunOpen(const Options& options, Error& error);
 // True when the run flies a lesson that owns the input script.
 bool LessonOwnsScript();
 bool LessonActive();
@@ -34,7 +34,7 @@ bool LessonStopRequested();
 // reason.
 bool LessonAfterFrame(int32_t frame, int key, Error& error);
 // At the end of a run that flew: the verdict, if none came yet.
-bool LessonFinish(Error& error);
+bool LessonRunClose(Error& error);
 void LessonRunReset();
 // The lesson's line for the status line: its title, who flies, progress or the
 // verdict.  Returns the length written (0 without a lesson).

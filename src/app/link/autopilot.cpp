@@ -179,7 +179,7 @@ void QueueQuit() { quit_queued = quit_queued || KeyQueuePush('q'); }
 
 void SetAutopilotPort(const AutopilotPort* chosen) { port = chosen; }
 
-bool AutopilotStart(const char* command_text, Error& error) {
+bool AutopilotOpen(const char* command_text, Error& error) {
   started = false;
   quit_sent = false;
   quit_queued = false;
@@ -190,7 +190,7 @@ bool AutopilotStart(const char* command_text, Error& error) {
   input_start = input_end = 0;
   if (port == nullptr) return Fail(error, "cannot start the autopilot: no process support");
   Error reason;
-  if (!port->start(command_text, reason))
+  if (!port->open(command_text, reason))
     return Fail(error, "cannot start the autopilot: %s", reason.text);
   started = true;
   return true;
@@ -198,7 +198,7 @@ bool AutopilotStart(const char* command_text, Error& error) {
 
 bool AutopilotActive() { return started; }
 
-bool AutopilotOpen(const char* program, int fps, bool pass_intro, Error& error) {
+bool AutopilotSayHello(const char* program, int fps, bool pass_intro, Error& error) {
   if (!started) return true;
   const bool sent = WriteHello(program, fps, error);
   if (pass_intro) KeyQueuePush(' ');
@@ -252,10 +252,10 @@ bool AutopilotAfterFrame(int32_t frame, int key, Error& error) {
 
 bool AutopilotStopRequested() { return stop_requested || failure_status != 0; }
 
-int AutopilotFinish(int status) {
+int AutopilotClose(int status) {
   if (!started) return status;
   started = false;
-  port->finish();
+  port->close();
   // The next run (tests run several) starts with no stop pending.
   const int link_status = failure_status;
   failure_status = 0;

@@ -10,12 +10,12 @@
 #include "app/shared/frame_output.h"
 
 // Starts the command (see AutopilotPort).  False with the reason.
-bool AutopilotStart(const char* command, Error& error);
+bool AutopilotOpen(const char* command, Error& error);
 bool AutopilotActive();
 // Once the airplane is read and graphics is on: the hello line, and, with
 // pass_intro, the Space that passes the intro screen.  False, with the
 // reason, when the child does not read the line.
-bool AutopilotOpen(const char* program, int fps, bool pass_intro, Error& error);
+bool AutopilotSayHello(const char* program, int fps, bool pass_intro, Error& error);
 // While held, someone else has the controls: the command lines are still
 // read (and the trace lines sent), but their keys, moves and quit are
 // dropped.
@@ -34,7 +34,7 @@ bool AutopilotAfterFrame(int32_t frame, int key, Error& error);
 bool AutopilotStopRequested();
 // Ends the child; returns the run's exit status: status, or the link's
 // failure status.  Safe to call more than once and without a start.
-int AutopilotFinish(int status);
+int AutopilotClose(int status);
 
 // The autopilot's trace lines among the run's per-frame outputs.
 extern const FrameOutput kAutopilotLines;

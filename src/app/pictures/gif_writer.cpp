@@ -110,7 +110,7 @@ void WriteEncodedFrame(GifFrameJob& job) {
 // The encoders start with the file's colour map, at the first frame.
 bool StartEncoders() {
   int error = 0;
-  if (GifPoolStart(GifThreadCount(), state.file_background, WriteEncodedFrame, &error)) return true;
+  if (GifPoolOpen(GifThreadCount(), state.file_background, WriteEncodedFrame, &error)) return true;
   FailPicture("frame", error);
   return false;
 }
@@ -194,9 +194,9 @@ bool GifClose(bool replace, Error& error) {
   state.error = &error;
   // Every frame handed over is in the file before it ends, however the run
   // ended.
-  if (GifPoolStarted()) {
+  if (GifPoolIsOpen()) {
     GifPoolDrain();
-    GifPoolStop();
+    GifPoolClose();
   }
   // A run that ended before its first frame: a picture without frames.
   if (replace && !state.failed && state.frames_submitted == 0) PutScreen(GetBkColor());

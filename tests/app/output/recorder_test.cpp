@@ -61,7 +61,7 @@ TEST(Recorder, AFrameWhoseKeysPassOneLineReplaysToTheSameKeys) {
   }
   EXPECT_GT(lines, 1u);
   EXPECT_EQ(recorded, expected);
-  InputScriptClear();
+  InputScriptClose();
   std::remove(path.c_str());
 }
 

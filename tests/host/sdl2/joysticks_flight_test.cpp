@@ -76,12 +76,12 @@ class DeviceFlight : public testing::Test {
   void TearDown() override {
     for (SDL_Joystick* device : attached_) SDL_JoystickClose(device);
     attached_.clear();
-    DevicesFinish();
+    DevicesClose();
     DevicesUseOnlyVirtual(false);
     SetDevicePort(nullptr);
     TraceClose(error_);
     RecorderClose(error_);
-    InputScriptClear();
+    InputScriptClose();
     for (const char* name : {"trace.jsonl", "crash.txt", "record.txt"})
       std::remove(TempPath(name).c_str());
   }
@@ -93,7 +93,7 @@ class DeviceFlight : public testing::Test {
       ASSERT_TRUE(ControlsFileParse("test.map", mapping_text, strlen(mapping_text), mapping, error))
           << error.text;
     }
-    ASSERT_TRUE(DevicesStart(mapping_text != nullptr ? &mapping : nullptr, error)) << error.text;
+    ASSERT_TRUE(DevicesOpen(mapping_text != nullptr ? &mapping : nullptr, error)) << error.text;
   }
 
   SDL_Joystick* Attach(SDL_JoystickType type, int axes) {
@@ -276,7 +276,7 @@ TEST_F(DeviceFlight, ARecordedDeviceFlightReplaysIdentically) {
 
   StartDefaultFlight();
   Error error;
-  ASSERT_TRUE(InputScriptLoad(record_path.c_str(), error)) << error.text;
+  ASSERT_TRUE(InputScriptOpen(record_path.c_str(), error)) << error.text;
   ASSERT_TRUE(TraceOpen(trace_path_.c_str(), error_)) << error_.text;
   frame_ = 0;
   for (int k = 0; k < 120; ++k) Frame();
