@@ -38,7 +38,7 @@ int32_t BeforeFrame(int32_t frame) {
   run.frame_key = -1;
   InputScriptQueueUpTo(frame);
   AutopilotSetHeld(LessonInstructorFlies(frame) || InstructorStudentFlies());
-  AutopilotBeforeFrame(frame);
+  if (Error error; !AutopilotBeforeFrame(frame, error)) ReportError(error);
   AutoZoomBeforeFrame(frame);
   return frame;
 }

@@ -67,7 +67,8 @@ int ReadKey() {
     return -1;
   }
   if (!run.loop_started && !run.intro_captured) {
-    CaptureIntro();
+    Error error;
+    if (!CaptureIntro(error)) ReportError(error);
     run.intro_captured = true;
   }
   // A replay's keys come only from its file; the window's steer the replay.

@@ -47,11 +47,19 @@ bool SessionOpen() {
   if (screen != nullptr && !screen->open()) return false;
   screen_open = true;
   const bool first_opening = !run.graphics_opened;
-  if (first_opening && !OpenFrameOutputs(run.options)) run.output_failed = true;
+  if (first_opening) {
+    Error error;
+    if (!OpenFrameOutputs(run.options, error)) {
+      ReportError(error);
+      run.output_failed = true;
+    }
+  }
   run.graphics_opened = true;
   run.key_source = run.options.headless ? KeySource::kHeadless : KeySource::kWindow;
   // A lesson's recorded instructor's flight passes the intro itself.
-  AutopilotSayHello(ProgramName(), run.options.headless ? 0 : run.options.fps, !LessonOwnsScript());
+  if (Error error; !AutopilotSayHello(ProgramName(), run.options.headless ? 0 : run.options.fps,
+                                      !LessonOwnsScript(), error))
+    ReportError(error);
   InputScriptQueueUpTo(0);
   // Flying a recording with another airplane is a question worth asking,
   // so the flight goes on, but not without a word.
@@ -199,7 +207,7 @@ int RunOpen(const Options& options, const DisplayPort& display) {
 int RunClose(int status) {
   // First: the autopilot sees the end of its input at once.
   status = AutopilotClose(status);
-  if (run.loop_started) LessonRunClose();
+  if (Error error; run.loop_started && !LessonRunClose(error)) ReportError(error);
   // The files are closed first: closing the window may fail with a display
   // that has gone.
   const bool written = CloseFrameOutputs(status == 0);
