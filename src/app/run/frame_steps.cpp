@@ -28,7 +28,7 @@ FlightOutcome flight_end = FlightOutcome::kFlown;
 int32_t BeforeFrame(int32_t frame) {
   run.loop_started = true;
   if (ReplayActive()) {
-    frame = ReplayBeforeFrame(frame, ReportError);
+    frame = ReplayBeforeFrame(frame, StatusRefresh, ReportError);
   } else if (run.key_source == KeySource::kWindow) {
     // Skipping a lesson's instructor's flight flies on unpaced.
     if (!LessonSkipping()) PacerWait(run.pacer);

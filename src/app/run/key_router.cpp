@@ -10,6 +10,8 @@
 #include "app/shared/error_report.h"
 #include "app/shared/host_port.h"
 #include "app/shared/run_state.h"
+#include "app/status/auto_zoom.h"
+#include "app/status/status_run.h"
 
 namespace {
 
@@ -101,4 +103,10 @@ void RouteLiveKeyPair(uint8_t first, uint8_t second) {
   } else {
     KeyQueuePushPair(first, second);
   }
+}
+
+void RouteAutoZoomToggle() {
+  if (ReplayActive()) return;
+  AutoZoomSetOn(!AutoZoomOn());
+  StatusRefresh();
 }
