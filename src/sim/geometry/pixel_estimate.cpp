@@ -3,11 +3,11 @@
 #if WINGSIM_SOFT_FLOAT
 
 #include "numeric/constants.h"
-#include "numeric/softfloat/softfloat_internal.h"
+#include "numeric/wide_int.h"
 
 namespace {
 
-using softfloat_detail::u128;
+using wide::u128;
 
 // Estimates are signed fixed-point numbers of 2^-48 pixel.
 constexpr int kFractionBits = 48;
@@ -67,7 +67,7 @@ bool NormalParts(F32 f, CoordinateParts& p) {
 // sig * factor * 2^shift, truncated (sig below 2^24, factor below 2^64);
 // false when it reaches kLargestTerm.
 bool Term(uint64_t sig, uint64_t factor, int shift, uint64_t& out) {
-  const u128 product = static_cast<u128>(sig) * factor;  // below 2^88
+  const u128 product = wide::MulU64(sig, factor);  // below 2^88
   if (shift <= -88) {
     out = 0;
   } else if (shift < 0) {
@@ -107,11 +107,11 @@ bool PixelByEstimate(const Vector3& q, const F64Divisor& zoom, ScreenPoint& s) {
   if (!NormalParts(q.x, x) || !NormalParts(q.y, y) || !NormalParts(q.z, z)) return false;
   // zoom / depth = factor 2^(zoom_exp - z.exp - 34), with factor in [2^62,
   // 2^64) short of the exact quotient by less than 2^-62 of it.
-  const uint64_t factor = softfloat_detail::Divide128By64(d.sig >> 30, d.sig << 34, z.sig).quotient;
+  const uint64_t factor = wide::Divide128By64(d.sig >> 30, d.sig << 34, z.sig).quotient;
   const int zoom_exp = d.exp - 1075;
   const int shift = zoom_exp - z.exp - 34 + kFractionBits;
   // The row's factor times it, short by less than 2^-60 of the exact product.
-  const uint64_t row_factor = static_cast<uint64_t>((static_cast<u128>(factor) * kRow.sig) >> 53);
+  const uint64_t row_factor = static_cast<uint64_t>(wide::MulU64(factor, kRow.sig) >> 53);
   uint64_t across, down;
   if (!Term(x.sig, factor, x.exp + shift, across) ||
       !Term(y.sig, row_factor, y.exp + kRow.exp + 53 + shift, down))

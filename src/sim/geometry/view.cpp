@@ -4,6 +4,7 @@
 #include "numeric/trig.h"
 #include "sim/control/state.h"
 #include "sim/geometry/pixel_estimate.h"
+#include "sim/geometry/twist_grid.h"
 #include "sim/geometry/twist_sums.h"
 #include "sim/geometry/vector_math.h"
 
