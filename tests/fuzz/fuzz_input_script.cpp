@@ -213,7 +213,7 @@ void CheckControls(const Reading& reading) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  InputScriptClear();
+  InputScriptClose();
   KeyQueueClear();
   const Reading expected = ReadPlainly(data, size);
   Error error;
@@ -230,6 +230,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   CheckKeyStream(expected);
   CheckControls(expected);
-  InputScriptClear();
+  InputScriptClose();
   return 0;
 }

@@ -253,7 +253,7 @@ bool InputScriptParse(const char* name, const char* text, size_t length, Error& 
   return true;
 }
 
-bool InputScriptLoad(const char* path, Error& error) {
+bool InputScriptOpen(const char* path, Error& error) {
   auto reader = std::make_unique<ScriptReader>();
   if (!reader->lines.Open(path, "input file", error)) return false;
   bool intro_key = true;
@@ -270,7 +270,7 @@ bool InputScriptLoad(const char* path, Error& error) {
   return true;
 }
 
-void InputScriptClear() { Install(nullptr, true, -1); }
+void InputScriptClose() { Install(nullptr, true, -1); }
 
 bool InputScriptIsOpen() { return script.reader != nullptr; }
 

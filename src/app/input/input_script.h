@@ -29,8 +29,8 @@ constexpr int kMaxControlsPerFrame = 1024;
 bool InputScriptParse(const char* name, const char* text, size_t length, Error& error);
 // Opens a script file and, when it can be read twice, checks it whole.  A
 // pipe is checked as it is read: see InputScriptFailed.
-bool InputScriptLoad(const char* path, Error& error);
-void InputScriptClear();
+bool InputScriptOpen(const char* path, Error& error);
+void InputScriptClose();
 bool InputScriptIsOpen();
 const char* InputScriptName();
 

@@ -7,7 +7,6 @@
 #include "app/replay/replay_control.h"
 #include "app/shared/host_port.h"
 #include "app/shared/run_state.h"
-#include "app/status/status_run.h"
 #include "sim/display/device/graphics.h"
 #include "sim/display/device/presenter.h"
 #include "sim/loop/flight_start.h"
@@ -44,14 +43,14 @@ void RestoreStart() {
 }
 
 // The status line shows the position too.  After a frame it is formed
-// with the frame's figures; between frames (a pause, a new speed) it is
-// formed again here.
-void ShowTitle(int32_t frames_done, bool between_frames) {
+// with the frame's figures; between frames (a pause, a new speed) the
+// caller's position_changed forms it again.
+void ShowTitle(int32_t frames_done, void (*position_changed)()) {
   char text[sizeof position];
   FormatReplayPosition(control, frames_done, text, sizeof text);
   if (std::strcmp(text, position) == 0) return;
   std::memcpy(position, text, sizeof position);
-  if (between_frames) StatusRefresh();
+  if (position_changed != nullptr) position_changed();
   if (run.display->set_title == nullptr) return;
   FormatReplayTitle(control, frames_done, title, sizeof title);
   run.display->set_title(title);
@@ -90,7 +89,7 @@ bool ReplayActive() { return active; }
 
 const char* ReplayPositionText() { return active && position[0] != '\0' ? position : nullptr; }
 
-int32_t ReplayBeforeFrame(int32_t frame) {
+int32_t ReplayBeforeFrame(int32_t frame, void (*position_changed)()) {
   if (!start_saved && frame == 0) SaveStart();
   WaitForFrameTime(frame);
   run.display->pump_events();
@@ -101,7 +100,7 @@ int32_t ReplayBeforeFrame(int32_t frame) {
       frame = 0;
     }
     if (!ReplayHolds(control, frame)) break;
-    ShowTitle(shown + 1, true);
+    ShowTitle(shown + 1, position_changed);
     run.display->wait_events(kWaitSliceMs);
   }
   return frame;
@@ -114,7 +113,7 @@ void ReplayAfterFrame(int32_t frame) {
     const Presenter* screen = run.display->presenter;
     if (screen != nullptr) screen->show(GetPage(GetVisualPage()), GetBkColor());
   }
-  if (control.target < 0) ShowTitle(frame + 1, false);
+  if (control.target < 0) ShowTitle(frame + 1, nullptr);
 }
 
 bool ReplayShowsFrames() { return !active || !ReplaySeeking(control, run.frame); }

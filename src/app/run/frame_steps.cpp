@@ -28,7 +28,7 @@ FlightOutcome flight_end = FlightOutcome::kFlown;
 int32_t BeforeFrame(int32_t frame) {
   run.loop_started = true;
   if (ReplayActive()) {
-    frame = ReplayBeforeFrame(frame);
+    frame = ReplayBeforeFrame(frame, StatusRefresh);
   } else if (run.key_source == KeySource::kWindow) {
     // Skipping a lesson's instructor's flight flies on unpaced.
     if (!LessonSkipping()) PacerWait(run.pacer);
@@ -38,7 +38,7 @@ int32_t BeforeFrame(int32_t frame) {
   run.frame_key = -1;
   InputScriptQueueUpTo(frame);
   AutopilotSetHeld(LessonInstructorFlies(frame) || InstructorStudentFlies());
-  AutopilotBeforeFrame(frame);
+  if (Error error; !AutopilotBeforeFrame(frame, error)) ReportError(error);
   AutoZoomBeforeFrame(frame);
   return frame;
 }

@@ -3,6 +3,7 @@
 #include "numeric/constants.h"
 #include "numeric/trig.h"
 #include "sim/control/state.h"
+#include "sim/geometry/twist_grid.h"
 #include "sim/geometry/twist_sums.h"
 #include "sim/geometry/vector_math.h"
 

@@ -31,10 +31,10 @@ std::string KeysUpTo(int32_t frame) {
 class InputScriptTest : public testing::Test {
  protected:
   void SetUp() override {
-    InputScriptClear();
+    InputScriptClose();
     KeyQueueClear();
   }
-  void TearDown() override { InputScriptClear(); }
+  void TearDown() override { InputScriptClose(); }
 };
 
 TEST_F(InputScriptTest, MalformedLinesAreReportedWithFileAndLine) {
@@ -145,7 +145,7 @@ TEST_F(InputScriptTest, AScriptIsUsedUpOnceEveryLineIsTakenAndApplied) {
   ScriptControl control;
   ASSERT_TRUE(InputScriptNextControl(3, control));
   EXPECT_TRUE(InputScriptUsedUp());
-  InputScriptClear();
+  InputScriptClose();
   EXPECT_FALSE(InputScriptUsedUp());  // no script at all
 }
 
@@ -182,7 +182,7 @@ TEST_F(InputScriptTest, APipeIsCheckedAsItIsRead) {
   close(ends[1]);
   Error error;
   const std::string path = "/dev/fd/" + std::to_string(ends[0]);
-  ASSERT_TRUE(InputScriptLoad(path.c_str(), error)) << error.text;
+  ASSERT_TRUE(InputScriptOpen(path.c_str(), error)) << error.text;
   close(ends[0]);
   EXPECT_TRUE(InputScriptHasIntroKey());  // not known before it is read
   EXPECT_EQ(KeysUpTo(0), "x");

@@ -103,7 +103,7 @@ TEST(RecordingHeader, OnlyTheCommentsBeforeTheFirstLineCount) {
     InputScriptQueueUpTo(0);
     EXPECT_EQ(InputScriptNamesAnotherAirplane(other), c.names_another) << c.text;
     EXPECT_FALSE(InputScriptNamesAnotherAirplane(kBuiltIn)) << c.text;
-    InputScriptClear();
+    InputScriptClose();
   }
 }
 
