@@ -103,7 +103,7 @@ def _frame_as_written(line: Line) -> Optional[Frame]:
         return None
     try:
         values = tuple(map(float.fromhex, groups[2:7] + groups[9:]))
-    except ValueError:
+    except (ValueError, OverflowError):
         return None
     frame = Frame()
     frame.aileron, frame.elevator, frame.throttle, frame.drag, frame.zoom = values[:5]

@@ -107,6 +107,7 @@ class Lines(unittest.TestCase):
             "frame 1_0": written.replace('"frame":7', '"frame":1_0'),
             "infinite and NaN": trace_record(fB="-inf", fG="nan", vSpeedVector=["inf", "-0x0p+0", ZERO]),
             "not a hex float": trace_record(fB="0x1q"),
+            "too large a hex float": trace_record(fB="0x1p+99999"),
             "tab in a hex text": written.replace('"fB":"0x1p+0"', '"fB":"\t0x1p+0"'),
             "space in a hex text": written.replace('"fB":"0x1p+0"', '"fB":" 0x1p+0"'),
             "escape in a hex text": written.replace('"fB":"0x1p+0"', '"fB":"\\u0030x1p+0"'),
