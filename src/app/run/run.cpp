@@ -47,16 +47,26 @@ bool SessionOpen() {
   if (screen != nullptr && !screen->open()) return false;
   screen_open = true;
   const bool first_opening = !run.graphics_opened;
-  if (first_opening && !OpenFrameOutputs(run.options)) run.output_failed = true;
+  if (first_opening) {
+    Error error;
+    if (!OpenFrameOutputs(run.options, error)) {
+      ReportError(error);
+      run.output_failed = true;
+    }
+  }
   run.graphics_opened = true;
   run.key_source = run.options.headless ? KeySource::kHeadless : KeySource::kWindow;
   // A lesson's recorded instructor's flight passes the intro itself.
-  AutopilotSayHello(ProgramName(), run.options.headless ? 0 : run.options.fps, !LessonOwnsScript());
-  InputScriptQueueUpTo(0);
+  if (Error error; !AutopilotSayHello(ProgramName(), run.options.headless ? 0 : run.options.fps,
+                                      !LessonOwnsScript(), error))
+    ReportError(error);
+  QueueScriptUpTo(0);
   // Flying a recording with another airplane is a question worth asking,
   // so the flight goes on, but not without a word.
-  if (first_opening && InputScriptNamesAnotherAirplane(CurrentAirplane()))
+  if (Error message; first_opening && InputScriptNamesAnotherAirplane(CurrentAirplane(), message)) {
+    ReportError(message);
     ReplayNoteAnotherAirplane();
+  }
   StatusShowWaiting();
   return true;
 }
@@ -103,6 +113,23 @@ int ExitStatusOf(FlightOutcome outcome) {
       return 2;
   }
   return 2;
+}
+
+// The ends of the input and of the flight that have something to say, told
+// once the simulation has returned (nothing came between).
+void TellEnd(KeyOutcome outcome) {
+  if (outcome == KeyOutcome::kNoIntroKey)
+    ReportError("%s: no key on frame 0 for the intro screen", InputScriptName());
+  if (outcome == KeyOutcome::kNoKeysLeft)
+    ReportError("waiting for a key, but the input has no keys left (use --input)");
+}
+
+void TellEnd(FlightOutcome outcome) {
+  if (outcome == FlightOutcome::kScriptUsedUp)
+    ReportError(
+        "%s: the input ran out at frame %d while the flight goes on (end it with 'q', "
+        "--frames or a line 'FRAME:end')",
+        InputScriptName(), run.frames_done - 1);
 }
 
 // The one place a failed start is told: the error once, then the exit
@@ -199,7 +226,7 @@ int RunOpen(const Options& options, const DisplayPort& display) {
 int RunClose(int status) {
   // First: the autopilot sees the end of its input at once.
   status = AutopilotClose(status);
-  if (run.loop_started) LessonRunClose();
+  if (Error error; run.loop_started && !LessonRunClose(error)) ReportError(error);
   // The files are closed first: closing the window may fail with a display
   // that has gone.
   const bool written = CloseFrameOutputs(status == 0);
@@ -233,8 +260,10 @@ void RunReset() {
 int SimulationExitStatus(const SimulationResult& result) {
   switch (result.end) {
     case RunEnd::kFlown:
+      TellEnd(FlightStepsOutcome());
       return ExitStatusOf(FlightStepsOutcome());
     case RunEnd::kInputEnded:
+      TellEnd(KeyInputOutcome());
       return ExitStatusOf(KeyInputOutcome());
     case RunEnd::kStartUpFailed:
       break;

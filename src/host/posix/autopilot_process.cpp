@@ -12,7 +12,7 @@
 #include <cstring>
 
 #include "host/posix/cpu_affinity.h"
-#include "host/posix/signals.h"
+#include "host/posix/stop_signal.h"
 
 extern char** environ;
 

@@ -52,14 +52,22 @@ class StalledWrite : public testing::Test {
     RunReset();
   }
   // The hello line, written to a child that does not read it; the run's
-  // exit status for a run otherwise ending with 0.
+  // exit status for a run otherwise ending with 0.  A failure comes with
+  // its message, a stop without one.
   int SendHello(KeySource source) {
     run.key_source = source;
     Error error;
     EXPECT_TRUE(AutopilotOpen("pilot", error)) << error.text;
-    AutopilotSayHello("wingsim", 0);
+    const bool sent = AutopilotSayHello("wingsim", 0, true, error);
     EXPECT_TRUE(AutopilotStopRequested());
-    return AutopilotClose(0);
+    const int status = AutopilotClose(0);
+    if (status == 0) {
+      EXPECT_TRUE(sent);
+    } else {
+      EXPECT_FALSE(sent);
+      EXPECT_STREQ(error.text, "the autopilot stopped reading its input (at frame 0)");
+    }
+    return status;
   }
 };
 
