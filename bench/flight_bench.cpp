@@ -106,18 +106,19 @@ BENCHMARK(BM_HeadlessFrame);
 void BM_HeadlessFrameWithGif(benchmark::State& state) {
   StartClimbingFlight();
   const std::string path = std::string(P_tmpdir) + "/wingsim-gif-bench.gif";
-  if (!GifOpen(path.c_str(), 30)) {
-    state.SkipWithError("cannot write the GIF");
+  Error error;
+  if (!GifOpen(path.c_str(), 30, error)) {
+    state.SkipWithError(error.text);
     return;
   }
   int frames = 0;
   for (auto _ : state) {
     MoveAirplane();
     UpdateScreen();
-    GifWriteFrame();
+    GifWriteFrame(error);
     if (++frames % 600 == 0) StartClimbingFlight();
   }
-  GifClose(true);
+  GifClose(true, error);
   std::remove(path.c_str());
 }
 BENCHMARK(BM_HeadlessFrameWithGif);

@@ -36,7 +36,8 @@ BENCHMARK(BM_TraceLine);
 // (written to /dev/null through the trace's own stream): what --trace adds.
 void RunHeadlessFrames(benchmark::State& state, bool traced) {
   StartFlight();
-  if (traced) TraceOpen("/dev/null");
+  Error error;
+  if (traced) TraceOpen("/dev/null", error);
   int32_t frame = 0;
   for (auto _ : state) {
     MoveAirplane();
@@ -44,7 +45,7 @@ void RunHeadlessFrames(benchmark::State& state, bool traced) {
     TraceWriteFrame(frame, -1);
     if (++frame % 600 == 0) StartFlight();
   }
-  if (traced) TraceClose();
+  if (traced) TraceClose(error);
 }
 
 void BM_HeadlessFrameUntraced(benchmark::State& state) { RunHeadlessFrames(state, false); }

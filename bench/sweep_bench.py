@@ -32,18 +32,19 @@ def shell_loop_seconds(program, flights, frames, folder):
 
 
 def summary_seconds(program, frames, folder, runs=50):
-    """The time the plot tool's reader and summary take on one flight's
-    trace (part of every flight's work in the sweep, not in the loop)."""
+    """The time the trace reader and summary take on one flight's trace as
+    the sweep reads it (part of every flight's work in the sweep, not in
+    the loop)."""
     sys.path.insert(0, PYTHON_DIR)
     from wingsim.plot import summary
-    from wingsim.trace import read_trace
+    from wingsim.trace import read_track
 
     trace = os.path.join(folder, "one.jsonl")
     subprocess.run([program, "--headless", "--frames", str(frames), "--input", SCRIPT, "--trace", trace],
                    input=b"y\n", capture_output=True, check=True)
     start = time.perf_counter()
     for _ in range(runs):
-        summary.summarise(read_trace(trace), 30)
+        summary.summarise(read_track(trace), 30)
     return (time.perf_counter() - start) / runs
 
 

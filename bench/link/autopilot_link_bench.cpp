@@ -13,6 +13,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -22,7 +23,7 @@ namespace {
 constexpr int kFrames = 20000;
 const std::string kSourceDir = WINGSIM_SOURCE_DIR;
 const std::string kMinimalAutopilot = WINGSIM_MINIMAL_AUTOPILOT;
-const std::string kCircuit = "python3 " + kSourceDir + "/examples/autopilot/circuit.py";
+const std::string kCircuit = kSourceDir + "/examples/autopilot/circuit.py";
 
 std::string TempPath(const char* name) {
   const char* dir = std::getenv("TMPDIR");
@@ -114,18 +115,68 @@ void BM_LinkMinimal(benchmark::State& state, const char* program, const char* cp
   TimeRuns(state, args, kFrames);
 }
 
-void BM_LinkCircuit(benchmark::State& state, const char* program, const char* cpu) {
+// command: the example as the autopilot's command line.
+void BM_LinkCircuit(benchmark::State& state, const char* program, const char* cpu,
+                    const std::string& command) {
   // The example ends by itself; its frame count is that of one traced run.
   static std::map<std::string, int> frames;
-  if (frames.count(program) == 0) {
+  const std::string key = std::string(program) + " " + command;
+  if (frames.count(key) == 0) {
     const std::string trace = TempPath("circuit.jsonl");
-    RunProgram({program, "--headless", "--autopilot", kCircuit, "--trace", trace, AirplaneFile()});
-    frames[program] = CountLines(trace);
+    RunProgram({program, "--headless", "--autopilot", command, "--trace", trace, AirplaneFile()});
+    frames[key] = CountLines(trace);
     std::remove(trace.c_str());
   }
-  std::vector<std::string> args = {program, "--headless", "--autopilot", kCircuit, AirplaneFile()};
+  std::vector<std::string> args = {program, "--headless", "--autopilot", command, AirplaneFile()};
   for (const std::string& a : CpuArgs(cpu)) args.insert(args.end() - 1, a);
-  TimeRuns(state, args, frames[program]);
+  TimeRuns(state, args, frames[key]);
+}
+
+// The start of an interpreter alone, through the shell as the program
+// starts its autopilot: the part of a run of the example that is not its
+// frames.
+void BM_PythonStart(benchmark::State& state, const std::string& interpreter) {
+  TimeRuns(state, {"/bin/sh", "-c", interpreter + " -c pass"}, 1);
+}
+
+// The Python example, started as a user starts it: by the python3 on the
+// PATH, and by Debian's /usr/bin/python3 as well when that is another one
+// (a PATH python3 may be a version manager's shim, whose own start can take
+// longer than the whole flight).  WINGSIM_LINK_OTHER_CIRCUIT names another
+// copy of the example, say a reference tree's, to fly beside it.
+void RegisterCircuits() {
+  std::vector<std::pair<std::string, std::string>> interpreters = {{"python3", "python3"}};
+  const std::string debian = "/usr/bin/python3";
+  std::string on_path;
+  if (FILE* which = popen("command -v python3", "r"); which != nullptr) {
+    char found[4096] = "";
+    if (std::fgets(found, sizeof found, which) != nullptr) on_path = found;
+    pclose(which);
+    if (!on_path.empty() && on_path.back() == '\n') on_path.pop_back();
+  }
+  const bool debian_differs = access(debian.c_str(), X_OK) == 0 && on_path != debian;
+  if (debian_differs) interpreters.push_back({"debian_python3", debian});
+  std::vector<std::pair<std::string, std::string>> commands;
+  const char* other = std::getenv("WINGSIM_LINK_OTHER_CIRCUIT");
+  for (const auto& [label, interpreter] : interpreters) {
+    benchmark::RegisterBenchmark(("BM_PythonStart/" + label).c_str(), BM_PythonStart, interpreter)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    commands.push_back({label, interpreter + " " + kCircuit});
+    if (other != nullptr) commands.push_back({"other_" + label, interpreter + " " + other});
+  }
+  for (const char* program : {WINGSIM87_PROGRAM, WINGSIM_PROGRAM}) {
+    const std::string name = std::string(program) == WINGSIM87_PROGRAM ? "wingsim87" : "wingsim";
+    for (const char* cpu : {"own", "any"}) {
+      for (const auto& [label, command] : commands) {
+        const std::string title = "BM_LinkCircuit/" + name +
+                                  (std::string(cpu) == "own" ? "_pinned/" : "_any_cpu/") + label;
+        benchmark::RegisterBenchmark(title.c_str(), BM_LinkCircuit, program, cpu, command)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+      }
+    }
+  }
 }
 
 // The floor under the link: the same minimal autopilot answering a line of
@@ -180,12 +231,6 @@ BENCHMARK_CAPTURE(BM_LinkMinimal, wingsim87_pinned, WINGSIM87_PROGRAM, "own")
 BENCHMARK_CAPTURE(BM_LinkMinimal, wingsim87_any_cpu, WINGSIM87_PROGRAM, "any")
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_LinkCircuit, wingsim87_pinned, WINGSIM87_PROGRAM, "own")
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_LinkCircuit, wingsim87_any_cpu, WINGSIM87_PROGRAM, "any")
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Headless, wingsim, WINGSIM_PROGRAM)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
@@ -193,12 +238,6 @@ BENCHMARK_CAPTURE(BM_LinkMinimal, wingsim_pinned, WINGSIM_PROGRAM, "own")
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LinkMinimal, wingsim_any_cpu, WINGSIM_PROGRAM, "any")
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_LinkCircuit, wingsim_pinned, WINGSIM_PROGRAM, "own")
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_LinkCircuit, wingsim_any_cpu, WINGSIM_PROGRAM, "any")
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
@@ -238,6 +277,7 @@ class LinkCostReporter : public benchmark::ConsoleReporter {
 };
 
 int main(int argc, char** argv) {
+  RegisterCircuits();
   benchmark::Initialize(&argc, argv);
   LinkCostReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -11,15 +11,16 @@ Then, frame by frame:
 """
 from __future__ import annotations
 
+import io
 import os
-import select
-import shlex
-import socket
-import subprocess
 import sys
-from typing import IO, Any, Optional, Sequence, Union
+from typing import IO, TYPE_CHECKING, Any, Optional, Sequence, Union
 
 from .protocol import Airplane, Frame, ProtocolError, format_command, parse_hello, parse_trace_line
+
+if TYPE_CHECKING:
+    import socket
+    import subprocess
 
 Keys = Union[str, bytes, None]
 
@@ -55,6 +56,13 @@ class Link:
         self._handoff = handoff
         self.quit_sent = False
         self.last_line: Optional[bytes] = None
+        # Commands go straight to the pipe, one system call each, when the
+        # writer has a descriptor: nothing waits in a buffer.
+        try:
+            writer.flush()
+            self._writer_fd: Optional[int] = writer.fileno()
+        except (AttributeError, io.UnsupportedOperation):
+            self._writer_fd = None
         line = self._reader.readline()
         if not line:
             self.close()
@@ -78,6 +86,12 @@ class Link:
         airplane file that cannot be read (missing, a folder) raises the
         OSError of opening it (FileNotFoundError, IsADirectoryError) before
         anything starts.  args: more options, e.g. ("--trace", "flight.jsonl")."""
+        # Only a link that starts the program needs these: an autopilot
+        # started by the program goes without them.
+        import shlex
+        import socket
+        import subprocess
+
         if airplane is not None:
             with open(airplane, "rb"):
                 pass
@@ -159,9 +173,14 @@ class Link:
         self.close()
 
     def _write(self, text: str) -> None:
+        data = text.encode("ascii")
         try:
-            self._writer.write(text.encode("ascii"))
-            self._writer.flush()
+            if self._writer_fd is None:
+                self._writer.write(data)
+                self._writer.flush()
+                return
+            while data:
+                data = data[os.write(self._writer_fd, data):]
         except BrokenPipeError:
             raise LinkClosed(self._ended_message("while a command was sent")) from None
 
@@ -173,6 +192,8 @@ class Link:
 
 def _accept(listener: socket.socket, process: subprocess.Popen, timeout: float) -> socket.socket:
     """Waits for the hand-over, giving up when the program ends first."""
+    import select
+
     waited = 0.0
     while waited < timeout:
         ready, _, _ = select.select([listener], [], [], 0.05)

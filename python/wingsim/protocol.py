@@ -9,6 +9,7 @@ from __future__ import annotations
 
 import json
 import math
+import re
 from typing import Optional, Union
 
 from .trace import GROUND_Z, Frame, Line, TraceError, parse_frame
@@ -75,8 +76,56 @@ def parse_hello(line: Line) -> Hello:
         raise ProtocolError("not a hello line: %r (%s)" % (line[:200], error)) from None
 
 
+# The fields a Frame holds, as the program writes them: in this order, with
+# no space, up to the screen results.  A line in this shape is read by one
+# match; any other line (another order, spaces, a field out of range or
+# missing) goes the general way, which reads it the same or says what is
+# wrong.  The hexadecimal texts allowed here hold no escape or space, so
+# their JSON strings are these very characters.
+_HEX = r'"([-+.0-9a-fpxin]+)"'
+_VECTOR = r"\[%s,%s,%s\]" % (_HEX, _HEX, _HEX)
+_WRITTEN_HEAD = re.compile(
+    r'\{"frame":(-?(?:0|[1-9][0-9]*)),"key":(null|0|[1-9][0-9]{0,2}),'
+    r'"fStickXPos":%s,"fStickYPos":%s,"fEnginePower":%s,"fB":%s,"fG":%s,'
+    r'"bCrash":([01]),"bQuit":([01]),"pAirplanePosition":%s,"vSpeedVector":%s,'
+    r'"aFlyer":\[%s,%s,%s\],"iHorizon"' % ((_HEX,) * 5 + (_VECTOR,) * 5))
+
+
+def _frame_as_written(line: Line) -> Optional[Frame]:
+    """The Frame of a line in the shape the program writes, else None."""
+    text = line.decode("latin-1") if isinstance(line, bytes) else line
+    match = _WRITTEN_HEAD.match(text)
+    if match is None:
+        return None
+    groups = match.groups()
+    key = groups[1]
+    if key != "null" and int(key) > 255:
+        return None
+    try:
+        values = tuple(map(float.fromhex, groups[2:7] + groups[9:]))
+    except (ValueError, OverflowError):
+        return None
+    frame = Frame()
+    frame.aileron, frame.elevator, frame.throttle, frame.drag, frame.zoom = values[:5]
+    frame.position = values[5:8]
+    frame.speed = values[8:11]
+    frame.forward = values[11:14]
+    frame.right = values[14:17]
+    frame.up = values[17:20]
+    frame.frame = int(groups[0])
+    frame.key = None if key == "null" else int(key)
+    frame.crashed = groups[7] == "1"
+    frame.quit = groups[8] == "1"
+    frame.line = line
+    frame._fields = None
+    return frame
+
+
 def parse_trace_line(line: Line) -> Frame:
     """A Frame from one trace line (bytes or str, with or without its line feed)."""
+    frame = _frame_as_written(line)
+    if frame is not None:
+        return frame
     try:
         return parse_frame(line)
     except TraceError as error:

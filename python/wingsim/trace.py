@@ -3,16 +3,19 @@
 exact hexadecimal texts, read with float.fromhex so a Python float holds
 exactly the value the simulation has.
 
-One reader for both users: the link reads one line at a time into a Frame
-(parse_frame), the plot tool a whole file into a Flight (read_trace).  Each
-field is checked, so a line that is not a trace line says what is wrong,
-and a file names its line.
+One reader for all users: the link reads one line at a time into a Frame
+(parse_frame), the plot tool a whole file into a Flight (read_trace), and a
+sweep, which wants only a flight's summary, the part of it a summary needs
+into a Track (read_track), the most of its time on lines of the shape the
+programs write.  Each field is checked, so a line that is not a trace line
+says what is wrong, and a file names its line.
 """
 from __future__ import annotations
 
 import json
 import math
-from typing import Any, Iterable, List, Optional, Tuple, Union
+import re
+from typing import Any, Dict, Iterable, Iterator, List, Optional, Tuple, Union
 
 Vector = Tuple[float, float, float]
 Line = Union[str, bytes]
@@ -98,7 +101,7 @@ def _hex_number(value: Any, field: str) -> float:
         raise ValueError(f"'{field}' is not a hexadecimal float text")
     try:
         return float.fromhex(value)
-    except ValueError:
+    except (ValueError, OverflowError):
         raise ValueError(f"'{field}' is not a hexadecimal float: {value!r}") from None
 
 
@@ -187,8 +190,9 @@ def parse_frame(line: Line) -> Frame:
         raise TraceError(0, str(error)) from None
 
 
-class Flight:
-    """The frames of a trace, one list entry per frame, in order."""
+class Track:
+    """Where the airplane was, frame by frame: all a flight's summary needs
+    (read_track reads only this much of a trace, read_trace all of it)."""
 
     def __init__(self) -> None:
         self.frame: List[int] = []
@@ -196,34 +200,53 @@ class Flight:
         self.crashed: List[bool] = []  # bCrash
         self.position: List[Vector] = []  # (x, y, z)
         self.speed: List[Vector] = []  # vSpeedVector (x, y, z), world units per frame
-        self.flyer: List[Tuple[Vector, Vector, Vector]] = []  # aFlyer: forward, right wing, up
-        self.controls: List[Vector] = []  # (aileron, elevator, throttle)
 
     def __len__(self) -> int:
         return len(self.frame)
 
+    def add(self, frame: int, key: Optional[int], crashed: bool, position: Vector, speed: Vector) -> None:
+        if self.frame and frame != self.frame[-1] + 1:
+            raise ValueError(f"frame {frame} follows frame {self.frame[-1]}")
+        self.frame.append(frame)
+        self.key.append(key)
+        self.crashed.append(crashed)
+        self.position.append(position)
+        self.speed.append(speed)
+
+
+class Flight(Track):
+    """The frames of a trace, one list entry per frame, in order."""
+
+    def __init__(self) -> None:
+        super().__init__()
+        self.flyer: List[Tuple[Vector, Vector, Vector]] = []  # aFlyer: forward, right wing, up
+        self.controls: List[Vector] = []  # (aileron, elevator, throttle)
+
     def append(self, frame: Frame) -> None:
-        if self.frame and frame.frame != self.frame[-1] + 1:
-            raise ValueError(f"frame {frame.frame} follows frame {self.frame[-1]}")
-        self.frame.append(frame.frame)
-        self.key.append(frame.key)
-        self.crashed.append(frame.crashed)
-        self.position.append(frame.position)
-        self.speed.append(frame.speed)
+        self.add(frame.frame, frame.key, frame.crashed, frame.position, frame.speed)
         self.flyer.append(frame.flyer)
         self.controls.append(frame.controls)
+
+
+def _checked_frame(line: str, number: int) -> Frame:
+    """The line decoded as JSON and checked field by field."""
+    try:
+        record = json.loads(line)
+    except json.JSONDecodeError as error:
+        raise TraceError(number, f"bad JSON: {error.msg} (column {error.colno})") from None
+    try:
+        return frame_of_record(record)
+    except ValueError as error:
+        raise TraceError(number, str(error)) from None
 
 
 def parse_trace(lines: Iterable[str]) -> Flight:
     """Builds a Flight from the lines of a trace; raises TraceError."""
     flight = Flight()
     for number, line in enumerate(lines, start=1):
+        frame = _checked_frame(line, number)
         try:
-            record = json.loads(line)
-        except json.JSONDecodeError as error:
-            raise TraceError(number, f"bad JSON: {error.msg} (column {error.colno})") from None
-        try:
-            flight.append(frame_of_record(record))
+            flight.append(frame)
         except ValueError as error:
             raise TraceError(number, str(error)) from None
     if not flight:
@@ -231,10 +254,101 @@ def parse_trace(lines: Iterable[str]) -> Flight:
     return flight
 
 
-def read_trace(path: str) -> Flight:
-    """Reads the trace file at path; raises TraceError or OSError."""
+# A trace line as the programs write it: the fields in their order, without
+# spaces.  The fields a Track holds are taken by the match and checked as
+# the JSON reading checks them; the others are only checked to be texts of
+# the characters of a hexadecimal float, or numbers and lists of numbers,
+# and the line to be whole.  A line of any other shape is decoded as JSON.
+_HEX = r'"[-0-9a-fxpin.+]+"'
+_HEX_TAKEN = r'"([-0-9a-fxpin.+]+)"'
+_VECTOR = rf"\[{_HEX},{_HEX},{_HEX}\]"
+_VECTOR_TAKEN = rf"\[{_HEX_TAKEN},{_HEX_TAKEN},{_HEX_TAKEN}\]"
+_NUMBERS = r"\[[-0-9,\[\]]*\]"
+_WRITTEN_LINE = (
+    r'^\{"frame":(0|[1-9][0-9]*),"key":(null|0|[1-9][0-9]?[0-9]?),'
+    rf'"fStickXPos":{_HEX},"fStickYPos":{_HEX},"fEnginePower":{_HEX},"fB":{_HEX},"fG":{_HEX},'
+    rf'"bCrash":([01]),"bQuit":[01],"pAirplanePosition":{_VECTOR_TAKEN},"vSpeedVector":{_VECTOR_TAKEN},'
+    rf'"aFlyer":\[{_VECTOR},{_VECTOR},{_VECTOR}\],"iHorizon":-?[0-9]+,"bAftVisible":-?[0-9]+,'
+    rf'"bBottomVisible":-?[0-9]+,"iGraphPage":-?[0-9]+,"iAirplane":{_NUMBERS},"iShadow":{_NUMBERS},'
+    rf'"xBox":{_NUMBERS}\}}$')
+_WRITTEN_LINES = re.compile(_WRITTEN_LINE.encode(), re.MULTILINE)  # bytes
+_WRITTEN_TEXT_LINE = re.compile(_WRITTEN_LINE)
+
+
+# The key texts the written shape allows that are bytes, and "null".
+_KEYS: Dict[str, Optional[int]] = {"null": None, **{str(byte): byte for byte in range(256)}}
+_KEY_BYTES: Dict[bytes, Optional[int]] = {text.encode(): key for text, key in _KEYS.items()}
+
+
+def _track_values(line: str) -> Optional[Tuple[int, Optional[int], bool, Vector, Vector]]:
+    """The Track's values of a line of the written shape, or None."""
+    found = _WRITTEN_TEXT_LINE.fullmatch(line)
+    if found is None:
+        return None
+    frame, key, crashed, x, y, z, vx, vy, vz = found.groups()
+    fromhex = float.fromhex
+    try:
+        position = (fromhex(x), fromhex(y), fromhex(z))
+        speed = (fromhex(vx), fromhex(vy), fromhex(vz))
+        return int(frame), _KEYS[key], crashed == "1", position, speed
+    except (ValueError, OverflowError, KeyError):
+        return None  # the JSON reading says what is wrong
+
+
+def _written_track(data: bytes) -> Optional[Track]:
+    """The Track of a trace whose lines are all of the written shape (so
+    ASCII, so UTF-8), their frames one after another, read a column at a
+    time; None when they are not, for the reading line by line to say where
+    and why."""
+    found = list(_WRITTEN_LINES.finditer(data))
+    # A match is a whole line, so as many matches as lines is every line.
+    lines = data.count(b"\n") + (not data.endswith(b"\n"))
+    if not found or len(found) != lines:
+        return None
+    frame, key, crashed, x, y, z, vx, vy, vz = zip(*(match.groups() for match in found))
+    track = Track()
+    try:
+        track.frame = list(map(int, frame))
+        track.key = list(map(_KEY_BYTES.__getitem__, key))
+        track.position = list(zip(_floats(x), _floats(y), _floats(z)))
+        track.speed = list(zip(_floats(vx), _floats(vy), _floats(vz)))
+    except (ValueError, OverflowError, KeyError):
+        return None
+    first = track.frame[0]
+    if track.frame != list(range(first, first + lines)):
+        return None
+    track.crashed = list(map(b"1".__eq__, crashed))
+    return track
+
+
+def _floats(texts: Iterable[bytes]) -> Iterator[float]:
+    return map(float.fromhex, map(bytes.decode, texts))
+
+
+def _track_by_lines(lines: List[str]) -> Track:
+    """The Track of any trace, line by line, with parse_trace's errors."""
+    track = Track()
+    for number, line in enumerate(lines, start=1):
+        values = _track_values(line)
+        if values is None:
+            frame = _checked_frame(line, number)
+            values = (frame.frame, frame.key, frame.crashed, frame.position, frame.speed)
+        try:
+            track.add(*values)
+        except ValueError as error:
+            raise TraceError(number, str(error)) from None
+    if not track:
+        raise TraceError(0, "holds no frames")
+    return track
+
+
+def _trace_data(path: str) -> bytes:
     with open(path, "rb") as file:
-        data = file.read()
+        return file.read()
+
+
+def _lines(data: bytes) -> List[str]:
+    """The lines of a trace file's data; raises TraceError."""
     try:
         text = data.decode("utf-8")
     except UnicodeDecodeError as error:
@@ -243,7 +357,20 @@ def read_trace(path: str) -> Flight:
     lines = text.split("\n")
     if lines[-1] == "":
         lines.pop()  # the line feed that ends the last line
-    return parse_trace(lines)
+    return lines
+
+
+def read_trace(path: str) -> Flight:
+    """Reads the trace file at path; raises TraceError or OSError."""
+    return parse_trace(_lines(_trace_data(path)))
+
+
+def read_track(path: str) -> Track:
+    """Reads what a summary needs of the trace file at path, in a fraction
+    of read_trace's time; raises TraceError or OSError as read_trace does."""
+    data = _trace_data(path)
+    written = _written_track(data)
+    return written if written is not None else _track_by_lines(_lines(data))
 
 
 def finite_or_nan(value: float) -> float:

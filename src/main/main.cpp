@@ -12,6 +12,7 @@
 
 #include "app/lessons/lesson_catalogue.h"
 #include "app/pictures/png_gif_files.h"
+#include "app/run/lesson_list.h"
 #include "app/run/program.h"
 #include "app/shared/error_report.h"
 #include "app/shared/host_port.h"

@@ -22,6 +22,7 @@
 #include <cstdint>
 
 #include "numeric/softfloat/soft_op_counts.h"
+#include "numeric/wide_int.h"
 
 using GridInt = __int128;
 
@@ -90,7 +91,7 @@ inline GridExact operator*(GridWide a, GridWide b) {
   SOFT_COUNT(kMul);
   SOFT_COUNT(kExactProduct);
   SOFT_COUNT(kOnGrid);
-  return GridExact{static_cast<GridInt>(a.v) * b.v};
+  return GridExact{wide::MulI64(a.v, b.v)};
 }
 inline GridValue operator+(GridExact a, GridExact b) {
   SOFT_COUNT(kAdd);
@@ -117,7 +118,7 @@ inline GridValue operator-(GridValue a, GridValue b) {
 inline GridValue operator*(GridValue a, GridWide b) {
   SOFT_COUNT(kMul);
   SOFT_COUNT(kOnGrid);
-  return GridValue{RoundTo53Bits(a.v * b.v)};
+  return GridValue{RoundTo53Bits(wide::MulI128ByI64(a.v, b.v))};
 }
 
 // ---- binary32 and binary64 bit patterns on a grid ----

@@ -90,7 +90,7 @@ int CountedFlightAllocations(int frames, const char* trace, const char* record, 
   options.status_file = status_file;
   options.auto_zoom = status_file != nullptr;
   SetPictureFiles(&kPngGifFiles);
-  EXPECT_EQ(RunStart(options, kHeadlessDisplay), 0);
+  EXPECT_EQ(RunOpen(options, kHeadlessDisplay), 0);
 
   StartCountingAllocations(count_now);
   const int status = SimulationExitStatus(RunSimulation(airplane.c_str()));
@@ -98,7 +98,7 @@ int CountedFlightAllocations(int frames, const char* trace, const char* record, 
 
   EXPECT_EQ(status, 0);
   EXPECT_EQ(run.frames_done, frames);
-  EXPECT_EQ(RunFinish(0), 0);
+  EXPECT_EQ(RunClose(0), 0);
   RunReset();
   for (const std::string& path : {airplane, keys}) unlink(path.c_str());
   return CountedAllocations();

@@ -9,6 +9,7 @@ import unittest
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "python"))
 
 from wingsim import FlightEnv, ProtocolError, format_command, parse_hello, parse_trace_line  # noqa: E402
+from wingsim.trace import TraceError, parse_frame  # noqa: E402
 
 ZERO, ONE = "0x0p+0", "0x1p+0"
 HELLO = json.dumps({"wingsim": "0.1.0", "program": "wingsim87", "fps": 30,
@@ -84,6 +85,49 @@ class Lines(unittest.TestCase):
                     parse_trace_line(trace_record(**changes))
         with self.assertRaisesRegex(ProtocolError, "missing field 'fG'"):
             parse_trace_line(trace_record().replace('"fG"', '"fX"'))
+
+    def test_the_link_reads_every_line_as_the_trace_reader_does(self):
+        """The link reads lines in the shape the program writes by a shortcut;
+        near that shape, it must give the same frame or the same error."""
+        written = trace_record()
+        cases = {
+            "as written": written,
+            "bytes with line feed": written.encode() + b"\n",
+            "spaced": json.dumps(json.loads(written)),
+            "no screen results": written.replace(',"iHorizon":46', ""),
+            "another field first": written.replace('"aFlyer"', '"extra":1,"aFlyer"'),
+            "key null": trace_record(key=None),
+            "key 0": trace_record(key=0),
+            "key 255": trace_record(key=255),
+            "key 256": trace_record(key=256),
+            "key 1000": trace_record(key=1000),
+            "frame -0": written.replace('"frame":7', '"frame":-0'),
+            "frame 07": written.replace('"frame":7', '"frame":07'),
+            "frame 7.0": written.replace('"frame":7', '"frame":7.0'),
+            "frame 1_0": written.replace('"frame":7', '"frame":1_0'),
+            "infinite and NaN": trace_record(fB="-inf", fG="nan", vSpeedVector=["inf", "-0x0p+0", ZERO]),
+            "not a hex float": trace_record(fB="0x1q"),
+            "too large a hex float": trace_record(fB="0x1p+99999"),
+            "tab in a hex text": written.replace('"fB":"0x1p+0"', '"fB":"\t0x1p+0"'),
+            "space in a hex text": written.replace('"fB":"0x1p+0"', '"fB":" 0x1p+0"'),
+            "escape in a hex text": written.replace('"fB":"0x1p+0"', '"fB":"\\u0030x1p+0"'),
+            "bQuit 2": trace_record(bQuit=2),
+            "not UTF-8": written.encode().replace(b"0x1p+8", b"0x1p+8\xff"),
+        }
+
+        def outcome(read, line):
+            try:
+                frame = read(line)
+            except ProtocolError as error:
+                return str(error)
+            except TraceError as error:  # as the link words it
+                return "not a trace line: %r (%s)" % (line[:200], error)
+            return [(name, type(getattr(frame, name)), repr(getattr(frame, name)))
+                    for name in frame.__slots__]
+
+        for name, line in cases.items():
+            with self.subTest(name):
+                self.assertEqual(outcome(parse_trace_line, line), outcome(parse_frame, line))
 
     def test_objects_show_their_fields(self):
         hello = repr(parse_hello(HELLO))

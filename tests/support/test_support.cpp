@@ -6,7 +6,7 @@
 #include "app/run/run.h"
 #include "app/shared/options.h"
 #include "host/headless/headless_display.h"
-#include "host/posix/signals.h"
+#include "host/posix/stop_signal.h"
 #include "sim/control/init_flight.h"
 #include "sim/control/keyboard_controls.h"
 #include "sim/control/state.h"
@@ -23,7 +23,7 @@ void FreshStart() {
   SetPictureFiles(&kPngGifFiles);
   Options headless;
   headless.headless = true;
-  RunStart(headless, kHeadlessDisplay);
+  RunOpen(headless, kHeadlessDisplay);
 }
 
 void StartDefaultFlight() {

@@ -25,20 +25,20 @@ import math
 from typing import Any, Dict, List, Sequence
 
 from ..trace import GROUND_Z as RESTING_Z
-from ..trace import Flight
+from ..trace import Track
 
 RESET_KEYS = (ord("i"), ord("I"))
 
 
-def heights(flight: Flight) -> List[float]:
+def heights(flight: Track) -> List[float]:
     return [position[2] - RESTING_Z for position in flight.position]
 
 
-def distances(flight: Flight) -> List[float]:
+def distances(flight: Track) -> List[float]:
     return [math.hypot(position[0], position[1]) for position in flight.position]
 
 
-def speeds(flight: Flight, fps: int) -> List[float]:
+def speeds(flight: Track, fps: int) -> List[float]:
     return [math.sqrt(x * x + y * y + z * z) * fps for x, y, z in flight.speed]
 
 
@@ -50,7 +50,7 @@ def _rises(flags: Sequence[bool]) -> List[int]:
 class Events:
     """The frame indices of take-offs, landings, crashes and resets."""
 
-    def __init__(self, flight: Flight) -> None:
+    def __init__(self, flight: Track) -> None:
         airborne = [h > 0 for h in heights(flight)]
         self.airborne_frames = sum(airborne)
         self.resets = [k for k, key in enumerate(flight.key) if key in RESET_KEYS]
@@ -67,7 +67,7 @@ def _largest(values: Sequence[float]) -> float:
     return max(finite) if finite else 0.0
 
 
-def summarise(flight: Flight, fps: int) -> Dict[str, Any]:
+def summarise(flight: Track, fps: int) -> Dict[str, Any]:
     """The summary as one dict, in the order the keys are printed."""
     events = Events(flight)
     return {

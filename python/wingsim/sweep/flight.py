@@ -13,7 +13,7 @@ import tempfile
 from typing import Any, Dict, List, Optional
 
 from ..plot import summary as summary_module
-from ..trace import TraceError, read_trace
+from ..trace import TraceError, read_track
 from .table import AIRPLANE_VALUES, Flight, value_columns
 
 DEFAULT_FPS = 30
@@ -127,7 +127,7 @@ def _summarise(row: Dict[str, Any], path: str, fps: int) -> Optional[str]:
     if not os.path.exists(path) or os.path.getsize(path) == 0:
         return None  # the run ended before its first frame
     try:
-        figures = summary_module.as_json(summary_module.summarise(read_trace(path), fps))
+        figures = summary_module.as_json(summary_module.summarise(read_track(path), fps))
     except TraceError as error:
         return f"trace:{error.line}: {error.message}"
     row.update((name, figures[name]) for name in FIGURES)

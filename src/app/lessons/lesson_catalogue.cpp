@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/shared/error_report.h"
 #include "app/shared/host_port.h"
 
 namespace {
@@ -31,34 +30,27 @@ int LessonNumber(const char* text) {
   return number <= kMaxLessons ? number : 0;
 }
 
-int CountLessons() {
-  int count = 0;
-  while (count < kMaxLessons && Exists(BuiltInPath(count + 1))) ++count;
-  return count;
-}
-
 // The passed lessons' numbers, read once.
 bool progress_read = false;
 bool passed[kMaxLessons + 1] = {};
 
-void ReadProgress() {
-  if (progress_read) return;
-  progress_read = true;
+// No record yet is none passed.
+bool ReadProgress(Error& error) {
   const std::string path = ProgressFile();
-  if (path.empty()) return;
+  if (path.empty()) return true;
   std::FILE* file = std::fopen(path.c_str(), "r");
-  if (file == nullptr) {
-    if (errno != ENOENT) ReportError("cannot read %s: %s", path.c_str(), std::strerror(errno));
-    return;
-  }
+  if (file == nullptr)
+    return errno == ENOENT || FailErrno(error, errno, "cannot read %s", path.c_str());
   char line[64];
   while (std::fgets(line, sizeof line, file) != nullptr) {
     line[std::strcspn(line, "\r\n")] = 0;
     const int number = LessonNumber(line);
     if (number > 0) passed[number] = true;
   }
-  if (std::ferror(file)) ReportError("cannot read %s: %s", path.c_str(), std::strerror(errno));
+  const bool read =
+      std::ferror(file) == 0 || FailErrno(error, errno, "cannot read %s", path.c_str());
   std::fclose(file);
+  return read;
 }
 
 // False with the reason alone in error.
@@ -114,41 +106,33 @@ std::string ProgressFile() {
   return std::string(home) + "/.local/state/wingsim/lessons-passed";
 }
 
-bool LessonPassed(int number) {
-  ReadProgress();
-  return number > 0 && number <= kMaxLessons && passed[number];
+int CountLessons() {
+  int count = 0;
+  while (count < kMaxLessons && Exists(BuiltInPath(count + 1))) ++count;
+  return count;
 }
 
-void RecordLessonPassed(int number) {
-  if (number <= 0 || number > kMaxLessons) return;
-  ReadProgress();
+bool ReadLessonsPassed(Error& error) {
+  if (progress_read) return true;
+  progress_read = true;
+  return ReadProgress(error);
+}
+
+bool LessonPassed(int number) { return number > 0 && number <= kMaxLessons && passed[number]; }
+
+bool RecordLessonPassed(int number, Error& error) {
+  if (number <= 0 || number > kMaxLessons) return true;
+  // A record that cannot be read is said, and this lesson is kept all the
+  // same.
+  const bool read = ReadLessonsPassed(error);
   passed[number] = true;
   const std::string path = ProgressFile();
-  if (path.empty()) {
-    ReportError("cannot keep the lessons passed: neither XDG_STATE_HOME nor HOME is set");
-    return;
-  }
+  if (path.empty())
+    return FailAlso(error,
+                    "cannot keep the lessons passed: neither XDG_STATE_HOME nor HOME is set");
   // A platform without folders (the page) keeps the lessons passed itself.
-  Error error;
-  if (!WriteProgress(path, error) && error.number != ENOSYS)
-    ReportError("cannot keep the lessons passed in %s: %s", path.c_str(), error.text);
-}
-
-int ListLessons(bool with_progress) {
-  const int count = CountLessons();
-  if (count == 0) {
-    ReportError("no lessons found in %s", LessonFolder().c_str());
-    return 1;
-  }
-  for (int k = 1; k <= count; ++k) {
-    Lesson lesson;
-    Error error;
-    if (!LessonLoad(std::to_string(k).c_str(), lesson, error)) {
-      ReportError("%s", error.text);
-      return 2;
-    }
-    const char* mark = with_progress && LessonPassed(k) ? "  (passed)" : "";
-    std::printf("%d  %s%s\n   %s\n", k, lesson.title.c_str(), mark, lesson.goal.c_str());
-  }
-  return 0;
+  Error reason;
+  if (!WriteProgress(path, reason) && reason.number != ENOSYS)
+    return FailAlso(error, "cannot keep the lessons passed in %s: %s", path.c_str(), reason.text);
+  return read;
 }

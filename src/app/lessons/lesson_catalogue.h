@@ -27,13 +27,16 @@ bool LessonLoad(const char* which, Lesson& lesson, Error& error);
 // $XDG_STATE_HOME/wingsim/lessons-passed, with ~/.local/state when unset.
 // Empty when neither that nor HOME is set.
 std::string ProgressFile();
-// Whether built-in lesson number was passed; a file that cannot be read
-// counts as none passed and is reported on standard error once.
+// Reads the record of the lessons passed, once: the first call that could
+// not read it returns false with the reason (the record then counts as
+// none passed); every later call is true.
+bool ReadLessonsPassed(Error& error);
+// Whether built-in lesson number was passed, by the record as read.
 bool LessonPassed(int number);
-// Records that the built-in lesson was passed; a file that cannot be
-// written is reported on standard error, never fatal.
-void RecordLessonPassed(int number);
+// Records that the built-in lesson was passed.  False with what went
+// wrong (the record could not be read, or written, or both: then two
+// messages); never fatal.
+bool RecordLessonPassed(int number, Error& error);
 
-// --lessons: each built-in lesson, what it asks and, with progress, whether
-// it was passed.  Returns the exit status.
-int ListLessons(bool with_progress);
+// The built-in lessons: 1 to the count are there.
+int CountLessons();

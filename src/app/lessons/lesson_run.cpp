@@ -82,18 +82,21 @@ std::string Figures() {
   return text;
 }
 
-void WriteVerdict() {
+// False when a passed lesson could not be recorded, with the reason.
+bool WriteVerdict(Error& error) {
   lesson_run.told = true;
   char time[32];
   FormatTime(lesson_run.figures.frames(), lesson_run.fps, time, sizeof time);
   const char* name = lesson_run.lesson.name.c_str();
   if (lesson_run.judge.verdict() == LessonVerdict::kPassed) {
     WriteLine("lesson %s: passed (%s%s)\n", name, time, Figures().c_str());
-    if (!lesson_run.headless && lesson_run.number > 0) RecordLessonPassed(lesson_run.number);
+    if (!lesson_run.headless && lesson_run.number > 0)
+      return RecordLessonPassed(lesson_run.number, error);
   } else {
     WriteLine("lesson %s: failed: %s (%s%s)\n", name, lesson_run.judge.text(), time,
               Figures().c_str());
   }
+  return true;
 }
 
 int LessonNumberOf(const char* which) {
@@ -108,7 +111,7 @@ int LessonNumberOf(const char* which) {
 
 }  // namespace
 
-bool LessonRunStart(const Options& options, Error& error) {
+bool LessonRunOpen(const Options& options, Error& error) {
   lesson_run.~LessonRun();
   new (&lesson_run) LessonRun();
   if (options.lesson == nullptr) return true;
@@ -155,8 +158,8 @@ bool LessonSkipping() { return lesson_run.skipping; }
 
 bool LessonStopRequested() { return lesson_run.stop_requested; }
 
-void LessonAfterFrame(int32_t frame, int key) {
-  if (!lesson_run.active || frame < lesson_run.handover || lesson_run.told) return;
+bool LessonAfterFrame(int32_t frame, int key, Error& error) {
+  if (!lesson_run.active || frame < lesson_run.handover || lesson_run.told) return true;
   if (!lesson_run.started) {
     lesson_run.started = true;
     lesson_run.skipping = false;
@@ -172,17 +175,17 @@ void LessonAfterFrame(int32_t frame, int key) {
   } else {
     lesson_run.judge.Judge(lesson_run.figures);
   }
-  if (lesson_run.judge.verdict() != LessonVerdict::kFlying) WriteVerdict();
+  return lesson_run.judge.verdict() == LessonVerdict::kFlying || WriteVerdict(error);
 }
 
-void LessonFinish() {
-  if (!lesson_run.active || lesson_run.told) return;
+bool LessonRunClose(Error& error) {
+  if (!lesson_run.active || lesson_run.told) return true;
   if (!lesson_run.started) {
     lesson_run.figures.Start(lesson_run.fps, LessonFigures(lesson_run.lesson));
     lesson_run.judge.Start(lesson_run.lesson, lesson_run.fps);
   }
   lesson_run.judge.FailNow("the flight ended before the lesson was done");
-  WriteVerdict();
+  return WriteVerdict(error);
 }
 
 void LessonRunReset() {

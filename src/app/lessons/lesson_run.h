@@ -14,9 +14,8 @@ constexpr uint8_t kSkipKey = 13;
 
 // Loads --lesson's lesson and, for one that starts after an instructor's
 // flight, makes the run's input script (the flight, then --input's lines
-// from the handover on).  Returns 0, or the exit status after the error
-// was reported.
-bool LessonRunStart(const Options& options, Error& error);
+// from the handover on).  False with the reason when it cannot.
+bool LessonRunOpen(const Options& options, Error& error);
 // True when the run flies a lesson that owns the input script.
 bool LessonOwnsScript();
 bool LessonActive();
@@ -30,10 +29,12 @@ bool LessonTakesLiveKey(uint8_t key);
 bool LessonSkipping();
 // True once q was typed during the instructor's flight.
 bool LessonStopRequested();
-// After each frame is drawn; key is the frame's key or -1.
-void LessonAfterFrame(int32_t frame, int key);
+// After each frame is drawn; key is the frame's key or -1.  Each false
+// when a lesson passed could not be recorded (never fatal), with the
+// reason.
+bool LessonAfterFrame(int32_t frame, int key, Error& error);
 // At the end of a run that flew: the verdict, if none came yet.
-void LessonFinish();
+bool LessonRunClose(Error& error);
 void LessonRunReset();
 // The lesson's line for the status line: its title, who flies, progress or the
 // verdict.  Returns the length written (0 without a lesson).

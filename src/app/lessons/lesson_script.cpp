@@ -16,12 +16,12 @@ struct FrameLine {
 
 // The meaningful lines of a script that was checked whole already.
 bool ReadFrameLines(const char* path, std::vector<FrameLine>& out, Error& error) {
-  if (!InputScriptLoad(path, error)) return false;
+  if (!InputScriptOpen(path, error)) return false;
   if (InputScriptLength() < 0) {
     Fail(error, "%s: a lesson's script must be a file, not a pipe", path);
     return false;
   }
-  InputScriptClear();
+  InputScriptClose();
   TextLines lines;
   if (!lines.Open(path, "input file", error)) return false;
   for (;;) {

@@ -9,7 +9,6 @@
 #include "app/link/autopilot_command.h"
 #include "app/link/autopilot_port.h"
 #include "app/output/trace_writer.h"
-#include "app/shared/error_report.h"
 #include "app/shared/run_state.h"
 #include "numeric/hexfloat.h"
 #include "sim/control/state.h"
@@ -40,31 +39,34 @@ constexpr int kWriteSliceMs = 20;
 char input[kLineMax];
 size_t input_start = 0, input_end = 0;
 
-// Reports the failure; the run ends after the frame it happened in.
-[[gnu::format(printf, 2, 3)]] bool Fail(int status, const char* format, ...) {
-  char text[256];
+// The link failed: the run ends after the frame it happened in, with
+// status.
+[[gnu::format(printf, 3, 4)]] bool FailLink(Error& error, int status, const char* format, ...) {
   va_list arguments;
   va_start(arguments, format);
-  std::vsnprintf(text, sizeof text, format, arguments);
+  FailV(error, format, arguments);
   va_end(arguments);
-  ReportError("%s", text);
   if (failure_status == 0) failure_status = status;
   return false;
 }
 
 // The child's output ended: it ended, or closed its output.
-bool FailEnded(int32_t frame) {
+bool FailEnded(int32_t frame, Error& error) {
   const int status = port->end_status(kEndWaitMs);
   if (status < 0)
-    return Fail(1, "the autopilot closed its output before frame %d without 'quit'", frame);
-  return Fail(1, "the autopilot ended (status %d) before frame %d without 'quit'", status, frame);
+    return FailLink(error, 1, "the autopilot closed its output before frame %d without 'quit'",
+                    frame);
+  return FailLink(error, 1, "the autopilot ended (status %d) before frame %d without 'quit'",
+                  status, frame);
 }
 
 // A write to the child failed: it ended, or no longer reads.
-bool FailUnread(int32_t frame) {
+bool FailUnread(int32_t frame, Error& error) {
   const int status = port->end_status(0);
-  if (status < 0) return Fail(1, "the autopilot stopped reading its input (at frame %d)", frame);
-  return Fail(1, "the autopilot ended (status %d) at frame %d without 'quit'", status, frame);
+  if (status < 0)
+    return FailLink(error, 1, "the autopilot stopped reading its input (at frame %d)", frame);
+  return FailLink(error, 1, "the autopilot ended (status %d) at frame %d without 'quit'", status,
+                  frame);
 }
 
 // Writes all of data to the child, unless it stopped reading or a stop
@@ -94,10 +96,11 @@ Sent Send(const char* data, size_t size) {
 }
 
 // A write that did not get through ends the run: a stop with its own
-// status, or the child's failure (no longer one once it sent quit).
-void EndUnlessSent(Sent sent, int32_t frame) {
+// status, or the child's failure (no longer one once it sent quit): false
+// then, with the reason.
+bool EndUnlessSent(Sent sent, int32_t frame, Error& error) {
   if (sent == Sent::kStopped) stop_requested = true;
-  if (sent == Sent::kUnread && !quit_sent) FailUnread(frame);
+  return sent != Sent::kUnread || quit_sent || FailUnread(frame, error);
 }
 
 // Moves a partial line to the front and reads more behind it.
@@ -125,9 +128,9 @@ Fill FillInput() {
   return Fill::kMore;
 }
 
-// The next line without its line feed; false when the child ended first or
-// a stop signal came.
-bool ReadLine(int32_t frame, const char*& begin, const char*& end) {
+// The next line without its line feed; false when the child ended first
+// (with the reason) or a stop signal came.
+bool ReadLine(int32_t frame, const char*& begin, const char*& end, Error& error) {
   size_t scanned = input_start;
   for (;;) {
     const void* feed = std::memchr(input + scanned, '\n', input_end - scanned);
@@ -139,18 +142,18 @@ bool ReadLine(int32_t frame, const char*& begin, const char*& end) {
       return true;
     }
     if (input_start == 0 && input_end == kLineMax)
-      return Fail(2, "autopilot:%d: line too long", line_number + 1);
+      return FailLink(error, 2, "autopilot:%d: line too long", line_number + 1);
     scanned = input_end - input_start;
     const Fill fill = FillInput();
     if (fill == Fill::kStopped) {
       stop_requested = true;
       return false;
     }
-    if (fill == Fill::kEnd) return FailEnded(frame);
+    if (fill == Fill::kEnd) return FailEnded(frame, error);
   }
 }
 
-void WriteHello(const char* program, int fps) {
+bool WriteHello(const char* program, int fps, Error& error) {
   static const char* const kNames[] = {"thrust",  "drag",     "lift", "gravity",
                                        "aileron", "elevator", "zoom"};
   const F64 values[] = {fA, fB, fC, fD, fE, fF, fG};
@@ -165,7 +168,7 @@ void WriteHello(const char* program, int fps) {
     line[length++] = '"';
   }
   length += std::snprintf(line + length, sizeof line - length, "}}\n");
-  EndUnlessSent(Send(line, static_cast<size_t>(length)), 0);
+  return EndUnlessSent(Send(line, static_cast<size_t>(length)), 0, error);
 }
 
 // Quit is the quit key, typed after the keys before it; a full queue takes
@@ -176,7 +179,7 @@ void QueueQuit() { quit_queued = quit_queued || KeyQueuePush('q'); }
 
 void SetAutopilotPort(const AutopilotPort* chosen) { port = chosen; }
 
-bool AutopilotStart(const char* command_text, Error& error) {
+bool AutopilotOpen(const char* command_text, Error& error) {
   started = false;
   quit_sent = false;
   quit_queued = false;
@@ -187,7 +190,7 @@ bool AutopilotStart(const char* command_text, Error& error) {
   input_start = input_end = 0;
   if (port == nullptr) return Fail(error, "cannot start the autopilot: no process support");
   Error reason;
-  if (!port->start(command_text, reason))
+  if (!port->open(command_text, reason))
     return Fail(error, "cannot start the autopilot: %s", reason.text);
   started = true;
   return true;
@@ -195,42 +198,43 @@ bool AutopilotStart(const char* command_text, Error& error) {
 
 bool AutopilotActive() { return started; }
 
-void AutopilotOpen(const char* program, int fps, bool pass_intro) {
-  if (!started) return;
-  WriteHello(program, fps);
+bool AutopilotSayHello(const char* program, int fps, bool pass_intro, Error& error) {
+  if (!started) return true;
+  const bool sent = WriteHello(program, fps, error);
   if (pass_intro) KeyQueuePush(' ');
+  return sent;
 }
 
 void AutopilotSetHeld(bool is_held) { held = is_held; }
 
-void AutopilotBeforeFrame(int32_t frame) {
+bool AutopilotBeforeFrame(int32_t frame, Error& error) {
   command = AutopilotCommand{};
-  if (!started || failure_status != 0) return;
+  if (!started || failure_status != 0) return true;
   if (quit_sent) {
     QueueQuit();
-    return;
+    return true;
   }
   const char *begin = nullptr, *end = nullptr;
-  if (!ReadLine(frame, begin, end)) return;
-  Error error;
+  // A stop signal is no failure.
+  if (!ReadLine(frame, begin, end, error)) return failure_status == 0;
   if (!ParseAutopilotCommand(begin, end, line_number, command, error)) {
-    ReportError("%s", error.text);
     failure_status = 2;
     command = AutopilotCommand{};
-    return;
+    return false;
   }
   if (held) {
     // An instructor that quits while the student flies leaves the flight
     // to the student: nothing more is read from it.
     if (command.quit) quit_sent = quit_queued = true;
     command = AutopilotCommand{};
-    return;
+    return true;
   }
   for (int k = 0; k < command.key_count; ++k) KeyQueuePush(command.keys[k]);
   if (command.quit) {
     quit_sent = true;
     QueueQuit();
   }
+  return true;
 }
 
 void AutopilotBeforeFlightStep(int32_t frame) {
@@ -239,19 +243,19 @@ void AutopilotBeforeFlightStep(int32_t frame) {
     MoveControl(command.moves[k].control, command.moves[k].value, frame);
 }
 
-void AutopilotAfterFrame(int32_t frame, int key) {
-  if (!started || failure_status != 0) return;
+bool AutopilotAfterFrame(int32_t frame, int key, Error& error) {
+  if (!started || failure_status != 0) return true;
   static char line[kTraceLineMax];
   const int length = FormatTraceLine(frame, key, line);
-  EndUnlessSent(Send(line, static_cast<size_t>(length)), frame);
+  return EndUnlessSent(Send(line, static_cast<size_t>(length)), frame, error);
 }
 
 bool AutopilotStopRequested() { return stop_requested || failure_status != 0; }
 
-int AutopilotFinish(int status) {
+int AutopilotClose(int status) {
   if (!started) return status;
   started = false;
-  port->finish();
+  port->close();
   // The next run (tests run several) starts with no stop pending.
   const int link_status = failure_status;
   failure_status = 0;

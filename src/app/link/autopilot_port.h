@@ -10,7 +10,7 @@
 struct AutopilotPort {
   // Starts "/bin/sh -c command".  False, with error filled, when it could
   // not be started.
-  bool (*start)(const char* command, Error& error);
+  bool (*open)(const char* command, Error& error);
   // Reads what the child wrote, waiting up to timeout_ms (-1: as long as it
   // takes) for at least one byte.  Returns the count, 0 at the end of its
   // output (also when the child ended while something it started holds the
@@ -28,7 +28,7 @@ struct AutopilotPort {
   // Closes both pipes and ends the child and everything it started in its
   // process group: a moment to end by itself, then SIGTERM, then SIGKILL
   // for whatever is still there; always waited for.
-  void (*finish)();
+  void (*close)();
 };
 
 constexpr long kAutopilotStopped = -2;

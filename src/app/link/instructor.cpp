@@ -9,10 +9,12 @@ bool instructor_flies = false;
 
 }  // namespace
 
-void InstructorStart(bool is_active) {
+void InstructorOpen(bool is_active) {
   active = is_active;
   instructor_flies = is_active;
 }
+
+void InstructorClose() { InstructorOpen(false); }
 
 bool InstructorActive() { return active; }
 bool InstructorFlies() { return active && instructor_flies; }

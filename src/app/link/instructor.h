@@ -13,7 +13,9 @@
 constexpr uint8_t kHandOverKey = 9;  // Tab
 
 // With an instructor the run starts with the instructor flying.
-void InstructorStart(bool active);
+void InstructorOpen(bool active);
+// Back to no instructor.
+void InstructorClose();
 bool InstructorActive();
 // True while the instructor has the controls (false without one).
 bool InstructorFlies();

@@ -9,7 +9,6 @@
 
 #include "app/output/output_paths.h"
 #include "app/output/picture_files.h"
-#include "app/shared/error_report.h"
 #include "app/shared/host_port.h"
 #include "app/shared/run_state.h"
 #include "sim/display/device/graphics.h"
@@ -34,14 +33,15 @@ bool WritePicture(const char* path, bool whole_or_nothing, Error& error) {
          PutReplacementInPlace(replacement, error);
 }
 
-void WriteShownPage(const char* path, bool whole_or_nothing) {
-  Error error;
-  if (!WritePicture(path, whole_or_nothing, error)) {
-    // Report the first failure only: a full disk would otherwise report
-    // every frame.
-    if (all_written) ReportError("error writing '%s': %s", path, error.text);
-    all_written = false;
-  }
+// False when the picture could not be written; only the first failure is
+// told (error stays empty after it): a full disk would otherwise fill
+// standard error with one message a frame.
+bool WriteShownPage(const char* path, bool whole_or_nothing, Error& error) {
+  Error reason;
+  if (WritePicture(path, whole_or_nothing, reason)) return true;
+  if (all_written) Fail(error, "error writing '%s': %s", path, reason.text);
+  all_written = false;
+  return false;
 }
 
 bool CheckDirectory(const char* path, Error& error) {
@@ -53,10 +53,10 @@ bool CheckDirectory(const char* path, Error& error) {
   return true;
 }
 
-void WriteCapture(const char* file_name) {
+bool WriteCapture(const char* file_name, Error& error) {
   char path[4096];
   std::snprintf(path, sizeof path, "%s/%s", capture_path, file_name);
-  WriteShownPage(path, false);
+  return WriteShownPage(path, false, error);
 }
 
 }  // namespace
@@ -76,33 +76,35 @@ bool PicturesPrepare(const char* screenshot_file, const char* capture_dir, Error
   return true;
 }
 
-void CaptureIntro() {
-  if (capture_path != nullptr) WriteCapture("intro.png");
+bool CaptureIntro(Error& error) {
+  return capture_path == nullptr || WriteCapture("intro.png", error);
 }
 
-void CaptureFrame(int32_t frame) {
-  if (capture_path == nullptr || !all_written) return;
+bool CaptureFrame(int32_t frame, Error& error) {
+  if (capture_path == nullptr || !all_written) return true;
   char name[32];
   std::snprintf(name, sizeof name, "frame-%06d.png", frame);
-  WriteCapture(name);
+  return WriteCapture(name, error);
 }
 
-void WriteScreenshot(bool graphics_opened) {
-  if (screenshot_path == nullptr) return;
-  if (graphics_opened) WriteShownPage(screenshot_path, true);  // else nothing was shown
+bool WriteScreenshot(bool graphics_opened, Error& error) {
+  if (screenshot_path == nullptr) return true;
+  const char* path = screenshot_path;
   screenshot_path = nullptr;
+  // Without graphics nothing was shown.
+  return !graphics_opened || WriteShownPage(path, true, error);
 }
 
 bool PicturesWritten() { return all_written; }
 
 namespace {
 
-void CaptureAfterFrame(int32_t frame, int) { CaptureFrame(frame); }
+bool CaptureAfterFrame(int32_t frame, int, Error& error) { return CaptureFrame(frame, error); }
 
 // A run that ended with an error leaves the old screenshot, as it leaves
 // the old GIF.
-bool ClosePictures(bool keep) {
-  WriteScreenshot(run.graphics_opened && keep);
+bool ClosePictures(bool keep, Error& error) {
+  WriteScreenshot(run.graphics_opened && keep, error);
   return PicturesWritten();
 }
 

@@ -3,8 +3,6 @@
 #include <cerrno>
 #include <cstring>
 
-#include "app/shared/error_report.h"
-
 namespace {
 
 void NoteError(OutputFile& out) {
@@ -32,12 +30,9 @@ void OutputFileFlush(OutputFile& out) {
   if (out.error_number == 0 && std::fflush(out.file) != 0) NoteError(out);
 }
 
-bool OutputFileOpen(OutputFile& out, const char* name) {
+bool OutputFileOpen(OutputFile& out, const char* name, Error& error) {
   FILE* file = std::fopen(name, "wb");
-  if (file == nullptr) {
-    ReportError("cannot write '%s': %s", name, std::strerror(errno));
-    return false;
-  }
+  if (file == nullptr) return FailErrno(error, errno, "cannot write '%s'", name);
   OutputFileAdopt(out, file, name);
   return true;
 }
@@ -80,11 +75,4 @@ bool OutputFileClose(OutputFile& out, Error& error) {
   out.file = nullptr;
   return out.error_number == 0 ||
          FailErrno(error, out.error_number, "error writing '%s'", out.name);
-}
-
-bool OutputFileClose(OutputFile& out) {
-  Error error;
-  if (OutputFileClose(out, error)) return true;
-  ReportError("%s", error.text);
-  return false;
 }

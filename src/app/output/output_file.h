@@ -22,8 +22,9 @@ struct OutputFile {
   char buffer[kOutputBufferBytes];
 };
 
-// Opens (truncates) name for writing; reports and returns false on failure.
-bool OutputFileOpen(OutputFile& out, const char* name);
+// Opens (truncates) name for writing; false with "cannot write 'NAME':
+// REASON" in error when it cannot.
+bool OutputFileOpen(OutputFile& out, const char* name, Error& error);
 // Takes over a stream opened for writing; name is the file errors are
 // reported under.
 void OutputFileAdopt(OutputFile& out, FILE* file, const char* name);
@@ -40,5 +41,3 @@ void OutputFileFlush(OutputFile& out);
 // Closes the file; false with "error writing 'NAME': REASON" in error when
 // any write failed.
 bool OutputFileClose(OutputFile& out, Error& error);
-// As above, and reports the error.
-bool OutputFileClose(OutputFile& out);

@@ -1,20 +1,17 @@
 #include "app/output/picture_files.h"
 
-#include "app/shared/error_report.h"
-
 namespace {
 
 bool NoPng(const char*, const Page&, int, Error& error) {
   return Fail(error, "PNG pictures cannot be written by this program");
 }
 
-bool NoGif(const char* path, int) {
-  ReportError("%s: GIF pictures cannot be written by this program", path);
-  return false;
+bool NoGif(const char* path, int, Error& error) {
+  return Fail(error, "%s: GIF pictures cannot be written by this program", path);
 }
 
-void NoFrame() {}
-bool NothingToClose(bool) { return true; }
+bool NoFrame(Error&) { return true; }
+bool NothingToClose(bool, Error&) { return true; }
 
 const PictureFiles kNoPictureFiles = {NoPng, NoGif, NoFrame, NothingToClose};
 const PictureFiles* picture_files = &kNoPictureFiles;
@@ -29,14 +26,14 @@ const PictureFiles& Pictures() { return *picture_files; }
 
 namespace {
 
-bool OpenGif(const Options& options) {
-  return options.gif_file == nullptr || Pictures().gif_open(options.gif_file, options.fps);
+bool OpenGif(const Options& options, Error& error) {
+  return options.gif_file == nullptr || Pictures().gif_open(options.gif_file, options.fps, error);
 }
 
-void WriteGifFrame(int32_t, int) { Pictures().gif_write_frame(); }
+bool WriteGifFrame(int32_t, int, Error& error) { return Pictures().gif_write_frame(error); }
 
 // A run that ended with an error leaves the old GIF as it was.
-bool CloseGif(bool keep) { return Pictures().gif_close(keep); }
+bool CloseGif(bool keep, Error& error) { return Pictures().gif_close(keep, error); }
 
 }  // namespace
 

@@ -60,12 +60,12 @@ int FormatScriptKey(uint8_t key, char* out_text) {
   return std::snprintf(out_text, 5, "\\x%02x", key);
 }
 
-bool RecorderOpen(const char* path) {
+bool RecorderOpen(const char* path, Error& error) {
   line_frame = -1;
   line_length = 0;
   frame_length = 0;
   frame_text_frame = -1;
-  return OutputFileOpen(out, path);
+  return OutputFileOpen(out, path, error);
 }
 
 void RecorderWriteHeader(const char* program, const AirplaneBits& airplane) {
@@ -108,7 +108,7 @@ void RecorderEndFrame() {
 
 void RecorderFlush() { OutputFileFlush(out); }
 
-bool RecorderClose(int32_t end_frame) {
+bool RecorderClose(Error& error, int32_t end_frame) {
   if (!OutputFileIsOpen(out)) return true;
   if (end_frame >= 0 && frame_text_frame > end_frame) {
     // What a frame after the last one flown read is dropped with it.
@@ -122,5 +122,5 @@ bool RecorderClose(int32_t end_frame) {
     const int length = std::snprintf(text, sizeof text, "%d:end\n", end_frame);
     OutputFileWrite(out, text, length);
   }
-  return OutputFileClose(out);
+  return OutputFileClose(out, error);
 }

@@ -5,9 +5,11 @@
 #include <cstdint>
 
 #include "app/output/recording_header.h"
+#include "app/shared/error.h"
 #include "app/shared/frame_output.h"
 
-bool RecorderOpen(const char* path);
+// False with the reason when path cannot be written.
+bool RecorderOpen(const char* path, Error& error);
 // The header naming the program and the airplane, before the first key.
 void RecorderWriteHeader(const char* program, const AirplaneBits& airplane);
 bool RecorderIsOpen();
@@ -24,8 +26,8 @@ void RecorderEndFrame();
 void RecorderFlush();
 // Writes what is left and "END_FRAME:end", unless end_frame is -1; what a
 // frame after end_frame read (one the run did not finish) is dropped.
-// Closes; false (reported) on a write error.
-bool RecorderClose(int32_t end_frame = -1);
+// Closes; false with the reason on a write error.
+bool RecorderClose(Error& error, int32_t end_frame = -1);
 
 // One key as it appears in a script: printable characters other than the
 // backslash as they are, everything else escaped.  Returns the length (1,

@@ -7,19 +7,23 @@
 
 namespace {
 
-bool OpenRecording(const Options& options) {
-  if (options.record_file != nullptr && !RecorderOpen(options.record_file)) return false;
+bool OpenRecording(const Options& options, Error& error) {
+  if (options.record_file != nullptr && !RecorderOpen(options.record_file, error)) return false;
   RecorderWriteHeader(ProgramName(), CurrentAirplane());
   return true;
 }
 
-void EndRecordedFrame(int32_t, int) { RecorderEndFrame(); }
+// A write error is told when the file closes.
+bool EndRecordedFrame(int32_t, int, Error&) {
+  RecorderEndFrame();
+  return true;
+}
 
 // The frame after which a replay of the recording must end: the last one
 // flown, unless the quit key ended the run (the recording says so itself)
 // or none was flown.
-bool CloseRecording(bool) {
-  return RecorderClose(bQuit != 0 || run.frames_done == 0 ? -1 : run.frames_done - 1);
+bool CloseRecording(bool, Error& error) {
+  return RecorderClose(error, bQuit != 0 || run.frames_done == 0 ? -1 : run.frames_done - 1);
 }
 
 }  // namespace

@@ -284,7 +284,7 @@ int FormatTraceLine(int32_t frame, int key, char* buffer) {
   return static_cast<int>(line.end - buffer);
 }
 
-bool TraceOpen(const char* path) { return OutputFileOpen(out, path); }
+bool TraceOpen(const char* path, Error& error) { return OutputFileOpen(out, path, error); }
 bool TraceIsOpen() { return OutputFileIsOpen(out); }
 
 void TraceWriteFrame(int32_t frame, int key) {
@@ -295,16 +295,22 @@ void TraceWriteFrame(int32_t frame, int key) {
 
 void TraceFlush() { OutputFileFlush(out); }
 
-bool TraceClose() { return OutputFileClose(out); }
+bool TraceClose(Error& error) { return OutputFileClose(out, error); }
 
 namespace {
 
-bool OpenTrace(const Options& options) {
-  return options.trace_file == nullptr || TraceOpen(options.trace_file);
+bool OpenTrace(const Options& options, Error& error) {
+  return options.trace_file == nullptr || TraceOpen(options.trace_file, error);
 }
 
-bool CloseTrace(bool) { return TraceClose(); }
+// A write error is told when the file closes.
+bool WriteTraceLine(int32_t frame, int key, Error&) {
+  TraceWriteFrame(frame, key);
+  return true;
+}
+
+bool CloseTrace(bool, Error& error) { return TraceClose(error); }
 
 }  // namespace
 
-const FrameOutput kTraceOutput = {OpenTrace, TraceWriteFrame, CloseTrace};
+const FrameOutput kTraceOutput = {OpenTrace, WriteTraceLine, CloseTrace};

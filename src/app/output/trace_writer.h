@@ -5,9 +5,11 @@
 
 #include <cstdint>
 
+#include "app/shared/error.h"
 #include "app/shared/frame_output.h"
 
-bool TraceOpen(const char* path);
+// False with the reason when path cannot be written.
+bool TraceOpen(const char* path, Error& error);
 bool TraceIsOpen();
 // key: the byte the frame's keyboard read took, or -1 when none.
 void TraceWriteFrame(int32_t frame, int key);
@@ -15,10 +17,10 @@ void TraceWriteFrame(int32_t frame, int key);
 // feed); returns its length.  buffer must hold kTraceLineMax bytes.
 constexpr int kTraceLineMax = 8192;
 int FormatTraceLine(int32_t frame, int key, char* buffer);
-// Flushes and closes; false (reported) on a write error.
 // The lines written so far, handed to the system.
 void TraceFlush();
-bool TraceClose();
+// Flushes and closes; false with the reason on a write error.
+bool TraceClose(Error& error);
 
 // The trace (--trace) among the run's per-frame outputs.
 extern const FrameOutput kTraceOutput;

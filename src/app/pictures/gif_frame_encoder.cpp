@@ -24,7 +24,7 @@ int GifFrameEncoder::Append(GifFileType* gif, const GifByteType* data, int lengt
   return length;
 }
 
-bool GifFrameEncoder::Start(int file_background, int* gif_error) {
+bool GifFrameEncoder::Open(int file_background, int* gif_error) {
   scratch_.reserve(256);
   out_ = &scratch_;
   gif_ = EGifOpen(this, Append, gif_error);
@@ -35,7 +35,7 @@ bool GifFrameEncoder::Start(int file_background, int* gif_error) {
   ColorMapObject map{kColourCount, kColourBits, false, colours_};
   if (EGifPutScreenDesc(gif_, kScreenWidth, kScreenHeight, kColourBits, 0, &map) == GIF_ERROR) {
     *gif_error = gif_->Error;
-    Finish();
+    Close();
     return false;
   }
   return true;
@@ -80,7 +80,7 @@ void GifFrameEncoder::Encode(GifFrameJob& job) {
   }
 }
 
-void GifFrameEncoder::Finish() {
+void GifFrameEncoder::Close() {
   if (gif_ == nullptr) return;
   out_ = &scratch_;
   scratch_.clear();

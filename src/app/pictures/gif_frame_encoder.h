@@ -36,9 +36,9 @@ class GifFrameEncoder {
  public:
   // file_background: the background colour of the file's colour map.
   // False with giflib's error when its state could not be made.
-  bool Start(int file_background, int* gif_error);
+  bool Open(int file_background, int* gif_error);
   void Encode(GifFrameJob& job);
-  void Finish();
+  void Close();
 
  private:
   static int Append(GifFileType* gif, const GifByteType* data, int length);

@@ -81,8 +81,8 @@ int GifThreadCount() {
   return cores == 0 ? 1 : cores < kMostThreads ? static_cast<int>(cores) : kMostThreads;
 }
 
-bool GifPoolStart(int threads, int file_background, GifJobWriter write, int* gif_error) {
-  GifPoolStop();
+bool GifPoolOpen(int threads, int file_background, GifJobWriter write, int* gif_error) {
+  GifPoolClose();
   pool = new Pool;
   pool->write = write;
   // Two jobs a worker: one being encoded while the next waits.
@@ -95,9 +95,9 @@ bool GifPoolStart(int threads, int file_background, GifJobWriter write, int* gif
   pool->encoded.assign(slots, false);
   for (int k = 0; k < threads; ++k) {
     pool->encoders.push_back(std::make_unique<GifFrameEncoder>());
-    if (!pool->encoders.back()->Start(file_background, gif_error)) {
+    if (!pool->encoders.back()->Open(file_background, gif_error)) {
       pool->encoders.pop_back();
-      GifPoolStop();
+      GifPoolClose();
       return false;
     }
   }
@@ -110,7 +110,7 @@ bool GifPoolStart(int threads, int file_background, GifJobWriter write, int* gif
   return true;
 }
 
-bool GifPoolStarted() { return pool != nullptr; }
+bool GifPoolIsOpen() { return pool != nullptr; }
 
 GifFrameJob& GifPoolNextJob() {
   while (pool->submitted - pool->written == static_cast<int64_t>(pool->ring.size()))
@@ -132,7 +132,7 @@ void GifPoolDrain() {
   while (pool->written < pool->submitted) WriteOldest(true);
 }
 
-void GifPoolStop() {
+void GifPoolClose() {
   if (pool == nullptr) return;
   {
     std::lock_guard lock(pool->mutex);
@@ -142,7 +142,7 @@ void GifPoolStop() {
   }
   pool->work.notify_all();
   for (std::thread& thread : pool->threads) thread.join();
-  for (auto& encoder : pool->encoders) encoder->Finish();
+  for (auto& encoder : pool->encoders) encoder->Close();
   delete pool;
   pool = nullptr;
 }

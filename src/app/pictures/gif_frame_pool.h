@@ -18,8 +18,8 @@ using GifJobWriter = void (*)(GifFrameJob& job);
 // Starts threads workers (with encoders for a file whose colour map has
 // file_background) and a ring of jobs.  False with giflib's error when an
 // encoder could not start.
-bool GifPoolStart(int threads, int file_background, GifJobWriter write, int* gif_error);
-bool GifPoolStarted();
+bool GifPoolOpen(int threads, int file_background, GifJobWriter write, int* gif_error);
+bool GifPoolIsOpen();
 // The job to fill next, after writing the oldest jobs while the ring is
 // full (waiting for them to be encoded).
 GifFrameJob& GifPoolNextJob();
@@ -29,4 +29,4 @@ void GifPoolSubmit();
 // Waits for every job submitted and writes them in order.
 void GifPoolDrain();
 // Ends the workers (after GifPoolDrain, or dropping what was not written).
-void GifPoolStop();
+void GifPoolClose();

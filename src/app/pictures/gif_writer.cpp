@@ -11,7 +11,6 @@
 #include "app/output/output_paths.h"
 #include "app/pictures/gif_frame_pool.h"
 #include "app/pictures/gif_frames.h"
-#include "app/shared/error_report.h"
 
 namespace {
 
@@ -29,6 +28,9 @@ struct GifState {
   int file_background = 0;       // the background colour of the file's colour map
   int shown_background = 0;
   bool failed = false;
+  // Where a failure is told, while GifWriteFrame or GifClose runs (the
+  // encoded frames are written from within both).
+  Error* error = nullptr;
   // The picture as a viewer shows it after the frames so far.
   Page shown;
   GifColorType colours[kColourCount];
@@ -41,14 +43,15 @@ int WriteToFile(GifFileType* gif, const GifByteType* data, int length) {
   return length;
 }
 
-void Fail(const char* what, int gif_error) {
-  if (!state.failed)
-    ReportError("error writing '%s': %s: %s", state.path, what, GifErrorString(gif_error));
+// Only the first failure is told: the picture is lost from there on.
+void FailPicture(const char* what, int gif_error) {
+  if (!state.failed && state.error != nullptr)
+    Fail(*state.error, "error writing '%s': %s: %s", state.path, what, GifErrorString(gif_error));
   state.failed = true;
 }
 
 bool Check(int result, const char* what) {
-  if (result == GIF_ERROR) Fail(what, state.gif->Error);
+  if (result == GIF_ERROR) FailPicture(what, state.gif->Error);
   return result != GIF_ERROR;
 }
 
@@ -58,17 +61,15 @@ void FillColours(int background_colour) { GifFillColours(background_colour, stat
 // A regular file (or one a symbolic link points to) is replaced only by a
 // whole picture: it is written beside it and renamed over it at the end.
 // Anything else, a device or a FIFO, is written through its name.
-bool CreateFile(const char* path) {
-  Error error;
-  if (!CreateReplacement(path, false, state.replacement, error)) {
-    ReportError("cannot write '%s': %s", path, error.text);
-    return false;
-  }
+bool CreateFile(const char* path, Error& error) {
+  Error reason;
+  if (!CreateReplacement(path, false, state.replacement, reason))
+    return Fail(error, "cannot write '%s': %s", path, reason.text);
   const bool in_place = state.replacement.target.empty();
   errno = 0;
   std::FILE* file = std::fopen(in_place ? path : state.replacement.temporary.c_str(), "wb");
   if (file == nullptr) {
-    ReportError("cannot write '%s': %s", path, std::strerror(errno != 0 ? errno : EIO));
+    FailErrno(error, errno != 0 ? errno : EIO, "cannot write '%s'", path);
     if (!in_place) std::remove(state.replacement.temporary.c_str());
     return false;
   }
@@ -100,7 +101,7 @@ bool PutScreen(int background_colour) {
 void WriteEncodedFrame(GifFrameJob& job) {
   if (state.failed) return;
   if (job.gif_error != 0) {
-    Fail(job.failed_step, job.gif_error);
+    FailPicture(job.failed_step, job.gif_error);
     return;
   }
   OutputFileWrite(state.out, job.bytes.data(), job.bytes.size());
@@ -109,8 +110,8 @@ void WriteEncodedFrame(GifFrameJob& job) {
 // The encoders start with the file's colour map, at the first frame.
 bool StartEncoders() {
   int error = 0;
-  if (GifPoolStart(GifThreadCount(), state.file_background, WriteEncodedFrame, &error)) return true;
-  Fail("frame", error);
+  if (GifPoolOpen(GifThreadCount(), state.file_background, WriteEncodedFrame, &error)) return true;
+  FailPicture("frame", error);
   return false;
 }
 
@@ -139,25 +140,26 @@ PixelRect RectToStore(const Page& page, int background_colour) {
 bool WrittenInPlace() { return state.replacement.target.empty(); }
 
 // The old file, if any, stays as it was; a device or FIFO keeps what it
-// was sent.
-void DiscardFile() {
-  OutputFileClose(state.out);
+// was sent.  A write error is told after any failure before it.
+void DiscardFile(Error& error) {
+  Error closing;
+  if (!OutputFileClose(state.out, closing)) FailAlso(error, "%s", closing.text);
   if (!WrittenInPlace()) std::remove(state.replacement.temporary.c_str());
 }
 
 }  // namespace
 
-bool GifOpen(const char* path, int frames_per_second) {
+bool GifOpen(const char* path, int frames_per_second, Error& error) {
   state.path = path;
   state.frames_per_second = frames_per_second > 0 ? frames_per_second : kDefaultFramesPerSecond;
   state.frames_submitted = 0;
   state.failed = false;
-  if (!CreateFile(path)) return false;
-  int error = 0;
-  state.gif = EGifOpen(&state.out, WriteToFile, &error);
+  if (!CreateFile(path, error)) return false;
+  int gif_error = 0;
+  state.gif = EGifOpen(&state.out, WriteToFile, &gif_error);
   if (state.gif == nullptr) {
-    ReportError("cannot write '%s': %s", path, GifErrorString(error));
-    DiscardFile();
+    Fail(error, "cannot write '%s': %s", path, GifErrorString(gif_error));
+    DiscardFile(error);
     return false;
   }
   return true;
@@ -165,8 +167,9 @@ bool GifOpen(const char* path, int frames_per_second) {
 
 bool GifIsOpen() { return state.gif != nullptr; }
 
-void GifWriteFrame() {
-  if (state.gif == nullptr || state.failed) return;
+namespace {
+
+void AddFrame() {
   const Page& page = GetPage(GetVisualPage());
   const int background_colour = GetBkColor();
   if (state.frames_submitted == 0 && !(PutScreen(background_colour) && StartEncoders())) return;
@@ -176,29 +179,40 @@ void GifWriteFrame() {
   ++state.frames_submitted;
 }
 
-bool GifClose(bool replace) {
+}  // namespace
+
+bool GifWriteFrame(Error& error) {
+  if (state.gif == nullptr || state.failed) return true;
+  state.error = &error;
+  AddFrame();
+  state.error = nullptr;
+  return !state.failed;
+}
+
+bool GifClose(bool replace, Error& error) {
   if (state.gif == nullptr) return true;
+  state.error = &error;
   // Every frame handed over is in the file before it ends, however the run
   // ended.
-  if (GifPoolStarted()) {
+  if (GifPoolIsOpen()) {
     GifPoolDrain();
-    GifPoolStop();
+    GifPoolClose();
   }
   // A run that ended before its first frame: a picture without frames.
   if (replace && !state.failed && state.frames_submitted == 0) PutScreen(GetBkColor());
-  int error = 0;
-  if (EGifCloseFile(state.gif, &error) == GIF_ERROR) Fail("end", error);
+  int gif_error = 0;
+  if (EGifCloseFile(state.gif, &gif_error) == GIF_ERROR) FailPicture("end", gif_error);
   state.gif = nullptr;
+  state.error = nullptr;
   if (state.failed || !replace) {
-    DiscardFile();
+    DiscardFile(error);
     return !state.failed;
   }
-  if (!OutputFileClose(state.out)) {
+  if (!OutputFileClose(state.out, error)) {
     if (!WrittenInPlace()) std::remove(state.replacement.temporary.c_str());
     return false;
   }
   Error put_error;
   if (WrittenInPlace() || PutReplacementInPlace(state.replacement, put_error)) return true;
-  ReportError("cannot write '%s': %s", state.path, put_error.text);
-  return false;
+  return Fail(error, "cannot write '%s': %s", state.path, put_error.text);
 }

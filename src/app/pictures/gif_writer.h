@@ -8,15 +8,19 @@
 
 #include <cstdint>
 
-// Creates the temporary file; reports and returns false when it cannot.
+#include "app/shared/error.h"
+
+// Creates the temporary file; false with the reason when it cannot.
 // frames_per_second is the flight's rate (0, unpaced, times the frames at
 // the default 30).
-bool GifOpen(const char* path, int frames_per_second);
+bool GifOpen(const char* path, int frames_per_second, Error& error);
 bool GifIsOpen();
-// Adds the shown page as the next frame.
-void GifWriteFrame();
+// Adds the shown page as the next frame; false with the reason when the
+// picture failed now.  A failure is told once: the frames after it are
+// dropped.
+bool GifWriteFrame(Error& error);
 // Ends the picture.  With replace (the run ended without an error) it is
 // put in place, also when no frame was shown (a picture of no frames);
-// without, the old file, if any, stays as it was.  False (reported) when
-// anything failed: then too the old file stays.
-bool GifClose(bool replace);
+// without, the old file, if any, stays as it was.  False when anything
+// failed (then too the old file stays); error holds what was not told yet.
+bool GifClose(bool replace, Error& error);

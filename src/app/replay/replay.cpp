@@ -7,7 +7,6 @@
 #include "app/replay/replay_control.h"
 #include "app/shared/host_port.h"
 #include "app/shared/run_state.h"
-#include "app/status/status_run.h"
 #include "sim/display/device/graphics.h"
 #include "sim/display/device/presenter.h"
 #include "sim/loop/flight_start.h"
@@ -35,23 +34,23 @@ void SaveStart() {
 // The script is read from its start again and handed out up to frame 0 as
 // at the intro; the keys then waiting are those kept.  ReplayOpen made sure
 // the file can be read again.
-void RestoreStart() {
+void RestoreStart(void (*tell)(const Error& message)) {
   RestoreFlightStart();
   InputScriptRewind();
   KeyQueueClear();
-  InputScriptQueueUpTo(0);
+  for (Error message; !InputScriptQueueUpTo(0, message); message = Error()) tell(message);
   KeyQueueRestore(start_keys);
 }
 
 // The status line shows the position too.  After a frame it is formed
-// with the frame's figures; between frames (a pause, a new speed) it is
-// formed again here.
-void ShowTitle(int32_t frames_done, bool between_frames) {
+// with the frame's figures; between frames (a pause, a new speed) the
+// caller's position_changed forms it again.
+void ShowTitle(int32_t frames_done, void (*position_changed)()) {
   char text[sizeof position];
   FormatReplayPosition(control, frames_done, text, sizeof text);
   if (std::strcmp(text, position) == 0) return;
   std::memcpy(position, text, sizeof position);
-  if (between_frames) StatusRefresh();
+  if (position_changed != nullptr) position_changed();
   if (run.display->set_title == nullptr) return;
   FormatReplayTitle(control, frames_done, title, sizeof title);
   run.display->set_title(title);
@@ -90,18 +89,19 @@ bool ReplayActive() { return active; }
 
 const char* ReplayPositionText() { return active && position[0] != '\0' ? position : nullptr; }
 
-int32_t ReplayBeforeFrame(int32_t frame) {
+int32_t ReplayBeforeFrame(int32_t frame, void (*position_changed)(),
+                          void (*tell)(const Error& message)) {
   if (!start_saved && frame == 0) SaveStart();
   WaitForFrameTime(frame);
   run.display->pump_events();
   while (!StopNow()) {
     if (control.restart) {
       control.restart = false;
-      RestoreStart();
+      RestoreStart(tell);
       frame = 0;
     }
     if (!ReplayHolds(control, frame)) break;
-    ShowTitle(shown + 1, true);
+    ShowTitle(shown + 1, position_changed);
     run.display->wait_events(kWaitSliceMs);
   }
   return frame;
@@ -114,7 +114,7 @@ void ReplayAfterFrame(int32_t frame) {
     const Presenter* screen = run.display->presenter;
     if (screen != nullptr) screen->show(GetPage(GetVisualPage()), GetBkColor());
   }
-  if (control.target < 0) ShowTitle(frame + 1, false);
+  if (control.target < 0) ShowTitle(frame + 1, nullptr);
 }
 
 bool ReplayShowsFrames() { return !active || !ReplaySeeking(control, run.frame); }

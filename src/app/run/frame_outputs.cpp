@@ -6,6 +6,7 @@
 #include "app/output/picture_files.h"
 #include "app/output/recorder.h"
 #include "app/output/trace_writer.h"
+#include "app/shared/error_report.h"
 #include "app/shared/frame_output.h"
 #include "app/status/status_run.h"
 
@@ -22,23 +23,28 @@ const FrameOutput* const kFrameOutputs[] = {
 
 }  // namespace
 
-bool OpenFrameOutputs(const Options& options) {
+bool OpenFrameOutputs(const Options& options, Error& error) {
   for (const FrameOutput* output : kFrameOutputs) {
-    if (output->open != nullptr && !output->open(options)) return false;
+    if (output->open != nullptr && !output->open(options, error)) return false;
   }
   return true;
 }
 
 void WriteFrameOutputs(int32_t frame, int key) {
   for (const FrameOutput* output : kFrameOutputs) {
-    if (output->after_frame != nullptr) output->after_frame(frame, key);
+    if (output->after_frame == nullptr) continue;
+    Error error;
+    if (!output->after_frame(frame, key, error)) ReportError(error);
   }
 }
 
 bool CloseFrameOutputs(bool keep) {
   bool written = true;
   for (const FrameOutput* output : kFrameOutputs) {
-    if (output->close != nullptr) written = output->close(keep && written) && written;
+    if (output->close == nullptr) continue;
+    Error error;
+    written = output->close(keep && written, error) && written;
+    ReportError(error);
   }
   return written;
 }

@@ -10,6 +10,8 @@
 #include "app/shared/error_report.h"
 #include "app/shared/host_port.h"
 #include "app/shared/run_state.h"
+#include "app/status/auto_zoom.h"
+#include "app/status/status_run.h"
 
 namespace {
 
@@ -44,12 +46,7 @@ KeyOutcome WaitForScriptedKey() {
   // A stop signal ended a wait for a piped script.
   if (System().stop_signal() != 0) return KeyOutcome::kStopped;
   if (InputScriptFailed()) return KeyOutcome::kScriptFault;
-  if (InputScriptIsOpen()) {
-    ReportError("%s: no key on frame 0 for the intro screen", InputScriptName());
-    return KeyOutcome::kNoIntroKey;
-  }
-  ReportError("waiting for a key, but the input has no keys left (use --input)");
-  return KeyOutcome::kNoKeysLeft;
+  return InputScriptIsOpen() ? KeyOutcome::kNoIntroKey : KeyOutcome::kNoKeysLeft;
 }
 
 bool KeyWaiting() {
@@ -65,7 +62,8 @@ int ReadKey() {
     return -1;
   }
   if (!run.loop_started && !run.intro_captured) {
-    CaptureIntro();
+    Error error;
+    if (!CaptureIntro(error)) ReportError(error);
     run.intro_captured = true;
   }
   // A replay's keys come only from its file; the window's steer the replay.
@@ -105,4 +103,10 @@ void RouteLiveKeyPair(uint8_t first, uint8_t second) {
   } else {
     KeyQueuePushPair(first, second);
   }
+}
+
+void RouteAutoZoomToggle() {
+  if (ReplayActive()) return;
+  AutoZoomSetOn(!AutoZoomOn());
+  StatusRefresh();
 }

@@ -19,3 +19,6 @@ void KeyRouterReset();
 void RouteLiveKey(uint8_t key);
 // A key that arrives as two codes (0 and a scan code).
 void RouteLiveKeyPair(uint8_t first, uint8_t second);
+// The auto-zoom key typed live: turns auto-zoom on or off and shows it on
+// the status line; nothing during a replay, whose zoom keys are its file's.
+void RouteAutoZoomToggle();

@@ -25,7 +25,7 @@ int RunProgram(const Options& options, const Hosts& hosts) {
   SetDevicePort(hosts.devices);
   SetAutopilotPort(hosts.autopilot);
   SetPictureFiles(hosts.pictures);
-  int status = RunStart(options, *display);
+  int status = RunOpen(options, *display);
   if (status == 0) status = SimulationExitStatus(RunSimulation(options.airplane_file));
-  return RunFinish(status);
+  return RunClose(status);
 }

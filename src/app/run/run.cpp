@@ -47,16 +47,26 @@ bool SessionOpen() {
   if (screen != nullptr && !screen->open()) return false;
   screen_open = true;
   const bool first_opening = !run.graphics_opened;
-  if (first_opening && !OpenFrameOutputs(run.options)) run.output_failed = true;
+  if (first_opening) {
+    Error error;
+    if (!OpenFrameOutputs(run.options, error)) {
+      ReportError(error);
+      run.output_failed = true;
+    }
+  }
   run.graphics_opened = true;
   run.key_source = run.options.headless ? KeySource::kHeadless : KeySource::kWindow;
   // A lesson's recorded instructor's flight passes the intro itself.
-  AutopilotOpen(ProgramName(), run.options.headless ? 0 : run.options.fps, !LessonOwnsScript());
-  InputScriptQueueUpTo(0);
+  if (Error error; !AutopilotSayHello(ProgramName(), run.options.headless ? 0 : run.options.fps,
+                                      !LessonOwnsScript(), error))
+    ReportError(error);
+  QueueScriptUpTo(0);
   // Flying a recording with another airplane is a question worth asking,
   // so the flight goes on, but not without a word.
-  if (first_opening && InputScriptNamesAnotherAirplane(CurrentAirplane()))
+  if (Error message; first_opening && InputScriptNamesAnotherAirplane(CurrentAirplane(), message)) {
+    ReportError(message);
     ReplayNoteAnotherAirplane();
+  }
   StatusShowWaiting();
   return true;
 }
@@ -105,6 +115,23 @@ int ExitStatusOf(FlightOutcome outcome) {
   return 2;
 }
 
+// The ends of the input and of the flight that have something to say, told
+// once the simulation has returned (nothing came between).
+void TellEnd(KeyOutcome outcome) {
+  if (outcome == KeyOutcome::kNoIntroKey)
+    ReportError("%s: no key on frame 0 for the intro screen", InputScriptName());
+  if (outcome == KeyOutcome::kNoKeysLeft)
+    ReportError("waiting for a key, but the input has no keys left (use --input)");
+}
+
+void TellEnd(FlightOutcome outcome) {
+  if (outcome == FlightOutcome::kScriptUsedUp)
+    ReportError(
+        "%s: the input ran out at frame %d while the flight goes on (end it with 'q', "
+        "--frames or a line 'FRAME:end')",
+        InputScriptName(), run.frames_done - 1);
+}
+
 // The one place a failed start is told: the error once, then the exit
 // status it ends the run with.
 int Reported(const Error& error, int status) {
@@ -124,9 +151,9 @@ bool CheckOutputs(const Options& options, Error& error) {
 // Reads the script and the controls file; 0, or the exit status with the
 // error filled.
 int LoadInputs(const Options& options, DeviceMapping& mapping, Error& error) {
-  if (!LessonRunStart(options, error)) return 2;
+  if (!LessonRunOpen(options, error)) return 2;
   const char* script = options.replay_file != nullptr ? options.replay_file : options.input_file;
-  if (!LessonOwnsScript() && script != nullptr && !InputScriptLoad(script, error)) return 2;
+  if (!LessonOwnsScript() && script != nullptr && !InputScriptOpen(script, error)) return 2;
   if (options.replay_file != nullptr && !ReplayOpen(options.fps, error)) return 2;
   if (options.headless && options.input_file != nullptr && !InputScriptHasIntroKey()) {
     Fail(error, "%s: no key on frame 0 for the intro screen", options.input_file);
@@ -167,7 +194,7 @@ void ConnectSimulation() {
 
 }  // namespace
 
-int RunStart(const Options& options, const DisplayPort& display) {
+int RunOpen(const Options& options, const DisplayPort& display) {
   run = RunState{};
   KeyRouterReset();
   FrameStepsReset();
@@ -185,8 +212,8 @@ int RunStart(const Options& options, const DisplayPort& display) {
   System().watch_stop_requests();
   // The instructor is an autopilot that passes the controls.
   const char* pilot = options.autopilot != nullptr ? options.autopilot : options.instructor;
-  if (pilot != nullptr && !AutopilotStart(pilot, error)) return Reported(error, 1);
-  InstructorStart(options.instructor != nullptr);
+  if (pilot != nullptr && !AutopilotOpen(pilot, error)) return Reported(error, 1);
+  InstructorOpen(options.instructor != nullptr);
   InputScriptSetKeyFilter(options.instructor != nullptr ? KeepStudentKey : nullptr);
   // After the stop requests are heard: finding the devices can take a
   // moment.
@@ -196,10 +223,10 @@ int RunStart(const Options& options, const DisplayPort& display) {
   return 0;
 }
 
-int RunFinish(int status) {
+int RunClose(int status) {
   // First: the autopilot sees the end of its input at once.
-  status = AutopilotFinish(status);
-  if (run.loop_started) LessonFinish();
+  status = AutopilotClose(status);
+  if (Error error; run.loop_started && !LessonRunClose(error)) ReportError(error);
   // The files are closed first: closing the window may fail with a display
   // that has gone.
   const bool written = CloseFrameOutputs(status == 0);
@@ -213,7 +240,7 @@ int RunFinish(int status) {
 }
 
 void RunReset() {
-  AutopilotFinish(0);
+  AutopilotClose(0);
   Devices().close();
   SessionClose();
   ResetRunState();
@@ -223,9 +250,9 @@ void RunReset() {
   StatusReset();
   AutoZoomSetOn(false);
   LessonRunReset();
-  InstructorStart(false);
+  InstructorClose();
   InputScriptSetKeyFilter(nullptr);
-  InputScriptClear();
+  InputScriptClose();
   KeyQueueClear();
   SetPresenter(nullptr);
 }
@@ -233,8 +260,10 @@ void RunReset() {
 int SimulationExitStatus(const SimulationResult& result) {
   switch (result.end) {
     case RunEnd::kFlown:
+      TellEnd(FlightStepsOutcome());
       return ExitStatusOf(FlightStepsOutcome());
     case RunEnd::kInputEnded:
+      TellEnd(KeyInputOutcome());
       return ExitStatusOf(KeyInputOutcome());
     case RunEnd::kStartUpFailed:
       break;

@@ -10,14 +10,16 @@
 // (keys, presenter, frame hooks, console, airplane file) to the run.
 // display: where the pictures go.  Returns 0 to go on, or the exit status
 // after the error was reported.
-int RunStart(const Options& options, const DisplayPort& display);
+int RunOpen(const Options& options, const DisplayPort& display);
 // Closes the window, writes the screenshot, closes the output files.
 // Returns the program's final exit status.
-int RunFinish(int status);
-// For tests: back to the state before RunStart.
+int RunClose(int status);
+// For tests: back to the state before RunOpen.
 void RunReset();
 
 struct SimulationResult;
-// The exit status of a simulation that ended so; reports an airplane-file
-// error on the way ("FILE:LINE: number too large for a double").
+// The exit status of a simulation that ended so; tells on the way why the
+// input or the flight ended, when the run layer ended it ("no keys left"),
+// or the airplane file's error ("FILE:LINE: number too large for a
+// double").
 int SimulationExitStatus(const SimulationResult& result);

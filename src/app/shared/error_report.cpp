@@ -21,3 +21,9 @@ void ReportError(const char* format, ...) {
   std::fflush(stdout);
   std::fprintf(stderr, "%s: %s\n", program_name, message);
 }
+
+void ReportError(const Error& error) {
+  if (!HasMessage(error)) return;
+  ReportError("%s", error.text);
+  if (const char* further = FurtherMessage(error); further != nullptr) ReportError("%s", further);
+}

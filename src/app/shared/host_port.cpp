@@ -23,9 +23,9 @@ const SystemPort kQuietSystem = {NoTerminalKey,  NoKeyWaiting,         ClockAtZe
 
 bool NoDevices(const DeviceMapping*, Error&) { return true; }
 void NoDeviceFrame(int32_t) {}
-void NoDevicesToFinish() {}
+void NoDevicesToClose() {}
 
-const DevicePort kNoDevices = {NoDevices, NoDeviceFrame, NoDevicesToFinish};
+const DevicePort kNoDevices = {NoDevices, NoDeviceFrame, NoDevicesToClose};
 
 const SystemPort* system_port = &kQuietSystem;
 const DevicePort* device_port = &kNoDevices;

@@ -6,7 +6,7 @@ void NoEvents() {}
 void NoEventsToWait(int) {}
 bool NeverClosed() { return false; }
 
-// Before RunStart: the pictures stay in memory.
+// Before RunOpen: the pictures stay in memory.
 const DisplayPort kNoDisplay = {nullptr,     false,   NoEvents, NoEventsToWait,
                                 NeverClosed, nullptr, nullptr};
 

@@ -17,7 +17,7 @@ enum class KeySource {
 
 struct RunState {
   Options options;
-  const DisplayPort* display = nullptr;  // never null once RunStart ran
+  const DisplayPort* display = nullptr;  // never null once RunOpen ran
   KeySource key_source = KeySource::kTerminal;
   bool graphics_opened = false;  // the presenter opened at least once
   bool loop_started = false;     // the first frame has begun

@@ -3,7 +3,6 @@
 #include "app/input/key_queue.h"
 #include "app/lessons/lesson_run.h"
 #include "app/replay/replay.h"
-#include "app/status/status_run.h"
 #include "sim/control/state.h"
 
 namespace {
@@ -46,13 +45,6 @@ void AutoZoomSetOn(bool value) {
 }
 
 bool AutoZoomOn() { return on; }
-
-// A replay's zoom keys are its file's.
-void AutoZoomToggle() {
-  if (ReplayActive()) return;
-  AutoZoomSetOn(!on);
-  StatusRefresh();
-}
 
 // Frame 0 has no frame before it drawn; a replay's keys come from its
 // file, and so do those of a lesson's instructor's flight.

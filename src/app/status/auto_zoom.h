@@ -34,10 +34,10 @@ int AirplaneDrawnSize();
 // The current zoom in doublings from the airplane file's.
 int ZoomSteps();
 
-// The run's auto-zoom: on with --auto-zoom, toggled by its key.
+// The run's auto-zoom: on with --auto-zoom, toggled by its key (see
+// RouteAutoZoomToggle).
 void AutoZoomSetOn(bool on);
 bool AutoZoomOn();
-void AutoZoomToggle();
 // Before frame, after the frame's own keys are queued: types a zoom key
 // when the state after the previous frame asks for one.
 void AutoZoomBeforeFrame(int32_t frame);

@@ -54,7 +54,7 @@ void WriteLine() {
 
 }  // namespace
 
-bool StatusOpen(const char* path) { return OutputFileOpen(out, path); }
+bool StatusOpen(const char* path, Error& error) { return OutputFileOpen(out, path, error); }
 
 void StatusShowWaiting() {
   figures = StatusFigures{};
@@ -73,10 +73,13 @@ void StatusAfterFrame(int32_t frame, int key, bool write_file) {
 
 void StatusRefresh() { Show(Update()); }
 
-bool StatusClose() { return !OutputFileIsOpen(out) || OutputFileClose(out); }
+bool StatusClose(Error& error) { return !OutputFileIsOpen(out) || OutputFileClose(out, error); }
 
 void StatusReset() {
-  if (OutputFileIsOpen(out)) OutputFileClose(out);
+  // A file still open here belongs to a run that was never finished (a
+  // test's): it is let go without a word.
+  Error ignored;
+  if (OutputFileIsOpen(out)) OutputFileClose(out, ignored);
   status = StatusLine{};
   figures = StatusFigures{};
   flown = false;
@@ -87,11 +90,11 @@ const StatusLine& CurrentStatus() { return status; }
 
 namespace {
 
-bool OpenStatusFile(const Options& options) {
-  return options.status_file == nullptr || StatusOpen(options.status_file);
+bool OpenStatusFile(const Options& options, Error& error) {
+  return options.status_file == nullptr || StatusOpen(options.status_file, error);
 }
 
-bool CloseStatusFile(bool) { return StatusClose(); }
+bool CloseStatusFile(bool, Error& error) { return StatusClose(error); }
 
 }  // namespace
 

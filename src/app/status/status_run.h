@@ -7,11 +7,13 @@
 
 #include <cstdint>
 
+#include "app/shared/error.h"
 #include "app/shared/frame_output.h"
 #include "app/status/status_line.h"
 
-// Opens --status FILE (truncating it); reports and returns false on failure.
-bool StatusOpen(const char* path);
+// Opens --status FILE (truncating it); false with the reason when it
+// cannot.
+bool StatusOpen(const char* path, Error& error);
 // The intro screen is up: "waiting — press any key".
 void StatusShowWaiting();
 // After frame (key: the byte its keyboard read took, or -1): measures the
@@ -21,8 +23,8 @@ void StatusAfterFrame(int32_t frame, int key, bool write_file);
 // Forms the line again from the last figures, for a text that changed
 // between frames (a replay paused or sped up).
 void StatusRefresh();
-// Closes the file; false (reported) when a write failed.
-bool StatusClose();
+// Closes the file; false with the reason when a write failed.
+bool StatusClose(Error& error);
 // For tests: nothing measured, no file.
 void StatusReset();
 const StatusLine& CurrentStatus();

@@ -12,7 +12,7 @@
 #include <cstring>
 
 #include "host/posix/cpu_affinity.h"
-#include "host/posix/signals.h"
+#include "host/posix/stop_signal.h"
 
 extern char** environ;
 
@@ -67,7 +67,7 @@ bool Spawn(const char* command, int child_input, int child_output, Error& error)
   return FailErrno(error, result, "/bin/sh");
 }
 
-bool Start(const char* command, Error& error) {
+bool Open(const char* command, Error& error) {
   int input[2], output[2];
   if (pipe2(input, O_CLOEXEC) != 0) return FailErrno(error, errno, "pipe");
   if (pipe2(output, O_CLOEXEC) != 0) {
@@ -159,7 +159,7 @@ bool GroupGone(int ms) {
   }
 }
 
-void Finish() {
+void Close() {
   CloseFd(to_child);
   CloseFd(from_child);
   if (child < 0) return;
@@ -182,4 +182,4 @@ void Finish() {
 
 void AutopilotShareOneCpu(bool share) { share_one_cpu = share; }
 
-const AutopilotPort kPosixAutopilotPort = {Start, Read, Write, EndStatus, Finish};
+const AutopilotPort kPosixAutopilotPort = {Open, Read, Write, EndStatus, Close};

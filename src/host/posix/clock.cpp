@@ -4,7 +4,7 @@
 
 #include <cerrno>
 
-#include "host/posix/signals.h"
+#include "host/posix/stop_signal.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "host/posix/clock.h"
 #include "host/posix/cpu_affinity.h"
 #include "host/posix/signals.h"
+#include "host/posix/stop_signal.h"
 #include "host/posix/terminal.h"
 
 namespace {

@@ -4,14 +4,13 @@
 
 #include <csignal>
 
+#include "host/posix/stop_signal.h"
 #include "host/posix/terminal.h"
 
 namespace {
 
-volatile sig_atomic_t stop_signal = 0;
-
 void OnStopSignal(int signal_number) {
-  stop_signal = signal_number;
+  NoteStopSignal(signal_number);
   if (TerminalIsWaiting()) {
     TerminalRestoreFromSignal();
     _exit(SignalExitStatus(signal_number));
@@ -44,11 +43,3 @@ void BlockStopSignalsInThisThread() {
   for (int signal_number : kStopSignals) sigaddset(&stops, signal_number);
   pthread_sigmask(SIG_BLOCK, &stops, nullptr);
 }
-
-int StopSignal() { return stop_signal; }
-
-int SignalExitStatus(int signal_number) {
-  return signal_number == SIGINT ? 0 : 128 + signal_number;
-}
-
-void ClearStopSignal() { stop_signal = 0; }

@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <csignal>
 
-#include "host/posix/signals.h"
+#include "host/posix/stop_signal.h"
 
 namespace {
 

@@ -17,7 +17,7 @@ bool lost = false;
 [[noreturn]] int OnLostConnection(Display*) {
   lost = true;
   ReportError("the connection to the display was lost");
-  std::exit(RunFinish(1));
+  std::exit(RunClose(1));
 }
 
 }  // namespace

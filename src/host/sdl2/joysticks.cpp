@@ -119,7 +119,7 @@ void ReadControls(Device& device, int32_t frame) {
 
 }  // namespace
 
-bool DevicesStart(const DeviceMapping* mapping, Error& error) {
+bool DevicesOpen(const DeviceMapping* mapping, Error& error) {
   if (started) return true;
   // The program handles its signals itself; without a window there is no
   // focus, and a transmitter is meant to fly whichever window is in front.
@@ -140,9 +140,9 @@ bool DevicesStart(const DeviceMapping* mapping, Error& error) {
   return true;
 }
 
-bool DevicesStarted() { return started; }
+bool DevicesAreOpen() { return started; }
 
-void DevicesFinish() {
+void DevicesClose() {
   if (!started) return;
   // A window that failed to open ends all of SDL, devices included.
   const bool still_open = SDL_WasInit(SDL_INIT_JOYSTICK) != 0;

@@ -13,10 +13,10 @@
 // Starts SDL's joystick and game-controller subsystems.  mapping: the
 // mapping file's, for every device; nullptr for the defaults by kind.
 // False with SDL's reason in error.
-bool DevicesStart(const DeviceMapping* mapping, Error& error);
-bool DevicesStarted();
+bool DevicesOpen(const DeviceMapping* mapping, Error& error);
+bool DevicesAreOpen();
 // Closes every device and the subsystems; nothing when not started.
-void DevicesFinish();
+void DevicesClose();
 // Takes the devices' state now: opens new devices, drops removed ones, and
 // moves each control whose mapped value changed (a new device moves all it
 // maps).

@@ -71,7 +71,7 @@ int ListControllers(const char* controls_file) {
     ReportError("%s", error.text);
     return 2;
   }
-  if (!DevicesStart(nullptr, error)) {
+  if (!DevicesOpen(nullptr, error)) {
     ReportError("%s", error.text);
     return 1;
   }
@@ -79,6 +79,6 @@ int ListControllers(const char* controls_file) {
   if (count == 0) std::printf("No joystick or game controller found.\n");
   for (int index = 0; index < count; ++index)
     PrintDevice(index, controls_file != nullptr ? &file_mapping : nullptr, controls_file);
-  DevicesFinish();
+  DevicesClose();
   return 0;
 }

@@ -7,4 +7,4 @@ const DisplayPort kWindowDisplay = {
     &kWindowPresenter,    true,           WindowPumpEvents, WindowWaitEvents,
     WindowCloseRequested, WindowSetTitle, WindowShowStatus};
 
-const DevicePort kSdlDevices = {DevicesStart, DevicesReadFrame, DevicesFinish};
+const DevicePort kSdlDevices = {DevicesOpen, DevicesReadFrame, DevicesClose};

@@ -3,7 +3,6 @@
 
 #include "app/input/key_queue.h"
 #include "app/run/key_router.h"
-#include "app/status/auto_zoom.h"
 #include "host/sdl2/window.h"
 
 namespace {
@@ -124,7 +123,7 @@ void HandleKeyDown(const SDL_KeyboardEvent& event) {
     return;
   }
   if (press.toggle_auto_zoom) {
-    if (!event.repeat) AutoZoomToggle();
+    if (!event.repeat) RouteAutoZoomToggle();
     return;
   }
   if (DropRepeat(event.repeat != 0)) return;

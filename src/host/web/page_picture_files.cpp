@@ -1,7 +1,7 @@
 // The page has no PNG or GIF files: it shows its pictures on the canvas and
 // hands them to scripts as colour numbers instead.  Asked for a file, it
 // says so, and the run ends as for any output file that failed.
-#include "app/shared/error_report.h"
+#include "app/shared/error.h"
 #include "host/web/web_hosts.h"
 
 namespace {
@@ -10,13 +10,12 @@ bool NoPng(const char*, const Page&, int, Error& error) {
   return Fail(error, "PNG pictures cannot be written in the page");
 }
 
-bool NoGif(const char* path, int) {
-  ReportError("%s: GIF pictures cannot be written in the page", path);
-  return false;
+bool NoGif(const char* path, int, Error& error) {
+  return Fail(error, "%s: GIF pictures cannot be written in the page", path);
 }
 
-void NoFrame() {}
-bool NothingToClose(bool) { return true; }
+bool NoFrame(Error&) { return true; }
+bool NothingToClose(bool, Error&) { return true; }
 
 }  // namespace
 

@@ -5,7 +5,6 @@
 #include "app/output/recorder.h"
 #include "app/output/trace_writer.h"
 #include "app/run/key_router.h"
-#include "app/status/auto_zoom.h"
 #include "app/status/status_line.h"
 #include "host/web/web_bridge.h"
 #include "host/web/web_hosts.h"
@@ -62,7 +61,7 @@ void PumpEvents() {
     event.ctrl = (modifiers & kWebKeyCtrl) != 0;
     event.meta = (modifiers & kWebKeyMeta) != 0;
     const WebKeyCodes codes = TranslateWebKey(event);
-    if (codes.toggle_auto_zoom && !repeat) AutoZoomToggle();
+    if (codes.toggle_auto_zoom && !repeat) RouteAutoZoomToggle();
     QueueKey(codes);
   }
 }

@@ -72,7 +72,7 @@ void DropMissing(const bool (&seen)[kMaxPads]) {
   }
 }
 
-bool Start(const DeviceMapping* mapping, Error&) {
+bool Open(const DeviceMapping* mapping, Error&) {
   use_file_mapping = mapping != nullptr;
   if (use_file_mapping) file_mapping = *mapping;
   for (Pad& pad : pads) pad.slot = -1;
@@ -96,8 +96,8 @@ void ReadFrame(int32_t frame) {
   DropMissing(seen);
 }
 
-void Finish() { started = false; }
+void Close() { started = false; }
 
 }  // namespace
 
-const DevicePort kWebDevices = {Start, ReadFrame, Finish};
+const DevicePort kWebDevices = {Open, ReadFrame, Close};

@@ -35,11 +35,27 @@ void WatchStopRequests() {}
 
 // A page has no signals: its stop button closes the screen instead.  A
 // scripted run, which never waits, gives the browser control now and then
-// here (asked once a frame) so the tab stays alive, and ends as a
+// here (asked about once a frame) so the tab stays alive, and ends as a
 // terminated program when the page stops it.
+//
+// Reading the page's clock costs about as much as a frame of flight, so
+// the page is asked only every kCallsPerClockRead calls: a few dozen
+// frames, well under a millisecond, against the tens of milliseconds
+// between yields.  The page can stop a run only while it has control
+// (before the first frame or during a yield), so whether it did is asked
+// at the same time and kept.
+constexpr int kCallsPerClockRead = 32;
+
 int StopSignal() {
-  if (WebYieldDue()) WebYield();
-  return WebRunStopped() ? kWebStopSignal : 0;
+  static int calls_until_clock_read = 0;
+  static bool stopped = false;
+  if (calls_until_clock_read == 0) {
+    calls_until_clock_read = kCallsPerClockRead;
+    if (WebYieldDue()) WebYield();
+    stopped = WebRunStopped();
+  }
+  --calls_until_clock_read;
+  return stopped ? kWebStopSignal : 0;
 }
 int StopExitStatus(int) { return kWebStoppedStatus; }
 

@@ -40,7 +40,7 @@ uint64_t f64_mul(uint64_t a, uint64_t b) {
   int exp_z = exp_a + exp_b - 0x3FF;
   sig_a = (sig_a | kF64HiddenBit) << 10;
   sig_b = (sig_b | kF64HiddenBit) << 11;
-  u128 product = static_cast<u128>(sig_a) * sig_b;
+  u128 product = wide::MulU64(sig_a, sig_b);
   uint64_t sig_z = static_cast<uint64_t>(product >> 64) | (static_cast<uint64_t>(product) != 0);
   if (sig_z < 0x4000000000000000ull) {
     --exp_z;

@@ -14,6 +14,8 @@
 
 #include <cstdint>
 
+#include "numeric/wide_int.h"
+
 namespace softfloat_detail {
 
 using u128 = unsigned __int128;
@@ -192,22 +194,9 @@ inline int16_t TruncateSaturateI16(bool sign, int exp, uint64_t sig) {
 
 // ---- wide integer helpers ----
 
-struct QuotientRemainder {
-  uint64_t quotient;
-  uint64_t remainder;
-};
-// (hi:lo) / d for hi < d, so the quotient fits in 64 bits.  One hardware
-// divide instead of the generic 128-bit division routine.
-inline QuotientRemainder Divide128By64(uint64_t hi, uint64_t lo, uint64_t d) {
-#if defined(__x86_64__)
-  uint64_t q, r;
-  __asm__("divq %[d]" : "=a"(q), "=d"(r) : [d] "rm"(d), "a"(lo), "d"(hi) : "cc");
-  return {q, r};
-#else
-  u128 n = (static_cast<u128>(hi) << 64) | lo;
-  return {static_cast<uint64_t>(n / d), static_cast<uint64_t>(n % d)};
-#endif
-}
+// (hi:lo) / d for hi < d, so the quotient fits in 64 bits.
+using wide::Divide128By64;
+using wide::QuotientRemainder;
 
 // floor(sqrt(n)) for n in [2^60, 2^62); the root is in [2^30, 2^31).
 uint64_t SquareRootFloor62(uint64_t n);

@@ -104,7 +104,7 @@ inline bool AddZeroUnpacked(Unpacked64 a, Unpacked64 b, Unpacked64* z) {
 
 // MultiplyNormalsF64 on unpacked operands.
 inline bool MultiplyNormalsUnpacked(Unpacked64 a, Unpacked64 b, Unpacked64* z) {
-  u128 product = static_cast<u128>(a.sig << 10) * (b.sig << 11);
+  u128 product = wide::MulU64(a.sig << 10, b.sig << 11);
   uint64_t sig = static_cast<uint64_t>(product >> 64) | (static_cast<uint64_t>(product) != 0);
   int low = sig < 0x4000000000000000ull;
   int exp = a.exp + b.exp - 0x3FF - low;
@@ -130,7 +130,7 @@ inline bool QuotientByReciprocal(uint64_t sig_a, int exp_a, const Reciprocal64& 
   *exp = exp_a - d.exp + 0x3FE - low;
   if (!RoundsToNormalF64(*exp)) return false;
   sig_a <<= low;
-  uint64_t q = static_cast<uint64_t>((static_cast<u128>(sig_a) * d.reciprocal) >> 54);
+  uint64_t q = static_cast<uint64_t>(wide::MulU64(sig_a, d.reciprocal) >> 54);
   // The remainder is below 2 * sig_b < 2^54: the low 64 bits are enough.
   uint64_t remainder = (sig_a << 62) - q * d.sig;
   if (remainder >= d.sig) {

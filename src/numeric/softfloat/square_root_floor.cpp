@@ -71,8 +71,8 @@ uint64_t ReciprocalSquareRoot(uint64_t m) {
   uint64_t fraction = (m & ((uint64_t{1} << kTableShift) - 1)) >> (kTableShift - 32);
   uint64_t y = left - ((fall * fraction) >> 32);
   u128 three = static_cast<u128>(3) << 122;
-  u128 d = three - static_cast<u128>(m) * (y * y);  // y <= 2^31: y * y fits
-  return static_cast<uint64_t>((static_cast<u128>(y) * static_cast<uint64_t>(d >> 62)) >> 61);
+  u128 d = three - wide::MulU64(m, y * y);  // y <= 2^31: y * y fits
+  return static_cast<uint64_t>(wide::MulU64(y, static_cast<uint64_t>(d >> 62)) >> 61);
 }
 
 // x moved to floor(sqrt(n)), given x^2 = square; the estimates are within
@@ -111,12 +111,12 @@ Root SquareRootFloor108(u128 n) {
   // close to y / 2^85, leaves a unit at most: the square of the error over
   // 2 x and the error of y times the step are both below 2^-3.  The
   // remainder, below 2^82, is shifted into 64 bits before the product.
-  uint64_t x = static_cast<uint64_t>((static_cast<u128>(m) * y) >> 38);
+  uint64_t x = static_cast<uint64_t>(wide::MulU64(m, y) >> 38);
   using i128 = __int128;
-  int64_t scaled = static_cast<int64_t>(static_cast<i128>(n - static_cast<u128>(x) * x) >> 20);
+  int64_t scaled = static_cast<int64_t>(static_cast<i128>(n - wide::MulU64(x, x)) >> 20);
   x += static_cast<uint64_t>(
-      static_cast<int64_t>((static_cast<i128>(scaled) * static_cast<int64_t>(y)) >> 65));
-  return SettleFloor(n, x, static_cast<u128>(x) * x);
+      static_cast<int64_t>(wide::MulI64(scaled, static_cast<int64_t>(y)) >> 65));
+  return SettleFloor(n, x, wide::MulU64(x, x));
 }
 
 }  // namespace softfloat_detail

@@ -11,6 +11,7 @@
 
 #include "numeric/number.h"
 #include "numeric/trig/exact_sum_soft.h"
+#include "numeric/wide_int.h"
 
 namespace trig {
 namespace reduce_fixed {
@@ -103,8 +104,7 @@ struct ReductionSteps {
 };
 
 inline reduce_fixed::i128 Multiple(uint64_t k, PartInUnits part) {
-  return static_cast<reduce_fixed::i128>(static_cast<reduce_fixed::u128>(k) * part.significand)
-         << part.shift;
+  return static_cast<reduce_fixed::i128>(wide::MulU64(k, part.significand)) << part.shift;
 }
 
 inline ReductionSteps ReduceInUnits(F64 abs_x, uint64_t k, PartInUnits part1, PartInUnits part2,

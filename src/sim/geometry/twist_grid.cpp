@@ -6,7 +6,6 @@
 
 #include "numeric/constants.h"
 #include "sim/geometry/twist_sums.h"
-#include "sim/geometry/view.h"
 
 namespace {
 

@@ -7,21 +7,10 @@
 #pragma once
 
 #include "sim/control/types.h"
+#include "sim/geometry/twist_factors.h"
 
 #if WINGSIM_SOFT_FLOAT
 
-// The view basis and its products on the basis's grid 2^place; a, b and c
-// lie on 2^(2 place).
-struct TwistGrid {
-  GridWide m[9];
-  GridValue a, b, c;
-  int place = 0;
-  int width_m = 0;    // every |m| is below 2^width_m
-  int width_abc = 0;  // |a|, |b|, |c| likewise
-  bool usable = false;
-};
-
-struct TwistFactors;
 void PrepareTwistGrid(const Vector3 view[3], const TwistFactors& f, TwistGrid& g);
 
 enum class GridTwist { kDeclined, kBehind, kDone };

@@ -3,6 +3,8 @@
 #include "numeric/constants.h"
 #include "numeric/trig.h"
 #include "sim/control/state.h"
+#include "sim/geometry/pixel_estimate.h"
+#include "sim/geometry/twist_grid.h"
 #include "sim/geometry/twist_sums.h"
 #include "sim/geometry/vector_math.h"
 
@@ -97,6 +99,9 @@ void TwistPoint(const Vector3& p, const Vector3 view[3], Vector3& out) {
 // quotient.  A depth of zero gives infinities or NaN, which the saturating
 // conversion puts far off the screen.
 void ProjectToPixel(const Vector3& q, const F64Divisor& zoom, ScreenPoint& s) {
+#if WINGSIM_SOFT_FLOAT
+  if (PixelByEstimate(q, zoom, s)) return;
+#endif
   const F64Divisor depth(Unpack(q.z) / zoom);
   s.x = TruncToI16(Unpack(q.x) / depth + Unpack(kCentreColumn));
   s.y = TruncToI16(Unpack(q.y) / depth * Unpack(kRowFactor) + Unpack(kCentreRow));

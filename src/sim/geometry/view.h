@@ -1,25 +1,15 @@
 #pragma once
 
 #include "sim/control/types.h"
-#include "sim/geometry/twist_grid.h"
+#include "sim/geometry/twist_factors.h"
 
 // view[0] right, view[1] up, view[2] forward: the pilot's view aimed at target.
 void CalcViewVectors(const Vector3& target, Vector3 view[3]);
 // The view coordinates of world point p; out must not be p.
 void TwistPoint(const Vector3& p, const Vector3 view[3], Vector3& out);
 
-// TwistPoint for many points of one view: the products that depend on the
-// view alone (and the determinant) are formed once.  Gives the same bits as
-// TwistPoint, which forms them at every call.
-// The factors are kept unpacked and the determinant prepared as a divisor.
-struct TwistFactors {
-  F32Wide m[9];         // the basis, right, up, forward
-  F64Unpacked a, b, c;  // m4 m8 - m7 m5, m1 m8 - m7 m2, m1 m5 - m4 m2
-  F64Divisor det;       // m0 a - m3 b + m6 c
-#if WINGSIM_SOFT_FLOAT
-  TwistGrid grid;  // the same on an integer grid, when it fits one
-#endif
-};
+// TwistPoint for many points of one view: PrepareTwist forms the factors
+// once.  Gives the same bits as TwistPoint, which forms them at every call.
 void PrepareTwist(const Vector3 view[3], TwistFactors& f);
 void TwistPrepared(const Vector3& p, const TwistFactors& f, Vector3& out);
 // TwistPrepared for a point that is of use only in front of the pilot: false,

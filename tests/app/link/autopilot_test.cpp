@@ -16,7 +16,7 @@ namespace {
 // never takes a byte: every write waits its time out.
 int writes = 0;
 bool stopped_by_signal = false;
-bool Start(const char*, Error&) { return true; }
+bool Open(const char*, Error&) { return true; }
 long Read(char* buffer, size_t, int) {
   buffer[0] = '\n';
   return 1;
@@ -26,8 +26,8 @@ long Write(const char*, size_t, int) {
   return stopped_by_signal ? kAutopilotStopped : 0;
 }
 int EndStatus(int) { return -1; }
-void Finish() {}
-const AutopilotPort kFullPipe = {Start, Read, Write, EndStatus, Finish};
+void Close() {}
+const AutopilotPort kFullPipe = {Open, Read, Write, EndStatus, Close};
 
 // A window whose close button is pressed after some events were handled.
 int pumps = 0;
@@ -47,19 +47,27 @@ class StalledWrite : public testing::Test {
     run.display = &kWindow;
   }
   void TearDown() override {
-    AutopilotFinish(0);
+    AutopilotClose(0);
     SetAutopilotPort(nullptr);
     RunReset();
   }
   // The hello line, written to a child that does not read it; the run's
-  // exit status for a run otherwise ending with 0.
+  // exit status for a run otherwise ending with 0.  A failure comes with
+  // its message, a stop without one.
   int SendHello(KeySource source) {
     run.key_source = source;
     Error error;
-    EXPECT_TRUE(AutopilotStart("pilot", error)) << error.text;
-    AutopilotOpen("wingsim", 0);
+    EXPECT_TRUE(AutopilotOpen("pilot", error)) << error.text;
+    const bool sent = AutopilotSayHello("wingsim", 0, true, error);
     EXPECT_TRUE(AutopilotStopRequested());
-    return AutopilotFinish(0);
+    const int status = AutopilotClose(0);
+    if (status == 0) {
+      EXPECT_TRUE(sent);
+    } else {
+      EXPECT_FALSE(sent);
+      EXPECT_STREQ(error.text, "the autopilot stopped reading its input (at frame 0)");
+    }
+    return status;
   }
 };
 

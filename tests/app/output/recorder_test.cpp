@@ -29,14 +29,14 @@ TEST(Recorder, AFrameWhoseKeysPassOneLineReplaysToTheSameKeys) {
   std::string keys;
   for (int k = 0; k < 3000; ++k)
     keys += static_cast<char>(k % 3 == 0 ? '\\' : (k % 2 ? 0x01 : 'a'));
-  ASSERT_TRUE(RecorderOpen(path.c_str()));
+  Error error;
+  ASSERT_TRUE(RecorderOpen(path.c_str(), error)) << error.text;
   for (char key : keys) RecorderKey(7, static_cast<uint8_t>(key));
   RecorderKey(8, 'q');
-  ASSERT_TRUE(RecorderClose());
+  ASSERT_TRUE(RecorderClose(error)) << error.text;
   const std::string text = ReadAll(path);
   EXPECT_GT(text.size(), 4096u);
 
-  Error error;
   ASSERT_TRUE(InputScriptParse(path.c_str(), text.data(), text.size(), error)) << error.text;
   // Each line fits, starts with the frame, and the lines' keys in order
   // are the keys read.
@@ -61,7 +61,7 @@ TEST(Recorder, AFrameWhoseKeysPassOneLineReplaysToTheSameKeys) {
   }
   EXPECT_GT(lines, 1u);
   EXPECT_EQ(recorded, expected);
-  InputScriptClear();
+  InputScriptClose();
   std::remove(path.c_str());
 }
 

@@ -36,13 +36,13 @@ const DisplayPort kFakeHeadless = {&kFakePresenter, false,   NoEvents, NoWait,
 
 // Devices that only count their starts.
 int device_starts = 0;
-bool CountStart(const DeviceMapping*, Error&) {
+bool CountOpen(const DeviceMapping*, Error&) {
   ++device_starts;
   return true;
 }
 void NoFrame(int32_t) {}
-void NoFinish() {}
-const DevicePort kCountingDevices = {CountStart, NoFrame, NoFinish};
+void NoClose() {}
+const DevicePort kCountingDevices = {CountOpen, NoFrame, NoClose};
 
 // The soft and hard test programs run side by side: a folder of their own.
 std::string TempPath(const char* name) {
@@ -67,14 +67,14 @@ class RunLayer : public testing::Test {
     WriteFile(airplane_, "0.005\n0.01\n0.001\n0.01\n0.2\n0.1\n256\n");
   }
   void TearDown() override {
-    RunFinish(0);
+    RunClose(0);
     RunReset();
     SetDevicePort(nullptr);
     std::remove(airplane_.c_str());
     std::remove(script_.c_str());
   }
   int Fly(const Options& options, const DisplayPort& display) {
-    int status = RunStart(options, display);
+    int status = RunOpen(options, display);
     if (status == 0) status = SimulationExitStatus(RunSimulation(airplane_.c_str()));
     return status;
   }
@@ -144,9 +144,9 @@ TEST_F(RunLayer, DevicesStartInTheWindowOrWhenAskedFor) {
     options.headless = c.headless;
     options.controllers = c.controllers;
     if (c.controls_file) options.controls_file = script_.c_str();
-    ASSERT_EQ(RunStart(options, c.headless ? kFakeHeadless : kFakeWindow), 0) << c.what;
+    ASSERT_EQ(RunOpen(options, c.headless ? kFakeHeadless : kFakeWindow), 0) << c.what;
     EXPECT_EQ(device_starts, c.starts) << c.what;
-    RunFinish(0);
+    RunClose(0);
   }
 }
 

@@ -42,4 +42,26 @@ TEST(Error, LongMessagesAreCutToTheText) {
   }
 }
 
+TEST(Error, FailAlsoKeepsASecondMessageAfterTheFirst) {
+  Error error;
+  EXPECT_FALSE(FailAlso(error, "first %d", 1));  // no message yet: it is the first
+  EXPECT_STREQ(error.text, "first 1");
+  EXPECT_EQ(FurtherMessage(error), nullptr);
+  FailErrno(error, ENOSPC, "error writing '%s'", "a.gif");
+  EXPECT_FALSE(FailAlso(error, "cannot close '%s'", "a.gif"));
+  EXPECT_EQ(std::string(error.text),
+            std::string("error writing 'a.gif': ") + std::strerror(ENOSPC));
+  ASSERT_NE(FurtherMessage(error), nullptr);
+  EXPECT_STREQ(FurtherMessage(error), "cannot close 'a.gif'");
+  EXPECT_EQ(error.number, ENOSPC);
+  // A new failure starts afresh.
+  Fail(error, "other");
+  EXPECT_EQ(FurtherMessage(error), nullptr);
+  // A first message that fills the text leaves no room for a second.
+  const std::string path(2000, 'p');
+  Fail(error, "%s", path.c_str());
+  FailAlso(error, "second");
+  EXPECT_EQ(FurtherMessage(error), nullptr);
+}
+
 }  // namespace

@@ -71,17 +71,17 @@ class DeviceFlight : public testing::Test {
     SetDevicePort(&kSdlDevices);
     DevicesUseOnlyVirtual(true);
     trace_path_ = TempPath("trace.jsonl");
-    ASSERT_TRUE(TraceOpen(trace_path_.c_str()));
+    ASSERT_TRUE(TraceOpen(trace_path_.c_str(), error_)) << error_.text;
   }
   void TearDown() override {
     for (SDL_Joystick* device : attached_) SDL_JoystickClose(device);
     attached_.clear();
-    DevicesFinish();
+    DevicesClose();
     DevicesUseOnlyVirtual(false);
     SetDevicePort(nullptr);
-    TraceClose();
-    RecorderClose();
-    InputScriptClear();
+    TraceClose(error_);
+    RecorderClose(error_);
+    InputScriptClose();
     for (const char* name : {"trace.jsonl", "crash.txt", "record.txt"})
       std::remove(TempPath(name).c_str());
   }
@@ -93,7 +93,7 @@ class DeviceFlight : public testing::Test {
       ASSERT_TRUE(ControlsFileParse("test.map", mapping_text, strlen(mapping_text), mapping, error))
           << error.text;
     }
-    ASSERT_TRUE(DevicesStart(mapping_text != nullptr ? &mapping : nullptr, error)) << error.text;
+    ASSERT_TRUE(DevicesOpen(mapping_text != nullptr ? &mapping : nullptr, error)) << error.text;
   }
 
   SDL_Joystick* Attach(SDL_JoystickType type, int axes) {
@@ -126,11 +126,12 @@ class DeviceFlight : public testing::Test {
   }
 
   std::vector<std::string> TraceLines() {
-    TraceClose();
+    TraceClose(error_);
     return Lines(ReadFile(trace_path_));
   }
 
   int32_t frame_ = 0;
+  Error error_;
   std::string trace_path_;
   std::vector<SDL_Joystick*> attached_;
 };
@@ -229,7 +230,7 @@ TEST_F(DeviceFlight, DevicesComeAndGoWhileFlyingAndTheLastMoveWins) {
 TEST_F(DeviceFlight, DevicesChangeNothingWhileCrashed) {
   StartDevices();
   const std::string record_path = TempPath("crash.txt");
-  ASSERT_TRUE(RecorderOpen(record_path.c_str()));
+  ASSERT_TRUE(RecorderOpen(record_path.c_str(), error_)) << error_.text;
   SDL_Joystick* transmitter = Attach(SDL_JOYSTICK_TYPE_UNKNOWN, kTransmitterAxes);
   SDL_JoystickSetVirtualAxis(transmitter, 2, -32768);
   Frame();  // 0
@@ -241,7 +242,7 @@ TEST_F(DeviceFlight, DevicesChangeNothingWhileCrashed) {
   Frame();  // 2: reset; the device has not moved since
   SDL_JoystickSetVirtualAxis(transmitter, 0, 32767);
   Frame();  // 3
-  ASSERT_TRUE(RecorderClose());
+  ASSERT_TRUE(RecorderClose(error_)) << error_.text;
   const std::vector<std::string> trace = TraceLines();
   ASSERT_EQ(trace.size(), 4u);
   EXPECT_EQ(ControlsOf(trace[1]), Controls("0x0p+0", "0x0p+0", "0x0p+0"));
@@ -256,7 +257,7 @@ TEST_F(DeviceFlight, DevicesChangeNothingWhileCrashed) {
 TEST_F(DeviceFlight, ARecordedDeviceFlightReplaysIdentically) {
   StartDevices();
   const std::string record_path = TempPath("record.txt");
-  ASSERT_TRUE(RecorderOpen(record_path.c_str()));
+  ASSERT_TRUE(RecorderOpen(record_path.c_str(), error_)) << error_.text;
   SDL_Joystick* transmitter = Attach(SDL_JOYSTICK_TYPE_UNKNOWN, kTransmitterAxes);
   for (int k = 0; k < 120; ++k) {
     // Full throttle along the ground, then a pull and a roll that the
@@ -267,7 +268,7 @@ TEST_F(DeviceFlight, ARecordedDeviceFlightReplaysIdentically) {
     if (k % 25 == 24) QueueKeys(k % 50 == 24 ? "6" : "8");
     Frame();
   }
-  ASSERT_TRUE(RecorderClose());
+  ASSERT_TRUE(RecorderClose(error_)) << error_.text;
   const std::vector<std::string> flown = TraceLines();
   const std::string recording = ReadFile(record_path);
   for (const char* needle : {"\n0:throttle 0x1p+0\n", ":elevator ", ":aileron ", "\n24 6\n"})
@@ -275,8 +276,8 @@ TEST_F(DeviceFlight, ARecordedDeviceFlightReplaysIdentically) {
 
   StartDefaultFlight();
   Error error;
-  ASSERT_TRUE(InputScriptLoad(record_path.c_str(), error)) << error.text;
-  ASSERT_TRUE(TraceOpen(trace_path_.c_str()));
+  ASSERT_TRUE(InputScriptOpen(record_path.c_str(), error)) << error.text;
+  ASSERT_TRUE(TraceOpen(trace_path_.c_str(), error_)) << error_.text;
   frame_ = 0;
   for (int k = 0; k < 120; ++k) Frame();
   EXPECT_EQ(TraceLines(), flown);

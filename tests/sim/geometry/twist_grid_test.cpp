@@ -1,3 +1,5 @@
+#include "sim/geometry/twist_grid.h"
+
 #include <gtest/gtest.h>
 
 #include <bit>

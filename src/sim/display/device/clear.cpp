@@ -44,7 +44,8 @@ void ClearPiece(uint8_t* p) {
 }
 
 void ClearRunOf(Page& page, const ClearRun& run) {
-  uint8_t* start = &page.pixel[0][0] + run.begin;
+  // From the page as a whole: a run may span rows.
+  uint8_t* start = reinterpret_cast<uint8_t*>(page.pixel) + run.begin;
   const ptrdiff_t length = run.end - run.begin;
   if (length <= kLongClear && run.begin + kLongClear <= kPageBytes) {
     for (ptrdiff_t done = 0; done < length; done += kClearPiece) {
@@ -100,8 +101,9 @@ void CheckPageIsBlank(const Page& page) {
 
 }  // namespace
 
-void cleardevice() {
-  Page& page = ActivePage();
-  ClearDrawnSpans(page, ActiveDrawnSpans());
+void ClearPage(Page& page, DrawnSpans& spans) {
+  ClearDrawnSpans(page, spans);
   CheckPageIsBlank(page);
 }
+
+void cleardevice() { ClearPage(ActivePage(), ActiveDrawnSpans()); }

@@ -2,8 +2,6 @@
 // it is shown: on setvisualpage and when the background colour changes.
 #include "sim/display/device/device_state.h"
 
-#include <cstring>
-
 #include "sim/display/device/presenter.h"
 
 namespace {
@@ -23,18 +21,14 @@ void PresentVisualPage() {
 
 }  // namespace
 
-// Power-on state; ResetGraphics returns to it.
-DeviceState the_device = {.pages = {},
-                          .drawn = {NothingDrawn(), NothingDrawn()},
-                          .active_page = 0,
-                          .visual_page = 0,
-                          .background_colour = BLACK,
-                          .colour = WHITE,
-                          .fill_colour = WHITE,
-                          .graph_result = kNotInitialised};
+// Zero-initialised, so that the pages are in no file and cost no memory
+// until they are drawn on; the power-on state of the rest is set before
+// main.
+DeviceState the_device;
 
-void ResetGraphics() {
-  std::memset(the_device.pages, 0, sizeof the_device.pages);
+namespace {
+
+void ResetSettings() {
   for (DrawnSpans& spans : the_device.drawn) spans = NothingDrawn();
   the_device.active_page = 0;
   the_device.visual_page = 0;
@@ -42,6 +36,19 @@ void ResetGraphics() {
   the_device.colour = WHITE;
   the_device.fill_colour = WHITE;
   the_device.graph_result = kNotInitialised;
+}
+
+[[maybe_unused]] const bool powered_on = (ResetSettings(), true);
+
+}  // namespace
+
+// Back to the power-on state.  Each page is cleared only where it was drawn
+// on: a page never drawn on is never touched.
+void ResetGraphics() {
+  for (int page = 0; page < kPageCount; ++page) {
+    ClearPage(the_device.pages[page], the_device.drawn[page]);
+  }
+  ResetSettings();
 }
 
 void initgraph(int*, int*, const char*) {

@@ -41,6 +41,10 @@ struct DeviceState {
   int graph_result;
 };
 
+// Clears what was drawn on page since its last clear and empties its spans:
+// the whole page is blank afterwards, touching only the bytes drawn on.
+void ClearPage(Page& page, DrawnSpans& spans);
+
 // The one device; reached inline because every pixel write goes through it.
 extern DeviceState the_device;
 inline DeviceState& Device() { return the_device; }

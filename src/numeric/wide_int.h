@@ -1,0 +1,116 @@
+// Exact 128-bit products of 64-bit integers and 128 / 64-bit quotients.
+//
+// x86-64 multiplies 64 x 64 -> 128 bits and divides 128 / 64 bits in one
+// instruction each, and the compiler emits them for __int128 operands that
+// are widened 64-bit values.  WebAssembly has 64-bit multiplies and divides
+// only: there the compiler calls its generic 128-bit routines instead (a
+// full 128 x 128 product handed back through memory, a long division that
+// works bit by bit).  Built from 32-bit halves, the same exact results take
+// a few inline 64-bit operations, so every target other than x86-64 uses
+// the *Halves forms below.  Both forms give the same bits for every
+// operand: the tests check the halves against the plain __int128 operations.
+#pragma once
+
+#include <cstdint>
+
+namespace wide {
+
+using u128 = unsigned __int128;
+using i128 = __int128;
+
+// The high 64 bits of the 128-bit product a * b.
+constexpr uint64_t MulHighHalves(uint64_t a, uint64_t b) {
+  const uint64_t a_lo = a & 0xFFFFFFFFu, a_hi = a >> 32;
+  const uint64_t b_lo = b & 0xFFFFFFFFu, b_hi = b >> 32;
+  const uint64_t lo_lo = a_lo * b_lo;
+  const uint64_t hi_lo = a_hi * b_lo;
+  const uint64_t lo_hi = a_lo * b_hi;
+  // The middle column's sum stays below 3 * 2^32: no carry is lost.
+  const uint64_t middle = (lo_lo >> 32) + (hi_lo & 0xFFFFFFFFu) + (lo_hi & 0xFFFFFFFFu);
+  return a_hi * b_hi + (hi_lo >> 32) + (lo_hi >> 32) + (middle >> 32);
+}
+
+constexpr u128 Join(uint64_t hi, uint64_t lo) { return (static_cast<u128>(hi) << 64) | lo; }
+
+constexpr u128 MulU64Halves(uint64_t a, uint64_t b) { return Join(MulHighHalves(a, b), a * b); }
+
+// A negative operand, read as unsigned, is 2^64 too large: its excess
+// times the other operand comes off the high half.
+constexpr i128 MulI64Halves(int64_t a, int64_t b) {
+  const auto ua = static_cast<uint64_t>(a), ub = static_cast<uint64_t>(b);
+  const uint64_t hi = MulHighHalves(ua, ub) - (a < 0 ? ub : 0) - (b < 0 ? ua : 0);
+  return static_cast<i128>(Join(hi, ua * ub));
+}
+
+// The low 128 bits of a * b, which is a itself times b when the product
+// fits.
+constexpr i128 MulI128ByI64Halves(i128 a, int64_t b) {
+  const auto a_lo = static_cast<uint64_t>(a);
+  const auto a_hi = static_cast<uint64_t>(static_cast<u128>(a) >> 64);
+  const auto ub = static_cast<uint64_t>(b);
+  const uint64_t hi = MulHighHalves(a_lo, ub) + a_hi * ub - (b < 0 ? a_lo : 0);
+  return static_cast<i128>(Join(hi, a_lo * ub));
+}
+
+struct QuotientRemainder {
+  uint64_t quotient;
+  uint64_t remainder;
+};
+
+// (hi:lo) / d for hi < d (so the quotient fits in 64 bits), as long
+// division in base 2^32: d is shifted until its top bit is set, then each
+// of the two quotient digits is estimated by a 64-bit division by d's top
+// digit and corrected down at most twice (Knuth's algorithm D).
+constexpr QuotientRemainder Divide128By64Halves(uint64_t hi, uint64_t lo, uint64_t d) {
+  constexpr uint64_t kBase = uint64_t{1} << 32;
+  const int shift = __builtin_clzll(d);
+  d <<= shift;
+  const uint64_t d_hi = d >> 32, d_lo = d & 0xFFFFFFFFu;
+  const uint64_t top = shift == 0 ? hi : (hi << shift) | (lo >> (64 - shift));
+  const uint64_t rest = lo << shift;
+  const uint64_t rest_hi = rest >> 32, rest_lo = rest & 0xFFFFFFFFu;
+
+  uint64_t q_hi = top / d_hi;
+  uint64_t r_hat = top - q_hi * d_hi;
+  while (q_hi >= kBase || q_hi * d_lo > (r_hat << 32) + rest_hi) {
+    --q_hi;
+    r_hat += d_hi;
+    if (r_hat >= kBase) break;
+  }
+  // The partial remainder is below d: its value modulo 2^64 is exact.
+  const uint64_t middle = (top << 32) + rest_hi - q_hi * d;
+
+  uint64_t q_lo = middle / d_hi;
+  r_hat = middle - q_lo * d_hi;
+  while (q_lo >= kBase || q_lo * d_lo > (r_hat << 32) + rest_lo) {
+    --q_lo;
+    r_hat += d_hi;
+    if (r_hat >= kBase) break;
+  }
+  const uint64_t remainder = ((middle << 32) + rest_lo - q_lo * d) >> shift;
+  return {(q_hi << 32) + q_lo, remainder};
+}
+
+#if defined(__x86_64__)
+
+inline u128 MulU64(uint64_t a, uint64_t b) { return static_cast<u128>(a) * b; }
+inline i128 MulI64(int64_t a, int64_t b) { return static_cast<i128>(a) * b; }
+inline i128 MulI128ByI64(i128 a, int64_t b) { return a * b; }
+inline QuotientRemainder Divide128By64(uint64_t hi, uint64_t lo, uint64_t d) {
+  uint64_t q, r;
+  __asm__("divq %[d]" : "=a"(q), "=d"(r) : [d] "rm"(d), "a"(lo), "d"(hi) : "cc");
+  return {q, r};
+}
+
+#else
+
+inline u128 MulU64(uint64_t a, uint64_t b) { return MulU64Halves(a, b); }
+inline i128 MulI64(int64_t a, int64_t b) { return MulI64Halves(a, b); }
+inline i128 MulI128ByI64(i128 a, int64_t b) { return MulI128ByI64Halves(a, b); }
+inline QuotientRemainder Divide128By64(uint64_t hi, uint64_t lo, uint64_t d) {
+  return Divide128By64Halves(hi, lo, d);
+}
+
+#endif
+
+}  // namespace wide

@@ -1,0 +1,26 @@
+// The pixel of a view point from a fixed-point estimate, for the software
+// backend.
+//
+// ProjectToPixel's binary64 chain (the depth divided by the zoom, each
+// coordinate divided by that quotient, the row scaled, the centre added, the
+// sum truncated) rounds each of its steps to within 2^-53 of the step's
+// exact value.  For a point less than 2^14 pixels from the centre the
+// chain's sum is therefore within 2^-36 of the exact coordinate * zoom /
+// depth (* row factor) + centre.  An estimate of that exact value to within
+// 2^-46, farther than 2^-30 from every integer, has the integer part, the
+// sign and so the truncation of the chain's sum: then the pixel is taken
+// from the estimate, with one integer division per point instead of the
+// chain's three divisions and its reciprocal.  Any other point (an estimate
+// near an integer, a zero, subnormal or far-out operand, an unusual zoom)
+// is left to the chain.
+#pragma once
+
+#include "sim/control/types.h"
+
+#if WINGSIM_SOFT_FLOAT
+
+// s as ProjectToPixel(q, zoom, s) gives it; false, with s not set, when the
+// point is left to the binary64 chain.
+bool PixelByEstimate(const Vector3& q, const F64Divisor& zoom, ScreenPoint& s);
+
+#endif

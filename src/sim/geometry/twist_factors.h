@@ -1,0 +1,34 @@
+// The products of one view that twisting many points with it uses: the
+// basis, its cofactors and determinant, and, for the software backend, the
+// same on an integer grid.  Below both the view (view.h) and the grid's
+// sums (twist_grid.h), which fill and read them.
+#pragma once
+
+#include "sim/control/types.h"
+
+#if WINGSIM_SOFT_FLOAT
+
+// The view basis and its products on the basis's grid 2^place; a, b and c
+// lie on 2^(2 place).
+struct TwistGrid {
+  GridWide m[9];
+  GridValue a, b, c;
+  int place = 0;
+  int width_m = 0;    // every |m| is below 2^width_m
+  int width_abc = 0;  // |a|, |b|, |c| likewise
+  bool usable = false;
+};
+
+#endif
+
+// The products that depend on the view alone (and the determinant), formed
+// once for many points; kept unpacked, the determinant prepared as a
+// divisor.
+struct TwistFactors {
+  F32Wide m[9];         // the basis, right, up, forward
+  F64Unpacked a, b, c;  // m4 m8 - m7 m5, m1 m8 - m7 m2, m1 m5 - m4 m2
+  F64Divisor det;       // m0 a - m3 b + m6 c
+#if WINGSIM_SOFT_FLOAT
+  TwistGrid grid;  // the same on an integer grid, when it fits one
+#endif
+};
