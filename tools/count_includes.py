@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Counts the include arrows of src/ that work against its layering:
 
-    tools/count_includes.py [SRC_DIR]
+    tools/count_includes.py [--check] [SRC_DIR]
 
 A module is a header and its source (app/run/run.h and run.cpp).  Module
 A includes B when a file of A includes a header of B.
@@ -15,7 +15,8 @@ A includes B when a file of A includes a header of B.
   in the best order of the children (the smallest set whose removal leaves
   no cycle; exact for cycles of up to eight children).
 
-Prints both lists and their counts; ends with status 0.
+Prints the lists and their counts; ends with status 0, or with --check
+status 1 when there is a mutual include or an arrow on a cycle.
 """
 from __future__ import annotations
 
@@ -136,10 +137,14 @@ def upward_arrows(cycled: list[tuple[str, str, str]]) -> list[tuple[str, str, st
 
 
 def main(argv: list[str]) -> int:
-    if len(argv) > 1 and argv[1] in ("-h", "--help"):
+    arguments = argv[1:]
+    if arguments and arguments[0] in ("-h", "--help"):
         print(__doc__.strip())
         return 0
-    src = Path(argv[1] if len(argv) > 1 else Path(__file__).parent.parent / "src")
+    check = bool(arguments) and arguments[0] == "--check"
+    if check:
+        arguments = arguments[1:]
+    src = Path(arguments[0] if arguments else Path(__file__).parent.parent / "src")
     graph = module_graph(src)
     mutual = sorted((a, b) for a in graph for b in graph[a] if a < b and a in graph.get(b, ()))
     cycled = cycle_arrows(graph)
@@ -153,7 +158,7 @@ def main(argv: list[str]) -> int:
     print(f"arrows that climb back up inside folders: {len(climbing)}")
     for folder, source, destination in climbing:
         print(f"  in {folder}: {source} -> {destination}")
-    return 0
+    return 1 if check and (mutual or cycled) else 0
 
 
 if __name__ == "__main__":

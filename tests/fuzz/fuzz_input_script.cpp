@@ -171,6 +171,22 @@ std::vector<uint8_t> DrainQueue() {
   return keys;
 }
 
+// Queues the keys up to frame, reading on after each message as the run
+// does.
+void QueueUpTo(int32_t frame) {
+  for (Error message; !InputScriptQueueUpTo(frame, message); message = Error()) {
+  }
+}
+
+// The next control due, reading on after each message.
+bool NextControl(int32_t frame, ScriptControl& control) {
+  for (;;) {
+    Error message;
+    if (InputScriptNextControl(frame, control, message)) return true;
+    if (!HasMessage(message)) return false;
+  }
+}
+
 // Queues frame by frame as the frame loop does and compares with the lines:
 // each frame gets the keys of its lines, cut at the queue's capacity.
 void CheckKeyStream(const Reading& reading) {
@@ -178,7 +194,7 @@ void CheckKeyStream(const Reading& reading) {
   while (next < reading.lines.size()) {
     const int64_t frame = reading.lines[next].frame;
     if (frame > 0) {
-      InputScriptQueueUpTo(static_cast<int32_t>(frame - 1));
+      QueueUpTo(static_cast<int32_t>(frame - 1));
       FUZZ_CHECK(KeyQueueEmpty(), "keys of frame %lld queued early", static_cast<long long>(frame));
     }
     std::vector<uint8_t> expected;
@@ -187,7 +203,7 @@ void CheckKeyStream(const Reading& reading) {
       expected.insert(expected.end(), keys.begin(), keys.end());
     }
     if (expected.size() > kKeyQueueCapacity) expected.resize(kKeyQueueCapacity);
-    InputScriptQueueUpTo(static_cast<int32_t>(frame));
+    QueueUpTo(static_cast<int32_t>(frame));
     FUZZ_CHECK(DrainQueue() == expected, "keys of frame %lld differ",
                static_cast<long long>(frame));
   }
@@ -198,14 +214,14 @@ void CheckControls(const Reading& reading) {
   ScriptControl control;
   for (const ControlLine& expected : reading.controls) {
     const auto frame = static_cast<int32_t>(expected.frame);
-    FUZZ_CHECK(frame == 0 || !InputScriptNextControl(frame - 1, control),
+    FUZZ_CHECK(frame == 0 || !NextControl(frame - 1, control),
                "a control of frame %d handed out early", frame);
-    FUZZ_CHECK(InputScriptNextControl(frame, control), "no control at frame %d", frame);
+    FUZZ_CHECK(NextControl(frame, control), "no control at frame %d", frame);
     FUZZ_CHECK(control.frame == frame && control.control == expected.control &&
                    control.value.ToBits() == expected.bits,
                "the control at frame %d differs", frame);
   }
-  FUZZ_CHECK(!InputScriptNextControl(INT32_MAX, control), "controls left after the last");
+  FUZZ_CHECK(!NextControl(INT32_MAX, control), "controls left after the last");
   FUZZ_CHECK(!InputScriptHasPending(), "lines left after the last frame");
   FUZZ_CHECK(InputScriptEndFrame() == reading.end_frame, "the end line's frame differs");
 }

@@ -124,6 +124,28 @@ def sweep_with_a_worker_killed(args, out, worker_pids):
     return running.returncode, errors
 
 
+def flights_of(*args):
+    """The table's flights as the sweep's command line makes them."""
+    from wingsim.sweep import cli, table
+    arguments = cli.parse_arguments([*args, "-o", "unused.csv"])
+    return table.flights(cli.build_axes(arguments), arguments.program, arguments.fps, arguments.timeout, False)
+
+
+def tasks_of_one_and_of_several(test, run):
+    """run(flights, total, on_row) gives the same rows with the table's
+    total (a task a flight) as with a large one (one task of all three
+    flights), the middle one of which kills its worker every time."""
+    args = ["--program", WINGSIM87, "--frames", "30", "--autopilot", CLIMBER, "--autopilot", WORKER_KILLER,
+            "--autopilot", CLIMBER]
+    tables = []
+    for total in (3, 1000):
+        rows = []
+        run(flights_of(*args), total, rows.append)
+        tables.append(sorted(rows, key=lambda row: row["flight"]))
+    test.assertEqual([row["status"] for row in tables[1]], ["ok", "lost", "ok"])
+    test.assertEqual(tables[1], tables[0])
+
+
 def fly_alone(program, folder, row):
     """The row's flight run by hand, and its trace summarised."""
     airplane = os.path.join(folder, "alone.air")
@@ -258,6 +280,10 @@ class Failures(Folder):
             ("read hello", "ok", ""), (WORKER_KILLER[:10], "lost", LOST), ("read hello", "ok", "")])
         self.assertEqual(os.listdir(temporary), [], "the killed workers' temporary files are left")
 
+    def test_a_task_of_several_flights_whose_worker_dies_has_them_flown_alone(self):
+        from wingsim.sweep import runners
+        tasks_of_one_and_of_several(self, lambda flights, total, on_row: runners.run_local(flights, total, 2, on_row))
+
     def test_ranges(self):
         table = self.path("ranges.jsonl", '{"thrust": {"from": 0.004, "to": 0.006, "count": 3}}\n'
                                           '{"drag": {"from": 0.01, "to": 0.02, "step": 0.005}}\n{"repeats": 2}\n')
@@ -346,6 +372,11 @@ class OnDask(Folder):
         self.assertEqual(status, 0, errors)
         with open(local, "rb") as a, open(out, "rb") as b:
             self.assertEqual(a.read(), b.read())
+
+    def test_a_task_of_several_flights_lost_again_and_again_has_them_flown_alone(self):
+        from wingsim.sweep import runners
+        tasks_of_one_and_of_several(
+            self, lambda flights, total, on_row: runners.run_dask(flights, total, self.cluster.address, on_row))
 
 
 if __name__ == "__main__":

@@ -129,9 +129,9 @@ def sweep(arguments: argparse.Namespace, axes: Axes) -> int:
     table_flights = flights(axes, arguments.program, arguments.fps, arguments.timeout, bool(arguments.keep_traces))
     try:
         if arguments.scheduler:
-            runners.run_dask(table_flights, arguments.scheduler, on_row)
+            runners.run_dask(table_flights, total, arguments.scheduler, on_row)
         else:
-            runners.run_local(table_flights, arguments.workers or os.cpu_count() or 1, on_row)
+            runners.run_local(table_flights, total, arguments.workers or os.cpu_count() or 1, on_row)
     except KeyboardInterrupt:
         progress.end()
         table.close()

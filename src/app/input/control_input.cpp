@@ -38,13 +38,15 @@ void MoveControlFromDevice(const ControlMapping& mapping, Control control, int32
   MoveControl(control, value, frame);
 }
 
-void ApplyScriptedControls(int32_t frame) {
+bool ApplyScriptedControls(int32_t frame, Error& error) {
   ScriptControl line;
-  while (InputScriptNextControl(frame, line)) MoveControl(line.control, line.value, frame);
+  while (InputScriptNextControl(frame, line, error)) MoveControl(line.control, line.value, frame);
+  return !HasMessage(error);
 }
 
-void DropScriptedControls(int32_t frame) {
+bool DropScriptedControls(int32_t frame, Error& error) {
   ScriptControl line;
-  while (InputScriptNextControl(frame, line)) {
+  while (InputScriptNextControl(frame, line, error)) {
   }
+  return !HasMessage(error);
 }

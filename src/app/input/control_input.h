@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "app/input/control_mapping.h"
+#include "app/shared/error.h"
 
 // Sets the control to value unless crashed, and records the move.
 void MoveControl(Control control, F64 value, int32_t frame);
@@ -34,7 +35,10 @@ void MoveMappedControls(const DeviceMapping& mapping, DeviceAxisMemory (&memory)
     MoveControlFromDevice(control_mapping, static_cast<Control>(slot), raw, memory[slot], frame);
   }
 }
-// Applies the script's control lines up to this frame.
-void ApplyScriptedControls(int32_t frame);
-// Takes them without applying them (someone else has the controls).
-void DropScriptedControls(int32_t frame);
+// Applies the script's control lines up to this frame.  False with a
+// message found reading on (see InputScriptQueueUpTo): call again, until
+// true, to go on.
+bool ApplyScriptedControls(int32_t frame, Error& error);
+// Takes them without applying them (someone else has the controls); false
+// as above.
+bool DropScriptedControls(int32_t frame, Error& error);

@@ -9,7 +9,6 @@
 #include "app/input/parse_context.h"
 #include "app/input/script_keys.h"
 #include "app/input/text_lines.h"
-#include "app/shared/error_report.h"
 #include "app/shared/host_port.h"
 
 namespace {
@@ -166,6 +165,11 @@ struct RunningScript {
   bool has_next = false;
   bool all_read = false;
   bool failed = false;
+  Error fault;              // why, once failed
+  bool fault_told = false;  // handed out by a reading call
+  // A reading call stopped after a line whose keys were lost, to hand out
+  // its message: the next one reads on before anything else.
+  bool paused = false;
   bool interrupted = false;  // a stop signal cut a read short
   int32_t end_frame = -1;
   // The control lines read but not yet handed out, oldest first.
@@ -181,6 +185,8 @@ void StartOver() {
   script.has_next = false;
   script.all_read = false;
   script.failed = false;
+  script.fault_told = false;
+  script.paused = false;
   script.interrupted = false;
   script.end_frame = -1;
   script.control_head = script.control_count = 0;
@@ -193,7 +199,8 @@ void Install(std::unique_ptr<ScriptReader> reader, bool intro_key, int32_t lengt
   StartOver();
 }
 
-// Reads the line after the last one taken, unless it is read already.
+// Reads the line after the last one taken, unless it is read already.  A
+// fault is kept until a reading call hands it out.
 void ReadAhead() {
   if (script.has_next || script.all_read || script.failed || script.interrupted || !script.reader)
     return;
@@ -213,7 +220,7 @@ void ReadAhead() {
         script.interrupted = true;
         break;
       }
-      ReportError("%s", error.text);
+      script.fault = error;
       script.failed = true;
       break;
   }
@@ -221,17 +228,26 @@ void ReadAhead() {
 
 bool (*key_filter)(uint8_t) = nullptr;
 
-void QueueKeys(const ScriptLine& line) {
+// False, saying so, when the queue could not take every key.
+bool QueueKeys(const ScriptLine& line, Error& error) {
   size_t typed = 0;
   for (; typed < line.key_count; ++typed) {
     const uint8_t key = script.reader->keys[typed];
     if (key_filter != nullptr && !key_filter(key)) continue;
     if (!KeyQueuePush(key)) break;
   }
-  if (typed == line.key_count) return;
-  ReportError("%s:%d: the keyboard queue holds %d keys: %zu of the line's %zu keys are lost",
+  if (typed == line.key_count) return true;
+  return Fail(error, "%s:%d: the keyboard queue holds %d keys: %zu of the line's %zu keys are lost",
               script.reader->lines.Name(), line.line_number, kKeyQueueCapacity,
               line.key_count - typed, line.key_count);
+}
+
+// False with the fault found reading, the first time it is asked.
+bool FaultTold(Error& error) {
+  if (!script.failed || script.fault_told) return true;
+  script.fault_told = true;
+  error = script.fault;
+  return false;
 }
 
 bool KeepControl(const ScriptControl& control) {
@@ -280,17 +296,21 @@ bool InputScriptHasIntroKey() { return script.intro_key; }
 
 void InputScriptSetKeyFilter(bool (*keep)(uint8_t)) { key_filter = keep; }
 
-void InputScriptQueueUpTo(int32_t frame) {
+bool InputScriptQueueUpTo(int32_t frame, Error& error) {
+  script.paused = false;
   for (;;) {
     ReadAhead();
-    if (!script.has_next || script.next.frame > frame) return;
+    if (!FaultTold(error)) return false;
+    if (!script.has_next || script.next.frame > frame) return true;
     const ScriptLine& line = script.next;
     if (line.kind == LineKind::kControl) {
-      if (!KeepControl(line.control)) return;  // taken once some are applied
+      if (!KeepControl(line.control)) return true;  // taken once some are applied
     } else if (line.kind == LineKind::kEnd) {
       script.end_frame = line.frame;
-    } else {
-      QueueKeys(line);
+    } else if (!QueueKeys(line, error)) {
+      script.has_next = false;
+      script.paused = true;
+      return false;
     }
     script.has_next = false;
   }
@@ -301,8 +321,9 @@ bool InputScriptHasPending() {
   return script.has_next;
 }
 
-bool InputScriptNextControl(int32_t frame, ScriptControl& control) {
-  if (script.control_count == 0) InputScriptQueueUpTo(frame);
+bool InputScriptNextControl(int32_t frame, ScriptControl& control, Error& error) {
+  if ((script.control_count == 0 || script.paused) && !InputScriptQueueUpTo(frame, error))
+    return false;
   if (script.control_count == 0 || script.controls[script.control_head].frame > frame) return false;
   control = script.controls[script.control_head];
   script.control_head = (script.control_head + 1) % kMaxControlsPerFrame;
@@ -319,12 +340,12 @@ bool InputScriptUsedUp() {
 
 bool InputScriptFailed() { return script.failed; }
 
-bool InputScriptNamesAnotherAirplane(const AirplaneBits& here) {
+bool InputScriptNamesAnotherAirplane(const AirplaneBits& here, Error& message) {
   if (!script.reader || !script.reader->names_airplane) return false;
   char difference[1024];
   if (DescribeAirplaneDifference(script.reader->airplane, here, difference, sizeof difference) == 0)
     return false;
-  ReportError("%s: recorded with another airplane: %s", script.reader->lines.Name(), difference);
+  Fail(message, "%s: recorded with another airplane: %s", script.reader->lines.Name(), difference);
   return true;
 }
 

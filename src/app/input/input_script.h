@@ -43,9 +43,13 @@ bool InputScriptHasIntroKey();
 void InputScriptSetKeyFilter(bool (*keep)(uint8_t key));
 // Queues the keys of every line up to and including frame that is not
 // queued yet.  Keys beyond the queue's room are lost, as when typing faster
-// than the program reads; standard error says so, once per line.
-void InputScriptQueueUpTo(int32_t frame);
-// True while some line has not been taken.
+// than the program reads.  False with a message to tell: a line's keys
+// were lost (once per line), or a fault was found reading (see
+// InputScriptFailed).  The reading stops after the message: call again,
+// until true, to read on.
+bool InputScriptQueueUpTo(int32_t frame, Error& error);
+// True while some line has not been taken.  A fault found here is handed
+// out by the next call that reads.
 bool InputScriptHasPending();
 // The frames the script spans, known once it was checked whole: its last
 // line's frame + 1 (0 without lines); -1 for a pipe, read only as it comes.
@@ -54,18 +58,19 @@ int32_t InputScriptLength();
 // again); false when the file cannot be read again.
 bool InputScriptRewind();
 // Hands out, in file order, the next control line of a frame up to and
-// including frame; false when there is none (yet).
-bool InputScriptNextControl(int32_t frame, ScriptControl& control);
+// including frame; false when there is none (yet), or, with a message in
+// error, as InputScriptQueueUpTo when it had to read on.
+bool InputScriptNextControl(int32_t frame, ScriptControl& control, Error& error);
 // The frame after which the script ends the run, once its end line was
 // taken; -1 before.
 int32_t InputScriptEndFrame();
 // True when every line was taken and applied, and none was an end line.
 bool InputScriptUsedUp();
 // When the script is a recording whose header names an airplane other
-// than here, says so on standard error ("NAME: recorded with another
-// airplane: ...") and returns true.  Known once the lines up to frame 0
-// were read.
-bool InputScriptNamesAnotherAirplane(const AirplaneBits& here);
+// than here: true, with the message to tell ("NAME: recorded with another
+// airplane: ...").  Known once the lines up to frame 0 were read.
+bool InputScriptNamesAnotherAirplane(const AirplaneBits& here, Error& message);
 // True once reading during the run found a fault (in a script from a pipe,
-// which is checked only as it is read); the fault was reported.
+// which is checked only as it is read); the reading call that found it
+// handed it out.
 bool InputScriptFailed();

@@ -34,11 +34,11 @@ void SaveStart() {
 // The script is read from its start again and handed out up to frame 0 as
 // at the intro; the keys then waiting are those kept.  ReplayOpen made sure
 // the file can be read again.
-void RestoreStart() {
+void RestoreStart(void (*tell)(const Error& message)) {
   RestoreFlightStart();
   InputScriptRewind();
   KeyQueueClear();
-  InputScriptQueueUpTo(0);
+  for (Error message; !InputScriptQueueUpTo(0, message); message = Error()) tell(message);
   KeyQueueRestore(start_keys);
 }
 
@@ -89,14 +89,15 @@ bool ReplayActive() { return active; }
 
 const char* ReplayPositionText() { return active && position[0] != '\0' ? position : nullptr; }
 
-int32_t ReplayBeforeFrame(int32_t frame, void (*position_changed)()) {
+int32_t ReplayBeforeFrame(int32_t frame, void (*position_changed)(),
+                          void (*tell)(const Error& message)) {
   if (!start_saved && frame == 0) SaveStart();
   WaitForFrameTime(frame);
   run.display->pump_events();
   while (!StopNow()) {
     if (control.restart) {
       control.restart = false;
-      RestoreStart();
+      RestoreStart(tell);
       frame = 0;
     }
     if (!ReplayHolds(control, frame)) break;

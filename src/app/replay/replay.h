@@ -18,8 +18,11 @@ const char* ReplayPositionText();
 // Before frame runs: waits (paced, or paused), takes the live keys, and
 // returns the frame to run, 0 after a jump back.  position_changed is
 // called when the position text changed while waiting between frames
-// (paused, or at a new speed), before the title shows it.
-int32_t ReplayBeforeFrame(int32_t frame, void (*position_changed)());
+// (paused, or at a new speed), before the title shows it.  A jump back
+// reads the script's start again; what that reading has to say is handed
+// to tell at once, as the wait goes on.
+int32_t ReplayBeforeFrame(int32_t frame, void (*position_changed)(),
+                          void (*tell)(const Error& message));
 // After frame is drawn: shows the frame a jump aimed at, updates the title.
 void ReplayAfterFrame(int32_t frame);
 // False while frames fly toward a jump's frame: they are not presented.

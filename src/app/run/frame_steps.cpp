@@ -28,7 +28,7 @@ FlightOutcome flight_end = FlightOutcome::kFlown;
 int32_t BeforeFrame(int32_t frame) {
   run.loop_started = true;
   if (ReplayActive()) {
-    frame = ReplayBeforeFrame(frame, StatusRefresh);
+    frame = ReplayBeforeFrame(frame, StatusRefresh, ReportError);
   } else if (run.key_source == KeySource::kWindow) {
     // Skipping a lesson's instructor's flight flies on unpaced.
     if (!LessonSkipping()) PacerWait(run.pacer);
@@ -36,7 +36,7 @@ int32_t BeforeFrame(int32_t frame) {
   }
   run.frame = frame;
   run.frame_key = -1;
-  InputScriptQueueUpTo(frame);
+  QueueScriptUpTo(frame);
   AutopilotSetHeld(LessonInstructorFlies(frame) || InstructorStudentFlies());
   if (Error error; !AutopilotBeforeFrame(frame, error)) ReportError(error);
   AutoZoomBeforeFrame(frame);
@@ -47,11 +47,10 @@ int32_t BeforeFrame(int32_t frame) {
 // same frame as a key wins, being read later.  A Tab read this frame has
 // passed the controls already: only the one who flies now moves them.
 void BeforeFlightStep(int32_t frame) {
-  if (InstructorFlies()) {
-    DropScriptedControls(frame);
-  } else {
-    ApplyScriptedControls(frame);
-  }
+  for (Error message; InstructorFlies() ? !DropScriptedControls(frame, message)
+                                        : !ApplyScriptedControls(frame, message);
+       message = Error())
+    ReportError(message);
   AutopilotSetHeld(LessonInstructorFlies(frame) || InstructorStudentFlies());
   AutopilotBeforeFlightStep(frame);
   if (!InstructorFlies()) Devices().read_frame(frame);
@@ -76,10 +75,6 @@ bool ScriptUsedUp() {
   // An autopilot keeps the flight going (and ends it) itself.
   if (!run.options.headless || run.options.frames > 0 || AutopilotActive()) return false;
   if (!InputScriptUsedUp() || !KeyQueueEmpty()) return false;
-  ReportError(
-      "%s: the input ran out at frame %d while the flight goes on (end it with 'q', "
-      "--frames or a line 'FRAME:end')",
-      InputScriptName(), run.frames_done - 1);
   flight_end = FlightOutcome::kScriptUsedUp;
   return true;
 }
@@ -92,7 +87,7 @@ bool StopRequested() {
   if (run.options.frames > 0 && run.frames_done >= run.options.frames) return true;
   const int32_t end_frame = InputScriptEndFrame();
   if (end_frame >= 0 && run.frames_done > end_frame) return true;
-  if (InputScriptFailed()) {  // reported when found
+  if (InputScriptFailed()) {  // told when found
     flight_end = FlightOutcome::kScriptFault;
     return true;
   }
@@ -102,6 +97,11 @@ bool StopRequested() {
 }  // namespace
 
 const FrameHooks kRunFrameHooks = {BeforeFrame, BeforeFlightStep, AfterFrame, StopRequested};
+
+void QueueScriptUpTo(int32_t frame) {
+  for (Error message; !InputScriptQueueUpTo(frame, message); message = Error())
+    ReportError(message);
+}
 
 FlightOutcome FlightStepsOutcome() { return flight_end; }
 void FrameStepsReset() { flight_end = FlightOutcome::kFlown; }

@@ -3,6 +3,8 @@
 // stop.
 #pragma once
 
+#include <cstdint>
+
 #include "app/run/run_outcome.h"
 #include "sim/control/frame_hooks.h"
 
@@ -11,3 +13,5 @@ extern const FrameHooks kRunFrameHooks;
 // FrameStepsReset (at each run's start).
 FlightOutcome FlightStepsOutcome();
 void FrameStepsReset();
+// Queues the script's keys up to frame, telling what its reading found.
+void QueueScriptUpTo(int32_t frame);

@@ -46,12 +46,7 @@ KeyOutcome WaitForScriptedKey() {
   // A stop signal ended a wait for a piped script.
   if (System().stop_signal() != 0) return KeyOutcome::kStopped;
   if (InputScriptFailed()) return KeyOutcome::kScriptFault;
-  if (InputScriptIsOpen()) {
-    ReportError("%s: no key on frame 0 for the intro screen", InputScriptName());
-    return KeyOutcome::kNoIntroKey;
-  }
-  ReportError("waiting for a key, but the input has no keys left (use --input)");
-  return KeyOutcome::kNoKeysLeft;
+  return InputScriptIsOpen() ? KeyOutcome::kNoIntroKey : KeyOutcome::kNoKeysLeft;
 }
 
 bool KeyWaiting() {

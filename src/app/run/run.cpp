@@ -60,11 +60,13 @@ bool SessionOpen() {
   if (Error error; !AutopilotSayHello(ProgramName(), run.options.headless ? 0 : run.options.fps,
                                       !LessonOwnsScript(), error))
     ReportError(error);
-  InputScriptQueueUpTo(0);
+  QueueScriptUpTo(0);
   // Flying a recording with another airplane is a question worth asking,
   // so the flight goes on, but not without a word.
-  if (first_opening && InputScriptNamesAnotherAirplane(CurrentAirplane()))
+  if (Error message; first_opening && InputScriptNamesAnotherAirplane(CurrentAirplane(), message)) {
+    ReportError(message);
     ReplayNoteAnotherAirplane();
+  }
   StatusShowWaiting();
   return true;
 }
@@ -111,6 +113,23 @@ int ExitStatusOf(FlightOutcome outcome) {
       return 2;
   }
   return 2;
+}
+
+// The ends of the input and of the flight that have something to say, told
+// once the simulation has returned (nothing came between).
+void TellEnd(KeyOutcome outcome) {
+  if (outcome == KeyOutcome::kNoIntroKey)
+    ReportError("%s: no key on frame 0 for the intro screen", InputScriptName());
+  if (outcome == KeyOutcome::kNoKeysLeft)
+    ReportError("waiting for a key, but the input has no keys left (use --input)");
+}
+
+void TellEnd(FlightOutcome outcome) {
+  if (outcome == FlightOutcome::kScriptUsedUp)
+    ReportError(
+        "%s: the input ran out at frame %d while the flight goes on (end it with 'q', "
+        "--frames or a line 'FRAME:end')",
+        InputScriptName(), run.frames_done - 1);
 }
 
 // The one place a failed start is told: the error once, then the exit
@@ -241,8 +260,10 @@ void RunReset() {
 int SimulationExitStatus(const SimulationResult& result) {
   switch (result.end) {
     case RunEnd::kFlown:
+      TellEnd(FlightStepsOutcome());
       return ExitStatusOf(FlightStepsOutcome());
     case RunEnd::kInputEnded:
+      TellEnd(KeyInputOutcome());
       return ExitStatusOf(KeyInputOutcome());
     case RunEnd::kStartUpFailed:
       break;

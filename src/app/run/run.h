@@ -18,6 +18,8 @@ int RunClose(int status);
 void RunReset();
 
 struct SimulationResult;
-// The exit status of a simulation that ended so; reports an airplane-file
-// error on the way ("FILE:LINE: number too large for a double").
+// The exit status of a simulation that ended so; tells on the way why the
+// input or the flight ended, when the run layer ended it ("no keys left"),
+// or the airplane file's error ("FILE:LINE: number too large for a
+// double").
 int SimulationExitStatus(const SimulationResult& result);

@@ -165,3 +165,5 @@ void DevicesReadFrame(int32_t frame) {
 }
 
 void DevicesUseOnlyVirtual(bool only) { only_virtual = only; }
+
+const DevicePort kSdlDevices = {DevicesOpen, DevicesReadFrame, DevicesClose};

@@ -9,6 +9,7 @@
 
 #include "app/input/control_mapping.h"
 #include "app/shared/error.h"
+#include "app/shared/host_port.h"
 
 // Starts SDL's joystick and game-controller subsystems.  mapping: the
 // mapping file's, for every device; nullptr for the defaults by kind.
@@ -23,6 +24,9 @@ void DevicesClose();
 void DevicesReadFrame(int32_t frame);
 // For tests: only SDL's virtual devices count, whatever is plugged in.
 void DevicesUseOnlyVirtual(bool only);
+
+// The joysticks and game controllers, as the run layer's devices.
+extern const DevicePort kSdlDevices;
 
 // --list-controllers: the devices found, their axes with the values now,
 // and the mapping each gets (the file's when controls_file is given), on

@@ -5,5 +5,3 @@
 #include "app/shared/host_port.h"
 
 extern const DisplayPort kWindowDisplay;
-// The joysticks and game controllers, as the run layer's devices.
-extern const DevicePort kSdlDevices;

@@ -3,6 +3,7 @@
 #include "numeric/constants.h"
 #include "numeric/trig.h"
 #include "sim/control/state.h"
+#include "sim/geometry/pixel_estimate.h"
 #include "sim/geometry/twist_grid.h"
 #include "sim/geometry/twist_sums.h"
 #include "sim/geometry/vector_math.h"
@@ -88,6 +89,34 @@ bool TwistInFront(const Vector3& p, const TwistFactors& f, Vector3& out) {
   return true;
 }
 
+void ProjectPrepared(const Vector3& p, const TwistFactors& f, const F64Divisor& zoom,
+                     ScreenPoint& s) {
+  Vector3 v;
+#if WINGSIM_SOFT_FLOAT
+  const GridProjection on_grid = ProjectOnGrid(p, f, zoom, false, v, s);
+  if (on_grid == GridProjection::kPixel) return;
+  if (on_grid == GridProjection::kDeclined) TwistPrepared(p, f, v);
+#else
+  TwistPrepared(p, f, v);
+#endif
+  ProjectToPixel(v, zoom, s);
+}
+
+bool ProjectInFront(const Vector3& p, const TwistFactors& f, const F64Divisor& zoom,
+                    ScreenPoint& s) {
+  Vector3 v;
+#if WINGSIM_SOFT_FLOAT
+  const GridProjection on_grid = ProjectOnGrid(p, f, zoom, true, v, s);
+  if (on_grid == GridProjection::kPixel) return true;
+  if (on_grid == GridProjection::kBehind) return false;
+  if (on_grid == GridProjection::kDeclined && !TwistInFront(p, f, v)) return false;
+#else
+  if (!TwistInFront(p, f, v)) return false;
+#endif
+  ProjectToPixel(v, zoom, s);
+  return true;
+}
+
 void TwistPoint(const Vector3& p, const Vector3 view[3], Vector3& out) {
   TwistFactors f;
   PrepareTwist(view, f);
@@ -98,6 +127,9 @@ void TwistPoint(const Vector3& p, const Vector3 view[3], Vector3& out) {
 // quotient.  A depth of zero gives infinities or NaN, which the saturating
 // conversion puts far off the screen.
 void ProjectToPixel(const Vector3& q, const F64Divisor& zoom, ScreenPoint& s) {
+#if WINGSIM_SOFT_FLOAT
+  if (PixelByEstimate(q, zoom, s)) return;
+#endif
   const F64Divisor depth(Unpack(q.z) / zoom);
   s.x = TruncToI16(Unpack(q.x) / depth + Unpack(kCentreColumn));
   s.y = TruncToI16(Unpack(q.y) / depth * Unpack(kRowFactor) + Unpack(kCentreRow));

@@ -9,7 +9,6 @@
 #include "app/input/key_queue.h"
 #include "app/input/text_lines.h"
 #include "app/output/recorder.h"
-#include "app/shared/error_report.h"
 #include "support/test_support.h"
 
 namespace {
@@ -20,9 +19,14 @@ std::string Parse(const std::string& text) {
   return error.text;
 }
 
-// All keys queued for frames up to frame, in order.
+// What the reading handed out to tell, a line each.
+std::string told;
+
+// All keys queued for frames up to frame, in order, read on after every
+// message as the run does.
 std::string KeysUpTo(int32_t frame) {
-  InputScriptQueueUpTo(frame);
+  for (Error message; !InputScriptQueueUpTo(frame, message); message = Error())
+    told += std::string(message.text) + "\n";
   std::string keys;
   while (!KeyQueueEmpty()) keys += static_cast<char>(KeyQueuePop());
   return keys;
@@ -143,7 +147,8 @@ TEST_F(InputScriptTest, AScriptIsUsedUpOnceEveryLineIsTakenAndApplied) {
   EXPECT_EQ(KeysUpTo(3), "x");
   EXPECT_FALSE(InputScriptUsedUp());  // the control waits for its flight step
   ScriptControl control;
-  ASSERT_TRUE(InputScriptNextControl(3, control));
+  Error error;
+  ASSERT_TRUE(InputScriptNextControl(3, control, error));
   EXPECT_TRUE(InputScriptUsedUp());
   InputScriptClose();
   EXPECT_FALSE(InputScriptUsedUp());  // no script at all
@@ -187,28 +192,24 @@ TEST_F(InputScriptTest, APipeIsCheckedAsItIsRead) {
   EXPECT_TRUE(InputScriptHasIntroKey());  // not known before it is read
   EXPECT_EQ(KeysUpTo(0), "x");
   EXPECT_FALSE(InputScriptFailed());
-  testing::internal::CaptureStderr();
+  told.clear();
   EXPECT_EQ(KeysUpTo(5), "a");
-  const std::string reported = testing::internal::GetCapturedStderr();
   EXPECT_TRUE(InputScriptFailed());
-  EXPECT_NE(reported.find(path + ":3: frame number smaller than the line before"),
-            std::string::npos)
-      << reported;
+  EXPECT_EQ(told, path + ":3: frame number smaller than the line before\n");
+  // The fault is handed out once.
+  EXPECT_EQ(KeysUpTo(6), "");
+  EXPECT_EQ(told, path + ":3: frame number smaller than the line before\n");
   EXPECT_FALSE(InputScriptUsedUp());
 }
 
 TEST_F(InputScriptTest, KeysBeyondTheQueuesRoomAreDroppedAndReported) {
   ASSERT_EQ(Parse("0 abcdefghijklmnopqrstuvwxyz\n0 12\n3 fits\n"), "ok");
-  testing::internal::CaptureStderr();
+  told.clear();
   EXPECT_EQ(KeysUpTo(0), "abcdefghijklmno");
   EXPECT_EQ(KeysUpTo(3), "fits");
-  const std::string reported = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(
-      reported,
-      std::string(ProgramName()) +
-          ": keys.txt:1: the keyboard queue holds 15 keys: 11 of the line's 26 keys are lost\n" +
-          ProgramName() +
-          ": keys.txt:2: the keyboard queue holds 15 keys: 2 of the line's 2 keys are lost\n");
+  EXPECT_EQ(told,
+            "keys.txt:1: the keyboard queue holds 15 keys: 11 of the line's 26 keys are lost\n"
+            "keys.txt:2: the keyboard queue holds 15 keys: 2 of the line's 2 keys are lost\n");
 }
 
 TEST(ScriptKeyFormat, EveryByteSurvivesTheRoundTrip) {
@@ -234,7 +235,7 @@ TEST(ScriptKeyFormat, EveryByteSurvivesTheRoundTrip) {
     const std::string one = "0 " + std::string(text) + "\n";
     ASSERT_TRUE(InputScriptParse("r", one.data(), one.size(), error)) << error.text;
     KeyQueueClear();
-    InputScriptQueueUpTo(0);
+    ASSERT_TRUE(InputScriptQueueUpTo(0, error)) << error.text;
     ASSERT_FALSE(KeyQueueEmpty());
     replayed += static_cast<char>(KeyQueuePop());
   }
@@ -288,24 +289,22 @@ TEST_F(InputScriptTest, ControlLinesAreKeptApartFromKeys) {
                   "2 4\n"
                   "7:elevator -0x1p+0\n"),
             "ok");
-  InputScriptQueueUpTo(7);
-  std::string keys;
-  while (!KeyQueueEmpty()) keys += static_cast<char>(KeyQueuePop());
-  EXPECT_EQ(keys, "=aileron 14");
+  EXPECT_EQ(KeysUpTo(7), "=aileron 14");
 
   ScriptControl line;
-  EXPECT_FALSE(InputScriptNextControl(1, line));
-  ASSERT_TRUE(InputScriptNextControl(2, line));
+  Error error;
+  EXPECT_FALSE(InputScriptNextControl(1, line, error));
+  ASSERT_TRUE(InputScriptNextControl(2, line, error));
   EXPECT_EQ(line.control, Control::kAileron);
   EXPECT_EQ(D(line.value), 0.75);
-  ASSERT_TRUE(InputScriptNextControl(2, line));
+  ASSERT_TRUE(InputScriptNextControl(2, line, error));
   EXPECT_EQ(line.control, Control::kThrottle);
   EXPECT_EQ(D(line.value), 0.5);
-  EXPECT_FALSE(InputScriptNextControl(6, line));
-  ASSERT_TRUE(InputScriptNextControl(9, line));
+  EXPECT_FALSE(InputScriptNextControl(6, line, error));
+  ASSERT_TRUE(InputScriptNextControl(9, line, error));
   EXPECT_EQ(line.control, Control::kElevator);
   EXPECT_EQ(D(line.value), -1.0);
-  EXPECT_FALSE(InputScriptNextControl(9, line));
+  EXPECT_FALSE(InputScriptNextControl(9, line, error));
 }
 
 }  // namespace

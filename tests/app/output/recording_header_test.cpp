@@ -100,9 +100,14 @@ TEST(RecordingHeader, OnlyTheCommentsBeforeTheFirstLineCount) {
   for (const auto& c : cases) {
     Error error;
     ASSERT_TRUE(InputScriptParse("rec.txt", c.text.data(), c.text.size(), error)) << error.text;
-    InputScriptQueueUpTo(0);
-    EXPECT_EQ(InputScriptNamesAnotherAirplane(other), c.names_another) << c.text;
-    EXPECT_FALSE(InputScriptNamesAnotherAirplane(kBuiltIn)) << c.text;
+    ASSERT_TRUE(InputScriptQueueUpTo(0, error)) << error.text;
+    Error message;
+    EXPECT_EQ(InputScriptNamesAnotherAirplane(other, message), c.names_another) << c.text;
+    if (c.names_another) {
+      EXPECT_EQ(std::string(message.text).rfind("rec.txt: recorded with another airplane: ", 0), 0u)
+          << message.text;
+    }
+    EXPECT_FALSE(InputScriptNamesAnotherAirplane(kBuiltIn, message)) << c.text;
     InputScriptClose();
   }
 }

@@ -18,7 +18,6 @@
 #include "app/run/frame_steps.h"
 #include "app/shared/host_port.h"
 #include "host/sdl2/joysticks.h"
-#include "host/sdl2/window_display.h"
 #include "sim/control/keyboard_controls.h"
 #include "sim/control/state.h"
 #include "sim/display/update_screen.h"
