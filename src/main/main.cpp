@@ -25,23 +25,24 @@
 namespace {
 
 // The folder of the running program, for the data and the module installed
-// beside it.
-std::string program_folder;
-
-void FindProgramFolder() {
-  char path[4096];
-  const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-  if (length <= 0) return;
-  const std::string program(path, static_cast<size_t>(length));
-  program_folder = program.substr(0, program.rfind('/'));
-  SetProgramFolder(program_folder.c_str());
+// beside it; empty when it cannot be found.  Found when first asked for:
+// most runs need neither.
+const char* ProgramFolder() {
+  static const std::string folder = [] {
+    char path[4096];
+    const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (length <= 0) return std::string();
+    const std::string program(path, static_cast<size_t>(length));
+    return program.substr(0, program.rfind('/'));
+  }();
+  return folder.c_str();
 }
 
 // The window and device host, or nullptr after saying why it cannot be
 // loaded and what would help.
 const SdlHost* LoadSdlHostOrReport(const char* remedy) {
   Error error;
-  const SdlHost* host = LoadSdlHost(program_folder.c_str(), error);
+  const SdlHost* host = LoadSdlHost(ProgramFolder(), error);
   if (host == nullptr)
     ReportError("no display libraries: install libsdl2-2.0-0%s (%s)", remedy, error.text);
   return host;
@@ -84,7 +85,7 @@ int Fly(const Options& options, bool output_closed) {
 int main(int argc, char** argv) {
   const bool output_closed = ReserveStandardStreams();
   SetProgramName(WINGSIM_PROGRAM);
-  FindProgramFolder();
+  SetProgramFolderFinder(ProgramFolder);
   Options options;
   Error error;
   if (ParseOptions(argc, argv, options, error) == ParseOutcome::kError) {
