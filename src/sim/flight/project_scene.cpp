@@ -52,13 +52,8 @@ void DecideVisibleSides() {
 // Scenery behind the pilot is marked with x = -1 (its row is kept); a depth
 // of exactly zero is still projected.
 void ProjectScenery() {
-  Vector3 v;
   for (int k = 0; k < kBoxPoints; ++k) {
-    if (!TwistInFront(pBox[k], twist, v)) {
-      xBox[k].x = -1;
-    } else {
-      ProjectToPixel(v, zoom, xBox[k]);
-    }
+    if (!ProjectInFront(pBox[k], twist, zoom, xBox[k])) xBox[k].x = -1;
   }
 }
 
@@ -71,19 +66,13 @@ void ProjectHorizon() {
   const int32_t ay = Magnitude(TruncToI16(pAirplanePosition.y));
   const Vector3 far_point = ax > ay ? Vector3{kHorizonFarF32, kHorizonNear, kGroundPlaneF32}
                                     : Vector3{kHorizonNear, kHorizonFarF32, kGroundPlaneF32};
-  Vector3 v;
   ScreenPoint h;
-  TwistPrepared(far_point, twist, v);
-  ProjectToPixel(v, zoom, h);
+  ProjectPrepared(far_point, twist, zoom, h);
   iHorizon = (h.y >= 0 && h.y <= kLowestHorizonRow) ? h.y : 0;
 }
 
 void ProjectPolygonPoints(const Vector3* world, ScreenPoint* screen, int count) {
-  Vector3 v;
-  for (int k = 0; k < count; ++k) {
-    TwistPrepared(world[k], twist, v);
-    ProjectToPoints(v, zoom, screen[k]);
-  }
+  for (int k = 0; k < count; ++k) ProjectPrepared(world[k], twist, zoom, screen[k]);
 }
 
 }  // namespace

@@ -23,4 +23,23 @@
 // point is left to the binary64 chain.
 bool PixelByEstimate(const Vector3& q, const F64Divisor& zoom, ScreenPoint& s);
 
+// A nonzero binary64 value taken apart: the significand with its leading
+// bit at 52, the biased exponent field, the sign.
+struct NumeratorParts {
+  uint64_t sig;
+  int field;
+  bool negative;
+};
+
+// The same for the view point q = (x / det, y / det, z / det), each quotient
+// rounded to binary64 and then to binary32, from the numerators alone (the
+// determinant cancels): those two roundings keep each coordinate within
+// 2^-23.99 of the exact quotient, so for a pixel less than 2^12 pixels from
+// the centre the chain's sum is within 2^-10.9 of the exact x * zoom / z
+// (* row factor) + centre, and an estimate farther than 2^-9 from every
+// integer truncates as the chain's sum does.  The caller keeps every
+// quotient between 2^-100 and 2^100, where binary32 rounding is normal.
+bool PixelOfNumerators(const NumeratorParts& x, const NumeratorParts& y, const NumeratorParts& z,
+                       const F64Divisor& zoom, ScreenPoint& s);
+
 #endif

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "numeric/constants.h"
+#include "sim/geometry/pixel_estimate.h"
 #include "sim/geometry/twist_sums.h"
 
 namespace {
@@ -53,22 +54,47 @@ void PrepareTwistGrid(const Vector3 view[3], const TwistFactors& f, TwistGrid& g
   g.usable = true;
 }
 
+namespace {
+
+using GridTerms = TwistTermsOf<GridWide, GridExact, GridValue>;
+
+// p's terms on a grid of its own and the basis's, and the place of the
+// sums; false when p does not fit one.
+bool TermsOnGrid(const Vector3& p, const TwistGrid& g, GridTerms& t, int& sum_place) {
+  GridParts x, y, z;
+  if (!g.usable || !PartsOf(p.x, x) || !PartsOf(p.y, y) || !PartsOf(p.z, z)) return false;
+  const int place = std::min({LowestPlace(x), LowestPlace(y), LowestPlace(z)});
+  if (place == kGridAnyPlace) return false;
+  const int width = std::max({WidthOnGrid(x, place), WidthOnGrid(y, place), WidthOnGrid(z, place)});
+  if (!FitsGrid(g, width)) return false;
+  t = TwistTermsFrom<GridWide, GridExact, GridValue>(OnGrid(x, place), OnGrid(y, place),
+                                                     OnGrid(z, place), g.m);
+  // Products of a basis value, a basis value and a point value.
+  sum_place = 2 * g.place + place;
+  return true;
+}
+
+NumeratorParts PartsOfSum(GridValue sum, int place) {
+  NumeratorParts n;
+  SplitGridValue(sum, place, n.sig, n.field, n.negative);
+  return n;
+}
+
+// sum / det between 2^-100 and 2^100.
+bool QuotientOfOrdinarySize(const NumeratorParts& sum, const F64Divisor& det) {
+  return softfloat_detail::IsNormalExp(det.r.exp) &&
+         static_cast<unsigned>(sum.field - det.r.exp + 99) <= 2 * 99;
+}
+
+}  // namespace
+
 GridTwist TwistOnGrid(const Vector3& p, const TwistFactors& f, bool stop_behind, Vector3& out) {
   const TwistGrid& g = f.grid;
-  GridParts x, y, z;
-  if (!g.usable || !PartsOf(p.x, x) || !PartsOf(p.y, y) || !PartsOf(p.z, z))
-    return GridTwist::kDeclined;
-  const int place = std::min({LowestPlace(x), LowestPlace(y), LowestPlace(z)});
-  if (place == kGridAnyPlace) return GridTwist::kDeclined;
-  const int width = std::max({WidthOnGrid(x, place), WidthOnGrid(y, place), WidthOnGrid(z, place)});
-  if (!FitsGrid(g, width)) return GridTwist::kDeclined;
-
-  const auto t = TwistTermsFrom<GridWide, GridExact, GridValue>(OnGrid(x, place), OnGrid(y, place),
-                                                                OnGrid(z, place), g.m);
+  GridTerms t;
+  int sum_place;
+  if (!TermsOnGrid(p, g, t, sum_place)) return GridTwist::kDeclined;
   const GridValue depth = TwistDepthSum(t, g.m, g.c);
   if (depth.v == 0) return GridTwist::kDeclined;
-  // Products of a basis value, a basis value and a point value.
-  const int sum_place = 2 * g.place + place;
   out.z = Coordinate(depth, sum_place, f.det);
   if (stop_behind && F64(out.z) < kZero) return GridTwist::kBehind;
   GridValue across_x, across_y;
@@ -77,6 +103,38 @@ GridTwist TwistOnGrid(const Vector3& p, const TwistFactors& f, bool stop_behind,
   out.x = Coordinate(across_x, sum_place, f.det);
   out.y = Coordinate(across_y, sum_place, f.det);
   return GridTwist::kDone;
+}
+
+GridProjection ProjectOnGrid(const Vector3& p, const TwistFactors& f, const F64Divisor& zoom,
+                             bool stop_behind, Vector3& out, ScreenPoint& s) {
+  const TwistGrid& g = f.grid;
+  GridTerms t;
+  int sum_place;
+  if (!TermsOnGrid(p, g, t, sum_place)) return GridProjection::kDeclined;
+  const GridValue depth = TwistDepthSum(t, g.m, g.c);
+  if (depth.v == 0) return GridProjection::kDeclined;
+  const NumeratorParts z = PartsOfSum(depth, sum_place);
+  // A depth of ordinary size rounds to a normal binary32 of the quotient's
+  // sign; any other is rounded to see.
+  const bool ordinary_depth = QuotientOfOrdinarySize(z, f.det);
+  if (stop_behind) {
+    const bool behind = ordinary_depth ? z.negative != (f.det.r.sign != 0)
+                                       : F64(Coordinate(depth, sum_place, f.det)) < kZero;
+    if (behind) return GridProjection::kBehind;
+  }
+  GridValue across_x, across_y;
+  TwistAcrossSums(t, g.m, g.a, g.b, across_x, across_y);
+  if (across_x.v == 0 || across_y.v == 0) return GridProjection::kDeclined;
+  if (ordinary_depth) {
+    const NumeratorParts x = PartsOfSum(across_x, sum_place);
+    const NumeratorParts y = PartsOfSum(across_y, sum_place);
+    if (QuotientOfOrdinarySize(x, f.det) && QuotientOfOrdinarySize(y, f.det) &&
+        PixelOfNumerators(x, y, z, zoom, s))
+      return GridProjection::kPixel;
+  }
+  out = Vector3{Coordinate(across_x, sum_place, f.det), Coordinate(across_y, sum_place, f.det),
+                Coordinate(depth, sum_place, f.det)};
+  return GridProjection::kPoint;
 }
 
 #endif

@@ -18,4 +18,14 @@ enum class GridTwist { kDeclined, kBehind, kDone };
 // set when the depth is below zero.  kDeclined: out is not set.
 GridTwist TwistOnGrid(const Vector3& p, const TwistFactors& f, bool stop_behind, Vector3& out);
 
+// TwistOnGrid and then the pixel under the zoom, for a point of use only as
+// a pixel: kPixel with s set, taken straight from the sums when no rounding
+// of the coordinates can change it (sim/geometry/pixel_estimate.h); kPoint
+// with out set as TwistOnGrid gives it, for the caller to project; kBehind
+// (with stop_behind) when the depth is below zero; kDeclined with neither
+// set.
+enum class GridProjection { kDeclined, kBehind, kPixel, kPoint };
+GridProjection ProjectOnGrid(const Vector3& p, const TwistFactors& f, const F64Divisor& zoom,
+                             bool stop_behind, Vector3& out, ScreenPoint& s);
+
 #endif

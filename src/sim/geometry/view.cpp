@@ -89,6 +89,34 @@ bool TwistInFront(const Vector3& p, const TwistFactors& f, Vector3& out) {
   return true;
 }
 
+void ProjectPrepared(const Vector3& p, const TwistFactors& f, const F64Divisor& zoom,
+                     ScreenPoint& s) {
+  Vector3 v;
+#if WINGSIM_SOFT_FLOAT
+  const GridProjection on_grid = ProjectOnGrid(p, f, zoom, false, v, s);
+  if (on_grid == GridProjection::kPixel) return;
+  if (on_grid == GridProjection::kDeclined) TwistPrepared(p, f, v);
+#else
+  TwistPrepared(p, f, v);
+#endif
+  ProjectToPixel(v, zoom, s);
+}
+
+bool ProjectInFront(const Vector3& p, const TwistFactors& f, const F64Divisor& zoom,
+                    ScreenPoint& s) {
+  Vector3 v;
+#if WINGSIM_SOFT_FLOAT
+  const GridProjection on_grid = ProjectOnGrid(p, f, zoom, true, v, s);
+  if (on_grid == GridProjection::kPixel) return true;
+  if (on_grid == GridProjection::kBehind) return false;
+  if (on_grid == GridProjection::kDeclined && !TwistInFront(p, f, v)) return false;
+#else
+  if (!TwistInFront(p, f, v)) return false;
+#endif
+  ProjectToPixel(v, zoom, s);
+  return true;
+}
+
 void TwistPoint(const Vector3& p, const Vector3 view[3], Vector3& out) {
   TwistFactors f;
   PrepareTwist(view, f);

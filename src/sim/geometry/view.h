@@ -22,3 +22,11 @@ void ProjectToPoints(const Vector3& q, ScreenPoint& s);
 // F64Divisor(fG).
 void ProjectToPixel(const Vector3& q, const F64Divisor& zoom, ScreenPoint& s);
 void ProjectToPoints(const Vector3& q, const F64Divisor& zoom, ScreenPoint& s);
+
+// The pixel of world point p: TwistPrepared, then ProjectToPixel.
+void ProjectPrepared(const Vector3& p, const TwistFactors& f, const F64Divisor& zoom,
+                     ScreenPoint& s);
+// The same for a point of use only in front of the pilot (TwistInFront):
+// false, with s not set, when the depth is below zero.
+bool ProjectInFront(const Vector3& p, const TwistFactors& f, const F64Divisor& zoom,
+                    ScreenPoint& s);

@@ -8,26 +8,11 @@
 #include <random>
 
 #include "numeric/constants.h"
+#include "sim/geometry/fpu_view.h"
 #include "sim/geometry/view.h"
 #include "support/test_support.h"
 
 namespace {
-
-int16_t TruncateSaturating(double v) {
-  if (std::isnan(v)) return INT16_MIN;
-  const double t = std::trunc(v);
-  if (t >= 32767.0) return INT16_MAX;
-  if (t <= -32768.0) return INT16_MIN;
-  return static_cast<int16_t>(t);
-}
-
-// ProjectToPixel's chain in the FPU's doubles, the same operations in the
-// same order.
-ScreenPoint PixelWithDoubles(const Vector3& q, double zoom) {
-  const double depth = D(q.z) / zoom;
-  return ScreenPoint{TruncateSaturating(D(q.x) / depth + D(kCentreColumn)),
-                     TruncateSaturating(D(q.y) / depth * D(kRowFactor) + D(kCentreRow))};
-}
 
 float Bits(uint32_t b) { return std::bit_cast<float>(b); }
 
@@ -86,6 +71,38 @@ TEST(ProjectToPixel, GivesTheFpuPixelNextToWholePixels) {
     }
     ExpectPixel(V(x, y, depth), zoom);
     ExpectPixel(V(-x, y, -depth), zoom);
+  }
+}
+
+// Whole flights' points: views as CalcViewVectors aims them, the scenery's
+// whole-numbered points on the ground, the airplane's anywhere near, zooms
+// of every size.  Each pixel as the FPU's twist and projection give it.
+TEST(ProjectPrepared, GivesTheFpuPixelForViewsAndFlightPoints) {
+  std::mt19937 random(21);
+  std::uniform_real_distribution<float> far(-300.0f, 300.0f), near(-3.0f, 3.0f);
+  for (int trial = 0; trial < 200000; ++trial) {
+    Vector3 view[3];
+    CalcViewVectors(V(far(random), far(random), near(random) * 10), view);
+    TwistFactors factors;
+    PrepareTwist(view, factors);
+    const double zoom = trial % 4 == 0 ? RandomZoom(random) : 256.0;
+    const uint32_t kind = random() % 3;
+    const Vector3 p = kind == 0   ? V(std::round(far(random)), std::round(far(random)), -2.0f)
+                      : kind == 1 ? V(near(random), near(random), near(random))
+                                  : V(far(random), far(random), near(random) * 20);
+    const Vector3 q = TwistWithDoubles(view, p);
+    const ScreenPoint expected = PixelWithDoubles(q, zoom);
+    const F64Divisor prepared(Of(zoom));
+    ScreenPoint actual{0, 0}, in_front{0, 0};
+    ProjectPrepared(p, factors, prepared, actual);
+    ASSERT_EQ(actual.x, expected.x) << trial;
+    ASSERT_EQ(actual.y, expected.y) << trial;
+    const bool behind = D(q.z) < 0.0;
+    ASSERT_EQ(ProjectInFront(p, factors, prepared, in_front), !behind) << trial;
+    if (!behind) {
+      ASSERT_EQ(in_front.x, expected.x) << trial;
+      ASSERT_EQ(in_front.y, expected.y) << trial;
+    }
   }
 }
 

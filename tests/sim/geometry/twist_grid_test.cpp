@@ -6,32 +6,11 @@
 #include <cstdint>
 #include <random>
 
+#include "sim/geometry/fpu_view.h"
 #include "sim/geometry/view.h"
 #include "support/test_support.h"
 
 namespace {
-
-// TwistPrepared's expressions in the FPU's doubles, the same operations in
-// the same order.
-Vector3 TwistWithDoubles(const Vector3 view[3], const Vector3& p) {
-  double m[9];
-  for (int r = 0; r < 3; ++r) {
-    m[3 * r] = D(view[r].x);
-    m[3 * r + 1] = D(view[r].y);
-    m[3 * r + 2] = D(view[r].z);
-  }
-  const double a = m[4] * m[8] - m[7] * m[5], b = m[1] * m[8] - m[7] * m[2];
-  const double c = m[1] * m[5] - m[4] * m[2];
-  const double det = m[0] * a - m[3] * b + m[6] * c;
-  const double px = D(p.x), py = D(p.y), pz = D(p.z);
-  const double py_m5 = py * m[5], m4_pz = m[4] * pz, p3 = m[1] * pz - py * m[2];
-  const double p1 = py * m[8] - m[7] * pz;
-  const double z = (m4_pz - py_m5) * m[0] - p3 * m[3] + c * px;
-  const double x = a * px - p1 * m[3] + (py_m5 - m4_pz) * m[6];
-  const double y = p1 * m[0] - b * px + p3 * m[6];
-  return Vector3{OfF(static_cast<float>(x / det)), OfF(static_cast<float>(y / det)),
-                 OfF(static_cast<float>(z / det))};
-}
 
 float Bits(uint32_t b) { return std::bit_cast<float>(b); }
 
