@@ -2,6 +2,7 @@
 
 #include "numeric/constants.h"
 #include "sim/control/state.h"
+#include "sim/flight/place_on_grid.h"
 #include "sim/geometry/vector_math.h"
 #include "sim/geometry/view.h"
 
@@ -23,6 +24,28 @@ F32 PlaceComponent(const F32Wide (&body)[3], F32Wide right, F32Wide forward, F32
   return ToF32(body[0] * right + body[1] * forward + body[2] * up + Unpack(position));
 }
 
+#if WINGSIM_SOFT_FLOAT
+// The airplane's axes and position taken apart for PlaceOnGrid, once a
+// frame: per world component, the right, forward and up axes' components.
+struct PlacementParts {
+  GridParts axes[3][3];
+  GridParts position[3];
+  bool usable;
+};
+
+PlacementParts PartsOfPlacement(const Vector3& forward, const Vector3& right, const Vector3& up,
+                                const Vector3& at) {
+  PlacementParts p{};
+  p.usable = PartsOf(right.x, p.axes[0][0]) && PartsOf(forward.x, p.axes[0][1]) &&
+             PartsOf(up.x, p.axes[0][2]) && PartsOf(right.y, p.axes[1][0]) &&
+             PartsOf(forward.y, p.axes[1][1]) && PartsOf(up.y, p.axes[1][2]) &&
+             PartsOf(right.z, p.axes[2][0]) && PartsOf(forward.z, p.axes[2][1]) &&
+             PartsOf(up.z, p.axes[2][2]) && PartsOf(at.x, p.position[0]) &&
+             PartsOf(at.y, p.position[1]) && PartsOf(at.z, p.position[2]);
+  return p;
+}
+#endif
+
 void PlaceModelInWorld() {
   const Vector3 &forward = aFlyer[0], &right = aFlyer[1], &up = aFlyer[2];
   // Widened once here rather than for every point: widening is exact.
@@ -30,11 +53,30 @@ void PlaceModelInWorld() {
   const F32Wide fx = Widen(forward.x), fy = Widen(forward.y), fz = Widen(forward.z);
   const F32Wide ux = Widen(up.x), uy = Widen(up.y), uz = Widen(up.z);
   const Vector3& at = pAirplanePosition;
+#if WINGSIM_SOFT_FLOAT
+  const PlacementParts grid = PartsOfPlacement(forward, right, up, at);
+#endif
   for (int k = 0; k < kAirplanePoints; ++k) {
-    const F32Wide body[3] = {Widen(pAirplane[k].x), Widen(pAirplane[k].y), Widen(pAirplane[k].z)};
-    pAirplaneInWorld[k] =
-        Vector3{PlaceComponent(body, rx, fx, ux, at.x), PlaceComponent(body, ry, fy, uy, at.y),
-                PlaceComponent(body, rz, fz, uz, at.z)};
+    const Vector3& point = pAirplane[k];
+#if WINGSIM_SOFT_FLOAT
+    GridParts body[3];
+    if (grid.usable && PartsOf(point.x, body[0]) && PartsOf(point.y, body[1]) &&
+        PartsOf(point.z, body[2])) {
+      Vector3& placed = pAirplaneInWorld[k];
+      const F32Wide wide[3] = {Widen(point.x), Widen(point.y), Widen(point.z)};
+      if (!PlaceOnGrid(body, grid.axes[0], grid.position[0], placed.x))
+        placed.x = PlaceComponent(wide, rx, fx, ux, at.x);
+      if (!PlaceOnGrid(body, grid.axes[1], grid.position[1], placed.y))
+        placed.y = PlaceComponent(wide, ry, fy, uy, at.y);
+      if (!PlaceOnGrid(body, grid.axes[2], grid.position[2], placed.z))
+        placed.z = PlaceComponent(wide, rz, fz, uz, at.z);
+      continue;
+    }
+#endif
+    const F32Wide body_wide[3] = {Widen(point.x), Widen(point.y), Widen(point.z)};
+    pAirplaneInWorld[k] = Vector3{PlaceComponent(body_wide, rx, fx, ux, at.x),
+                                  PlaceComponent(body_wide, ry, fy, uy, at.y),
+                                  PlaceComponent(body_wide, rz, fz, uz, at.z)};
   }
   for (int k = 0; k < kShadowPoints; ++k) {
     const Vector3& above = pAirplaneInWorld[kFirstShadowPoint + k];
@@ -44,9 +86,9 @@ void PlaceModelInWorld() {
 
 // Which sides face the pilot, by distance from the eye; a tie is 0.
 void DecideVisibleSides() {
-  const F64 nose = VectorLength(pAirplaneInWorld[0]);
-  bBottomVisible = VectorLength(pAirplaneInWorld[1]) < nose ? 1 : 0;
-  bAftVisible = VectorLength(pAirplaneInWorld[2]) < nose ? 1 : 0;
+  const F64 nose = SquareSum(pAirplaneInWorld[0]);
+  bBottomVisible = RootLess(SquareSum(pAirplaneInWorld[1]), nose) ? 1 : 0;
+  bAftVisible = RootLess(SquareSum(pAirplaneInWorld[2]), nose) ? 1 : 0;
 }
 
 // Scenery behind the pilot is marked with x = -1 (its row is kept); a depth
