@@ -11,10 +11,29 @@
 
 #if WINGSIM_SOFT_FLOAT
 
-// The coordinate from its operands taken apart: the body point's three
-// components, the matching components of the right, forward and up axes,
-// and the position's; false when declined.
-bool PlaceOnGrid(const GridParts (&body)[3], const GridParts (&axes)[3], const GridParts& position,
-                 F32& out);
+// The airplane's axes and position taken apart once a frame, per world
+// component: the right, forward and up axes' components on one grid.
+struct PlacementGrid {
+  GridWide axes[3][3];
+  int axes_place[3];
+  int axes_width[3];
+  GridParts position[3];
+  int position_place[3];
+  bool usable[3];
+};
+void PreparePlacementGrid(const Vector3& right, const Vector3& forward, const Vector3& up,
+                          const Vector3& at, PlacementGrid& g);
+
+// A body point's components on one grid.
+struct BodyOnGrid {
+  GridWide v[3];
+  int place;
+  int width;
+  bool usable;
+};
+BodyOnGrid PrepareBody(const Vector3& point);
+
+// World component 0, 1 or 2 of the body point; false when declined.
+bool PlaceOnGrid(const BodyOnGrid& body, const PlacementGrid& g, int component, F32& out);
 
 #endif

@@ -24,28 +24,6 @@ F32 PlaceComponent(const F32Wide (&body)[3], F32Wide right, F32Wide forward, F32
   return ToF32(body[0] * right + body[1] * forward + body[2] * up + Unpack(position));
 }
 
-#if WINGSIM_SOFT_FLOAT
-// The airplane's axes and position taken apart for PlaceOnGrid, once a
-// frame: per world component, the right, forward and up axes' components.
-struct PlacementParts {
-  GridParts axes[3][3];
-  GridParts position[3];
-  bool usable;
-};
-
-PlacementParts PartsOfPlacement(const Vector3& forward, const Vector3& right, const Vector3& up,
-                                const Vector3& at) {
-  PlacementParts p{};
-  p.usable = PartsOf(right.x, p.axes[0][0]) && PartsOf(forward.x, p.axes[0][1]) &&
-             PartsOf(up.x, p.axes[0][2]) && PartsOf(right.y, p.axes[1][0]) &&
-             PartsOf(forward.y, p.axes[1][1]) && PartsOf(up.y, p.axes[1][2]) &&
-             PartsOf(right.z, p.axes[2][0]) && PartsOf(forward.z, p.axes[2][1]) &&
-             PartsOf(up.z, p.axes[2][2]) && PartsOf(at.x, p.position[0]) &&
-             PartsOf(at.y, p.position[1]) && PartsOf(at.z, p.position[2]);
-  return p;
-}
-#endif
-
 void PlaceModelInWorld() {
   const Vector3 &forward = aFlyer[0], &right = aFlyer[1], &up = aFlyer[2];
   // Widened once here rather than for every point: widening is exact.
@@ -54,29 +32,22 @@ void PlaceModelInWorld() {
   const F32Wide ux = Widen(up.x), uy = Widen(up.y), uz = Widen(up.z);
   const Vector3& at = pAirplanePosition;
 #if WINGSIM_SOFT_FLOAT
-  const PlacementParts grid = PartsOfPlacement(forward, right, up, at);
+  PlacementGrid grid;
+  PreparePlacementGrid(right, forward, up, at, grid);
 #endif
   for (int k = 0; k < kAirplanePoints; ++k) {
     const Vector3& point = pAirplane[k];
+    const F32Wide body[3] = {Widen(point.x), Widen(point.y), Widen(point.z)};
+    Vector3& placed = pAirplaneInWorld[k];
 #if WINGSIM_SOFT_FLOAT
-    GridParts body[3];
-    if (grid.usable && PartsOf(point.x, body[0]) && PartsOf(point.y, body[1]) &&
-        PartsOf(point.z, body[2])) {
-      Vector3& placed = pAirplaneInWorld[k];
-      const F32Wide wide[3] = {Widen(point.x), Widen(point.y), Widen(point.z)};
-      if (!PlaceOnGrid(body, grid.axes[0], grid.position[0], placed.x))
-        placed.x = PlaceComponent(wide, rx, fx, ux, at.x);
-      if (!PlaceOnGrid(body, grid.axes[1], grid.position[1], placed.y))
-        placed.y = PlaceComponent(wide, ry, fy, uy, at.y);
-      if (!PlaceOnGrid(body, grid.axes[2], grid.position[2], placed.z))
-        placed.z = PlaceComponent(wide, rz, fz, uz, at.z);
-      continue;
-    }
+    const BodyOnGrid on_grid = PrepareBody(point);
+    if (!PlaceOnGrid(on_grid, grid, 0, placed.x)) placed.x = PlaceComponent(body, rx, fx, ux, at.x);
+    if (!PlaceOnGrid(on_grid, grid, 1, placed.y)) placed.y = PlaceComponent(body, ry, fy, uy, at.y);
+    if (!PlaceOnGrid(on_grid, grid, 2, placed.z)) placed.z = PlaceComponent(body, rz, fz, uz, at.z);
+#else
+    placed = Vector3{PlaceComponent(body, rx, fx, ux, at.x), PlaceComponent(body, ry, fy, uy, at.y),
+                     PlaceComponent(body, rz, fz, uz, at.z)};
 #endif
-    const F32Wide body_wide[3] = {Widen(point.x), Widen(point.y), Widen(point.z)};
-    pAirplaneInWorld[k] = Vector3{PlaceComponent(body_wide, rx, fx, ux, at.x),
-                                  PlaceComponent(body_wide, ry, fy, uy, at.y),
-                                  PlaceComponent(body_wide, rz, fz, uz, at.z)};
   }
   for (int k = 0; k < kShadowPoints; ++k) {
     const Vector3& above = pAirplaneInWorld[kFirstShadowPoint + k];
