@@ -25,7 +25,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libmpfr-dev libfast-float-dev
   clang-14 libclang-rt-14-dev
-  xvfb xdotool imagemagick x11-apps python3 python3-matplotlib python3-distributed
+  xvfb xdotool imagemagick x11-apps openbox python3 python3-matplotlib python3-distributed
   dpkg-dev file lintian desktop-file-utils man-db groff-base
 )
 # The page: WebAssembly from Debian's emscripten, and the browser and

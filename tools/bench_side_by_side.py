@@ -39,7 +39,7 @@ def main():
             if name not in times[program]:
                 continue
             median = statistics.median(times[program][name])
-            print(f"  {name:<28} {median:10.1f} ns {median / unit:7.2f}")
+            print(f"  {name:<28} {median:10.1f} ns {median / unit:9.4f}")
     return 0
 
 

@@ -101,6 +101,8 @@ CASES: dict[str, tuple[dict[str, str], list[str], bytes]] = {
     "bad_option": ({}, ["--frames", "0"], b""),
     "unknown_option": ({}, ["--wings"], b""),
     "help": ({}, ["--help"], b""),
+    "help_after_other_answers": ({}, ["--lessons", "--list-controllers", "--help"], b""),
+    "lessons": ({}, ["--lessons"], b""),
     "version": ({}, ["--version"], b""),
 }
 

@@ -163,11 +163,14 @@ def format_command(aileron: Optional[float] = None, elevator: Optional[float] = 
     quit: ends the run as the quit key does, after any keys queued before.
     """
     words = []
-    for name, value in (("aileron", aileron), ("elevator", elevator), ("throttle", throttle)):
-        if value is not None:
-            words += [name, _value_word(value)]
+    if aileron is not None:
+        words.append("aileron " + _value_word(aileron))
+    if elevator is not None:
+        words.append("elevator " + _value_word(elevator))
+    if throttle is not None:
+        words.append("throttle " + _value_word(throttle))
     if keys:
-        words += ["key", _key_word(keys)]
+        words.append("key " + _key_word(keys))
     if quit:
         words.append("quit")
     return " ".join(words) + "\n"

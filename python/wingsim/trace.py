@@ -300,12 +300,12 @@ def _written_track(data: bytes) -> Optional[Track]:
     ASCII, so UTF-8), their frames one after another, read a column at a
     time; None when they are not, for the reading line by line to say where
     and why."""
-    found = list(_WRITTEN_LINES.finditer(data))
+    found = _WRITTEN_LINES.findall(data)
     # A match is a whole line, so as many matches as lines is every line.
     lines = data.count(b"\n") + (not data.endswith(b"\n"))
     if not found or len(found) != lines:
         return None
-    frame, key, crashed, x, y, z, vx, vy, vz = zip(*(match.groups() for match in found))
+    frame, key, crashed, x, y, z, vx, vy, vz = zip(*found)
     track = Track()
     try:
         track.frame = list(map(int, frame))

@@ -5,9 +5,7 @@
 // them: a headless run loads no display library.
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "app/lessons/lesson_catalogue.h"
@@ -27,39 +25,43 @@
 namespace {
 
 // The folder of the running program, for the data and the module installed
-// beside it.
-std::string program_folder;
-
-void FindProgramFolder() {
-  char path[4096];
-  const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-  if (length <= 0) return;
-  const std::string program(path, static_cast<size_t>(length));
-  program_folder = program.substr(0, program.rfind('/'));
-  SetProgramFolder(program_folder.c_str());
+// beside it; empty when it cannot be found.  Found when first asked for:
+// most runs need neither.
+const char* ProgramFolder() {
+  static const std::string folder = [] {
+    char path[4096];
+    const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (length <= 0) return std::string();
+    const std::string program(path, static_cast<size_t>(length));
+    return program.substr(0, program.rfind('/'));
+  }();
+  return folder.c_str();
 }
 
 // The window and device host, or nullptr after saying why it cannot be
 // loaded and what would help.
 const SdlHost* LoadSdlHostOrReport(const char* remedy) {
   Error error;
-  const SdlHost* host = LoadSdlHost(program_folder.c_str(), error);
+  const SdlHost* host = LoadSdlHost(ProgramFolder(), error);
   if (host == nullptr)
     ReportError("no display libraries: install libsdl2-2.0-0%s (%s)", remedy, error.text);
   return host;
 }
 
-// Devices are read in the window, and headless only when asked for.
+// Devices are read in the window, and headless only when asked for; an
+// answer to --help or --version needs neither.
 bool UsesSdlHost(const Options& options) {
+  if (options.help || options.version) return false;
   return !options.headless || options.controllers || options.controls_file != nullptr;
 }
 
 // The desktop's hosts: the POSIX machine, the autopilot as a child
 // process, PNG and GIF files, and, when the run needs them, SDL's window
 // and devices (loaded then).
-int Fly(const Options& options) {
+int Fly(const Options& options, bool output_closed) {
   NamedDisplay displays[] = {{"headless", &kHeadlessDisplay}, {"headless", &kHeadlessDisplay}};
-  Hosts hosts = {&kPosixSystem, nullptr, &kPosixAutopilotPort, &kPngGifFiles, displays, 1};
+  Hosts hosts = {&kPosixSystem, nullptr, &kPosixAutopilotPort, &kPngGifFiles,
+                 displays,      1,       output_closed};
   if (UsesSdlHost(options)) {
     const SdlHost* sdl = LoadSdlHostOrReport(
         options.headless ? ", or fly without --controllers and --controls" : ", or use --headless");
@@ -78,49 +80,27 @@ int Fly(const Options& options) {
   return status;
 }
 
-// --help and --version have nothing to do but write their text: when it
-// could not be written, that is an error.
-int FinishStandardOutput(bool output_closed) {
-  int error = 0;
-  if (output_closed) {
-    error = EBADF;
-  } else if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
-    error = errno;
-  }
-  if (error == 0) return 0;
-  ReportError("error writing to standard output: %s", std::strerror(error));
-  return 1;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   const bool output_closed = ReserveStandardStreams();
   SetProgramName(WINGSIM_PROGRAM);
-  FindProgramFolder();
+  SetProgramFolderFinder(ProgramFolder);
   Options options;
   Error error;
-  switch (ParseOptions(argc, argv, options, error)) {
-    case ParseOutcome::kHelp:
-      PrintUsage(WINGSIM_PROGRAM);
-      return FinishStandardOutput(output_closed);
-    case ParseOutcome::kVersion:
-      std::printf("%s %s (%s)\n", WINGSIM_PROGRAM, WINGSIM_VERSION, ProgramKind());
-      return FinishStandardOutput(output_closed);
-    case ParseOutcome::kError:
-      ReportError("%s", error.text);
-      std::fprintf(stderr, "Try '%s --help'.\n", WINGSIM_PROGRAM);
-      return 2;
-    case ParseOutcome::kRun:
-      break;
+  if (ParseOptions(argc, argv, options, error) == ParseOutcome::kError) {
+    ReportError(error);
+    std::fprintf(stderr, "Try '%s --help'.\n", WINGSIM_PROGRAM);
+    return 2;
   }
-  if (options.list_controllers) {
+  const bool answer_only = options.help || options.version;
+  if (options.list_controllers && !answer_only) {
     const SdlHost* sdl = LoadSdlHostOrReport("");
     return sdl != nullptr ? sdl->list_controllers(options.controls_file) : 1;
   }
-  if (options.list_lessons) {
+  if (options.list_lessons && !answer_only) {
     const int status = ListLessons(true);
-    return status != 0 ? status : FinishStandardOutput(output_closed);
+    return status != 0 ? status : FinishAnswer(output_closed);
   }
-  return Fly(options);
+  return Fly(options, output_closed);
 }

@@ -16,31 +16,23 @@ namespace {
 // The page's hosts: its clock and question, its canvas and keys, its
 // gamepads; no autopilot child and no picture files.
 const NamedDisplay kPageDisplays[] = {{"page", &kWebDisplay}, {"headless", &kHeadlessDisplay}};
-const Hosts kPageHosts = {&kWebSystem,          &kWebDevices,  nullptr,
-                          &kPageNoPictureFiles, kPageDisplays, 2};
+const Hosts kPageHosts = {&kWebSystem, &kWebDevices, nullptr, &kPageNoPictureFiles, kPageDisplays,
+                          2,           false};
 
 int Run(int argc, char** argv) {
   Options options;
   Error error;
-  switch (ParseOptions(argc, argv, options, error)) {
-    case ParseOutcome::kHelp:
-      PrintUsage(WINGSIM_PROGRAM);
-      return 0;
-    case ParseOutcome::kVersion:
-      std::printf("%s %s (%s)\n", WINGSIM_PROGRAM, WINGSIM_VERSION, ProgramKind());
-      return 0;
-    case ParseOutcome::kError:
-      ReportError("%s", error.text);
-      std::fprintf(stderr, "Try '%s --help'.\n", WINGSIM_PROGRAM);
-      return 2;
-    case ParseOutcome::kRun:
-      break;
+  if (ParseOptions(argc, argv, options, error) == ParseOutcome::kError) {
+    ReportError(error);
+    std::fprintf(stderr, "Try '%s --help'.\n", WINGSIM_PROGRAM);
+    return 2;
   }
-  if (options.list_controllers) {
+  const bool answer_only = options.help || options.version;
+  if (options.list_controllers && !answer_only) {
     ReportError("the page lists its gamepads itself: --list-controllers is not available here");
     return 1;
   }
-  if (options.list_lessons) {
+  if (options.list_lessons && !answer_only) {
     ReportError(
         "the page lists its lessons itself (the Lesson menu): --lessons is not available here");
     return 1;

@@ -120,8 +120,9 @@ def exit_status(pid):
     return os.WEXITSTATUS(status)
 
 
-def start_xvfb():
-    """Starts Xvfb on a display number it picks itself; returns (process, number).
+def start_xvfb(screen="1024x768x24"):
+    """Starts Xvfb on a display number it picks itself, with one screen of
+    the given size and depth; returns (process, number).
     -noreset: by default the server resets when its last client leaves, and a
     client connecting during the reset (the program after an xdotool call, or
     the next run) is refused.  -ardelay: a key xdotool taps on a loaded
@@ -130,7 +131,7 @@ def start_xvfb():
     The server writes the number and its newline in two writes and dies when
     the second finds the pipe closed, so the pipe stays open to the newline."""
     read_end, write_end = os.pipe()
-    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", screen,
                                "-nolisten", "tcp", "-noreset", "-ardelay", "30000"], pass_fds=(write_end,),
                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     os.close(write_end)

@@ -120,6 +120,49 @@ def layout_with_strip(width, height):
         strip_height
 
 
+def crash_replay(program, tmp):
+    """A recording that crashes and ends at frame 400, so a replay of it
+    pauses by itself on its crashed last frame; returns the recording, the
+    headless capture of that frame and its status line's two rows."""
+    script = "".join(line for line in open(FIRST_FLIGHT) if not line.startswith(("700", "760")))
+    recording = write(tmp, "crash.txt", script + "400:end\n")
+    captured = os.path.join(tmp, "capture")
+    os.makedirs(captured, exist_ok=True)
+    status = os.path.join(tmp, "status.txt")
+    result = run(program, ["--headless", "--fps", "120", "--input", recording, "--capture", captured,
+                           "--status", status], stdin=b"y")
+    check(result.returncode == 0, f"headless: status {result.returncode}: {result.stderr!r}")
+    shown_frame = 399
+    state, figures = read_lines(status)[shown_frame].split("  |  ")
+    check(state.startswith("CRASHED"), f"frame {shown_frame} is not crashed: {state!r}")
+    return recording, os.path.join(captured, f"frame-{shown_frame:06d}.png"), state, figures
+
+
+def window_title(env, window):
+    return program_runner.xdotool(env, "getwindowname", window).stdout.decode("utf-8", "replace").strip()
+
+
+def replay_until_paused(program, env, args):
+    """Opens the window on a replay and waits until it pauses by itself;
+    returns (process, window, title)."""
+    child, window = open_window(program, env, args, search=("--class", f"^{os.path.basename(program)}$"))
+    deadline = time.monotonic() + 30
+    title = ""
+    while not title.endswith("paused") and time.monotonic() < deadline:
+        title = window_title(env, window)
+        time.sleep(0.1)
+    check(title.endswith("paused"), f"the replay did not pause: {title!r}")
+    return child, window, title
+
+
+def picture_differences(pixels, left, top, shown, picture_height, capture):
+    """How many pixels of the picture area differ from the capture scaled
+    nearest-neighbour."""
+    page, page_width, page_height = rgb_rows(capture)
+    return sum(pixels[top + y][left + x] != page[nearest(y, page_height, picture_height)][
+        nearest(x, page_width, shown)] for y in range(picture_height) for x in range(shown))
+
+
 @case
 @alone
 def window_strip_shows_the_status_below_the_picture(program, tmp):
@@ -128,27 +171,11 @@ def window_strip_shows_the_status_below_the_picture(program, tmp):
     with the replay's position) and the figures, in the font."""
     if any(shutil.which(tool) is None for tool in ("Xvfb", "xdotool", "import", "convert", "identify")):
         return SKIP
-    script = "".join(line for line in open(FIRST_FLIGHT) if not line.startswith(("700", "760")))
-    recording = write(tmp, "crash.txt", script + "400:end\n")
-    captured = os.path.join(tmp, "capture")
-    os.mkdir(captured)
-    status = os.path.join(tmp, "status.txt")
-    result = run(program, ["--headless", "--fps", "120", "--input", recording, "--capture", captured,
-                           "--status", status], stdin=b"y")
-    check(result.returncode == 0, f"headless: status {result.returncode}: {result.stderr!r}")
-    shown_frame = 399
-    state, figures = read_lines(status)[shown_frame].split("  |  ")
+    recording, capture, state, figures = crash_replay(program, tmp)
     server, number = start_xvfb()
     try:
         env = window_env(number)
-        child, window = open_window(program, env, ["--fps", "120", "--replay", recording],
-                                    search=("--class", f"^{os.path.basename(program)}$"))
-        deadline = time.monotonic() + 30
-        title = ""
-        while not title.endswith("paused") and time.monotonic() < deadline:
-            title = program_runner.xdotool(env, "getwindowname", window).stdout.decode("utf-8", "replace").strip()
-            time.sleep(0.1)
-        check(title.endswith("paused"), f"the replay did not pause: {title!r}")
+        child, window, title = replay_until_paused(program, env, ["--fps", "120", "--replay", recording])
         time.sleep(0.3)
         shot = os.path.join(tmp, "window.png")
         subprocess.run(["import", "-window", window.decode(), shot], env=env, check=True, timeout=20)
@@ -159,17 +186,126 @@ def window_strip_shows_the_status_below_the_picture(program, tmp):
         server.wait(timeout=10)
     pixels, width, height = rgb_rows(shot)
     left, top, shown, picture_height, strip_height = layout_with_strip(width, height)
-    page, page_width, page_height = rgb_rows(os.path.join(captured, f"frame-{shown_frame:06d}.png"))
-    differing = sum(pixels[top + y][left + x] != page[nearest(y, page_height, picture_height)][
-        nearest(x, page_width, shown)] for y in range(picture_height) for x in range(shown))
+    differing = picture_differences(pixels, left, top, shown, picture_height, capture)
     check(differing == 0, f"{differing} pixels of the picture area differ from the headless capture")
     position = title.split("\u2014 ", 1)[1]
     ink = strip_ink([f"{state}  {position}", figures])
     strip_top = top + picture_height
     wrong = sum((pixels[strip_top + y][left + x] != b"\0\0\0") != ink[nearest(y, 28, strip_height)][
         nearest(x, 640, shown)] for y in range(strip_height) for x in range(shown))
-    check(state.startswith("CRASHED"), f"frame {shown_frame} is not crashed: {state!r}")
     check(wrong == 0, f"{wrong} pixels of the strip differ from '{state}  {position}' / '{figures}'")
+
+
+FULL_SCREEN = (1280, 720)
+
+
+def start_window_manager(env, tmp):
+    """Starts openbox on the test's display (full screen needs a window
+    manager to honour it) and waits until it manages windows: its start-up
+    command runs then.  Its settings and files stay in tmp."""
+    ready = os.path.join(tmp, "manager-ready")
+    home = os.path.join(tmp, "manager-home")
+    os.makedirs(home, exist_ok=True)
+    manager_env = dict(env, HOME=home, XDG_CONFIG_HOME=home, XDG_CACHE_HOME=home, XDG_DATA_HOME=home)
+    manager = subprocess.Popen(["openbox", "--sm-disable", "--startup", f"touch {ready}"], env=manager_env,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    deadline = time.monotonic() + 20
+    while not os.path.exists(ready):
+        check(manager.poll() is None, f"openbox ended: status {manager.returncode}")
+        check(time.monotonic() < deadline, "openbox did not start")
+        time.sleep(0.1)
+    return manager
+
+
+def window_size(env, window):
+    out = program_runner.xdotool(env, "getwindowgeometry", "--shell", window).stdout.decode()
+    fields = dict(line.split("=", 1) for line in out.split() if "=" in line)
+    return int(fields.get("WIDTH", 0)), int(fields.get("HEIGHT", 0))
+
+
+def wait_for_size(env, window, size):
+    """The window's size once it is size, or after 20 s."""
+    deadline = time.monotonic() + 20
+    while window_size(env, window) != size and time.monotonic() < deadline:
+        time.sleep(0.1)
+    return window_size(env, window)
+
+
+def full_screen_shot(program, env, args, tmp, name):
+    """The paused replay switched to full screen by F11: a screenshot of the
+    whole screen, and the window's size when switched back."""
+    child, window, title = replay_until_paused(program, env, args)
+    try:
+        windowed = window_size(env, window)
+        program_runner.xdotool(env, "windowactivate", "--sync", window)
+        program_runner.xdotool(env, "key", "F11")
+        size = wait_for_size(env, window, FULL_SCREEN)
+        check(size == FULL_SCREEN, f"{name}: F11 gave a window of {size}, not the screen")
+        time.sleep(0.5)
+        shot = os.path.join(tmp, f"{name}.png")
+        subprocess.run(["import", "-window", "root", shot], env=env, check=True, timeout=20)
+        program_runner.xdotool(env, "key", "F11")
+        back = wait_for_size(env, window, windowed)
+        check(back == windowed, f"{name}: F11 again gave {back}, not the window's {windowed}")
+    finally:
+        child.terminate()
+        child.wait(timeout=20)
+    return shot, title
+
+
+def ink_outside(pixels, left, top, shown, picture_height):
+    """Where the screen outside the picture area is not black."""
+    return [[pixels[y][x] != b"\0\0\0" and not (left <= x < left + shown and top <= y < top + picture_height)
+             for x in range(len(pixels[0]))] for y in range(len(pixels))]
+
+
+@case
+@alone
+def full_screen_keeps_the_picture_4_3_with_the_strip_below(program, tmp):
+    """F11 under a window manager on a 16:9 screen: the paused replay's
+    picture is the headless capture, 4:3 and centred between black bands,
+    with the strip's text below it and nothing else lit; with --no-status
+    the picture alone, as tall as the screen; F11 again gives the window
+    back."""
+    if any(shutil.which(tool) is None for tool in ("Xvfb", "xdotool", "import", "convert", "identify", "openbox")):
+        return SKIP
+    recording, capture, state, figures = crash_replay(program, tmp)
+    width, height = FULL_SCREEN
+    server, number = start_xvfb(f"{width}x{height}x24")
+    try:
+        env = window_env(number)
+        manager = start_window_manager(env, tmp)
+        try:
+            args = ["--fps", "120", "--replay", recording]
+            with_strip, title = full_screen_shot(program, env, args, tmp, "full-screen")
+            alone, _ = full_screen_shot(program, env, args + ["--no-status"], tmp, "full-screen-no-status")
+        finally:
+            manager.terminate()
+            manager.wait(timeout=10)
+    finally:
+        server.terminate()
+        server.wait(timeout=10)
+    pixels, _, _ = rgb_rows(with_strip)
+    left, top, shown, picture_height, strip_height = layout_with_strip(width, height)
+    check(left > 0, f"no black bands beside the picture: {shown} of {width} wide")
+    differing = picture_differences(pixels, left, top, shown, picture_height, capture)
+    check(differing == 0, f"full screen: {differing} pixels of the picture area differ from the capture")
+    position = title.split("\u2014 ", 1)[1]
+    ink = strip_ink([f"{state}  {position}", figures])
+    lit = ink_outside(pixels, left, top, shown, picture_height)
+    strip_top = top + picture_height
+    expected = [[strip_top <= y < strip_top + strip_height and left <= x < left + shown and
+                 ink[nearest(y - strip_top, 28, strip_height)][nearest(x - left, 640, shown)]
+                 for x in range(width)] for y in range(height)]
+    wrong = sum(lit[y][x] != expected[y][x] for y in range(height) for x in range(width))
+    check(wrong == 0, f"full screen: {wrong} pixels outside the picture differ from the strip's text")
+    pixels, _, _ = rgb_rows(alone)
+    shown, picture_height = height * 4 // 3, height
+    left = (width - shown) // 2
+    differing = picture_differences(pixels, left, 0, shown, picture_height, capture)
+    check(differing == 0, f"--no-status: {differing} pixels of the picture area differ from the capture")
+    lit = sum(map(sum, ink_outside(pixels, left, 0, shown, picture_height)))
+    check(lit == 0, f"--no-status: {lit} pixels lit outside the picture")
 
 
 def drawn_sizes(trace):

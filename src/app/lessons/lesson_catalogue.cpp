@@ -71,16 +71,17 @@ bool WriteProgress(const std::string& path, Error& error) {
   return closed || FailErrno(error, errno);
 }
 
-std::string program_folder;
+const char* (*find_program_folder)() = nullptr;
 
 }  // namespace
 
-void SetProgramFolder(const char* folder) { program_folder = folder != nullptr ? folder : ""; }
+void SetProgramFolderFinder(const char* (*find)()) { find_program_folder = find; }
 
 std::string LessonFolder() {
   if (const char* dir = std::getenv("WINGSIM_LESSON_DIR"); dir != nullptr && *dir != 0) return dir;
-  if (!program_folder.empty()) {
-    const std::string beside = program_folder + "/../share/wingsim/lessons";
+  const char* program_folder = find_program_folder != nullptr ? find_program_folder() : nullptr;
+  if (program_folder != nullptr && *program_folder != 0) {
+    const std::string beside = std::string(program_folder) + "/../share/wingsim/lessons";
     if (Exists(beside + "/1.lesson")) return beside;
   }
   if (Exists(std::string(WINGSIM_SOURCE_LESSONS) + "/1.lesson")) return WINGSIM_SOURCE_LESSONS;

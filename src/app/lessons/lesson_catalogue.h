@@ -17,8 +17,10 @@ constexpr int kMaxLessons = 99;
 // tree's (a program run from its build); else the one of the configured
 // prefix.
 std::string LessonFolder();
-// The folder the program was started from, found by the host.
-void SetProgramFolder(const char* folder);
+// How to find the folder the program was started from: the host's
+// function, called only when a lesson folder is looked for (finding it costs
+// a system call that most runs need not make).
+void SetProgramFolderFinder(const char* (*find)());
 // Reads lesson `which`: a number names a built-in lesson, anything else a
 // file.  False with the message in error.
 bool LessonLoad(const char* which, Lesson& lesson, Error& error);

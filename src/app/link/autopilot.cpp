@@ -60,13 +60,13 @@ bool FailEnded(int32_t frame, Error& error) {
                   status, frame);
 }
 
-// A write to the child failed: it ended, or no longer reads.
+// A write to the child failed: it ended, or no longer reads. A child that
+// ended is reported by the next read of its output, as when it ends just
+// after the write: which of the two comes first is the machine's timing,
+// and the same flight must end with the same message.
 bool FailUnread(int32_t frame, Error& error) {
-  const int status = port->end_status(0);
-  if (status < 0)
-    return FailLink(error, 1, "the autopilot stopped reading its input (at frame %d)", frame);
-  return FailLink(error, 1, "the autopilot ended (status %d) at frame %d without 'quit'", status,
-                  frame);
+  if (port->end_status(kEndWaitMs) >= 0) return true;
+  return FailLink(error, 1, "the autopilot stopped reading its input (at frame %d)", frame);
 }
 
 // Writes all of data to the child, unless it stopped reading or a stop

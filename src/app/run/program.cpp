@@ -1,5 +1,7 @@
 #include "app/run/program.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "app/run/run.h"
@@ -15,7 +17,28 @@ const DisplayPort* ChooseDisplay(const Options& options, const Hosts& hosts) {
   return nullptr;
 }
 
+int FinishAnswer(bool standard_output_closed) {
+  int error = 0;
+  if (standard_output_closed) {
+    error = EBADF;
+  } else if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+    error = errno;
+  }
+  if (error == 0) return 0;
+  ReportError("error writing to standard output: %s", std::strerror(error));
+  return 1;
+}
+
 int RunProgram(const Options& options, const Hosts& hosts) {
+  // --help and --version have nothing to do but write their text.
+  if (options.help || options.version) {
+    if (options.help) {
+      PrintUsage(ProgramName());
+    } else {
+      std::printf("%s %s (%s)\n", ProgramName(), WINGSIM_VERSION, ProgramKind());
+    }
+    return FinishAnswer(hosts.standard_output_closed);
+  }
   const DisplayPort* display = ChooseDisplay(options, hosts);
   if (display == nullptr) {
     ReportError("this program has no %s display", options.headless ? "headless" : "such");

@@ -25,11 +25,17 @@ struct Hosts {
   // named "headless".
   const NamedDisplay* displays;
   int display_count;
+  // Standard output was closed when the program started (what is written
+  // to it is lost: an answer that cannot be given is an error).
+  bool standard_output_closed;
 };
 
 // The display the options ask for among the hosts', by name; nullptr when
 // the program has none of that name.
 const DisplayPort* ChooseDisplay(const Options& options, const Hosts& hosts);
-// Connects the hosts, runs the simulation and finishes the run.  Returns
-// the exit status.
+// Connects the hosts, runs the simulation and finishes the run; with
+// --help or --version only writes the answer.  Returns the exit status.
 int RunProgram(const Options& options, const Hosts& hosts);
+// After an answer on standard output (--help, --version, a listing): 0, or
+// 1 after saying it could not be written.
+int FinishAnswer(bool standard_output_closed);

@@ -135,7 +135,7 @@ void TellEnd(FlightOutcome outcome) {
 // The one place a failed start is told: the error once, then the exit
 // status it ends the run with.
 int Reported(const Error& error, int status) {
-  ReportError("%s", error.text);
+  ReportError(error);
   return status;
 }
 
@@ -175,7 +175,7 @@ bool StartDevices(const Options& options, const DeviceMapping& mapping) {
   Error error;
   SetDeviceFrameRate(options.fps);
   if (Devices().open(options.controls_file != nullptr ? &mapping : nullptr, error)) return true;
-  ReportError("%s", error.text);
+  ReportError(error);
   return !asked;
 }
 

@@ -191,8 +191,14 @@ ParseOutcome ParseOptions(int argc, char** argv, Options& options, Error& error)
         Fail(error, "option '%s' takes no value", option->name);
         return ParseOutcome::kError;
       }
-      if (IsOneOf(option->name, "--help", "-h")) return ParseOutcome::kHelp;
-      if (IsOneOf(option->name, "--version", "-V")) return ParseOutcome::kVersion;
+      if (IsOneOf(option->name, "--help", "-h")) {
+        options.help = true;
+        return ParseOutcome::kHelp;
+      }
+      if (IsOneOf(option->name, "--version", "-V")) {
+        options.version = true;
+        return ParseOutcome::kVersion;
+      }
       if (std::strcmp(option->name, "--controllers") == 0) {
         options.controllers = true;
       } else if (std::strcmp(option->name, "--list-controllers") == 0) {

@@ -30,14 +30,18 @@ struct Options {
   const char* lesson = nullptr;         // a lesson's number, or a lesson file
   const char* instructor = nullptr;     // the instructor's shell command
   const char* airplane_file = nullptr;  // first non-option argument
+  // --help or --version: the program only answers (see RunProgram).
+  bool help = false;
+  bool version = false;
 };
 
 enum class ParseOutcome { kRun, kHelp, kVersion, kError };
 
 constexpr int kMaxFps = 1000;
 
-// Fills options from argv.  On kError, error holds one line naming the
-// offending option (no line feed).
+// Fills options from argv (on kHelp and kVersion, also options.help or
+// options.version).  On kError, error holds one line naming the offending
+// option (no line feed).
 ParseOutcome ParseOptions(int argc, char** argv, Options& options, Error& error);
 
 // What this build is: "software floating point" or "hardware floating

@@ -1,6 +1,5 @@
 #include "app/status/status_line.h"
 
-#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -27,73 +26,117 @@ bool SameFigures(const StatusFigures& a, const StatusFigures& b) {
          a.distance_tenths == b.distance_tenths;
 }
 
+// A text is kept cut to the row's size, so a longer one is the same text
+// when the kept part matches.
 bool SameText(const char* kept, const char* text) {
-  return std::strcmp(kept, text != nullptr ? text : "") == 0;
+  return std::strncmp(kept, text != nullptr ? text : "", kStatusRowSize - 1) == 0;
 }
 
-void Keep(char* kept, const char* text) {
-  std::snprintf(kept, kStatusRowSize, "%s", text != nullptr ? text : "");
-}
+// Text written into a fixed buffer, cut (and always ended) at its size:
+// the line is formed every frame its figures change, so it is written by
+// hand rather than through printf's format parsing.
+class TextWriter {
+ public:
+  TextWriter(char* out, size_t size) : out_(out), last_(size - 1) { out_[0] = '\0'; }
 
-// Tenths as "-1.5", "0.3", "12.0".
-void FormatTenths(int32_t tenths, char* out, size_t size) {
-  const int64_t value = tenths;
-  const int64_t magnitude = value < 0 ? -value : value;
-  std::snprintf(out, size, "%s%lld.%lld", value < 0 ? "-" : "",
-                static_cast<long long>(magnitude / 10), static_cast<long long>(magnitude % 10));
-}
+  TextWriter& Text(const char* text) {
+    const size_t length = strnlen(text, last_ - used_);
+    std::memcpy(out_ + used_, text, length);
+    used_ += length;
+    out_[used_] = '\0';
+    return *this;
+  }
+  // A whole number in decimal, "-" before a negative one.
+  TextWriter& Whole(int64_t value) {
+    if (value < 0) Text("-");
+    return Digits(value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value));
+  }
+  // Tenths as "-1.5", "0.3", "12.0".
+  TextWriter& Tenths(int32_t tenths) {
+    const int64_t value = tenths;
+    const uint64_t magnitude = static_cast<uint64_t>(value < 0 ? -value : value);
+    if (value < 0) Text("-");
+    Digits(magnitude / 10);
+    const char fraction[] = {'.', static_cast<char>('0' + magnitude % 10), '\0'};
+    return Text(fraction);
+  }
+  size_t Used() const { return used_; }
 
-// A text added to the row after two spaces; nothing for an empty one.
-size_t Append(char* row, size_t used, const char* text) {
-  if (text[0] == '\0' || used + 1 >= kStatusRowSize) return used;
-  const int written =
-      std::snprintf(row + used, kStatusRowSize - used, "%s%s", used > 0 ? "  " : "", text);
-  const size_t end = used + static_cast<size_t>(written);
-  return end < kStatusRowSize ? end : kStatusRowSize - 1;
+ private:
+  TextWriter& Digits(uint64_t magnitude) {
+    char digits[24];
+    char* first = digits + sizeof digits - 1;
+    *first = '\0';
+    do {
+      *--first = static_cast<char>('0' + magnitude % 10);
+      magnitude /= 10;
+    } while (magnitude != 0);
+    return Text(first);
+  }
+
+  char* out_;
+  size_t last_;
+  size_t used_ = 0;
+};
+
+// Texts after the first are set off by two spaces; an empty one adds
+// nothing.
+void Add(TextWriter& row, const char* text) {
+  if (text[0] == '\0') return;
+  if (row.Used() > 0) row.Text("  ");
+  row.Text(text);
 }
 
 void FormatStateRow(StatusLine& status) {
-  size_t used = Append(status.state_row, 0, PhaseText(status.figures.phase));
-  used = Append(status.state_row, used, status.flier);
-  used = Append(status.state_row, used, status.replay);
-  Append(status.state_row, used, status.auto_zoom ? "auto-zoom" : "");
+  TextWriter row(status.state_row, kStatusRowSize);
+  Add(row, PhaseText(status.figures.phase));
+  Add(row, status.flier);
+  Add(row, status.replay);
+  Add(row, status.auto_zoom ? "auto-zoom" : "");
 }
 
 // The intro has no figures yet: the airplane is not out.
 void FormatFiguresRow(StatusLine& status) {
   const StatusFigures& figures = status.figures;
-  if (figures.phase == FlightPhase::kWaiting) {
-    status.figures_row[0] = '\0';
-    return;
-  }
-  char height[24], speed[24], distance[24];
-  FormatTenths(figures.height_tenths, height, sizeof height);
-  FormatTenths(figures.speed_tenths, speed, sizeof speed);
-  FormatTenths(figures.distance_tenths, distance, sizeof distance);
-  std::snprintf(status.figures_row, kStatusRowSize,
-                "height %s m  speed %s m/s  throttle %d%%  distance %s m", height, speed,
-                static_cast<int>(figures.throttle_percent), distance);
+  TextWriter row(status.figures_row, kStatusRowSize);
+  if (figures.phase == FlightPhase::kWaiting) return;
+  row.Text("height ").Tenths(figures.height_tenths).Text(" m  speed ");
+  row.Tenths(figures.speed_tenths).Text(" m/s  throttle ").Whole(figures.throttle_percent);
+  row.Text("%  distance ").Tenths(figures.distance_tenths).Text(" m");
+}
+
+void FormatLine(StatusLine& status) {
+  TextWriter line(status.line, sizeof status.line);
+  line.Text(status.state_row);
+  if (status.figures_row[0] != '\0') line.Text("  |  ").Text(status.figures_row);
+  if (status.lesson[0] != '\0') line.Text("  |  ").Text(status.lesson);
+}
+
+void Keep(char* kept, const char* text) {
+  TextWriter(kept, kStatusRowSize).Text(text != nullptr ? text : "");
 }
 
 }  // namespace
 
 bool StatusUpdate(StatusLine& status, const StatusInputs& inputs) {
-  if (status.formed && SameFigures(status.figures, inputs.figures) &&
+  const bool texts_same =
       status.auto_zoom == inputs.auto_zoom && SameText(status.replay, inputs.replay) &&
-      SameText(status.flier, inputs.flier) && SameText(status.lesson, inputs.lesson))
-    return false;
+      SameText(status.flier, inputs.flier) && SameText(status.lesson, inputs.lesson);
+  const bool figures_same = SameFigures(status.figures, inputs.figures);
+  if (status.formed && texts_same && figures_same) return false;
+  const bool state_same =
+      status.formed && texts_same && status.figures.phase == inputs.figures.phase;
   status.formed = true;
   status.figures = inputs.figures;
-  status.auto_zoom = inputs.auto_zoom;
-  Keep(status.replay, inputs.replay);
-  Keep(status.flier, inputs.flier);
-  Keep(status.lesson, inputs.lesson);
-  status.state_row[0] = '\0';
-  FormatStateRow(status);
+  if (!state_same) {
+    status.auto_zoom = inputs.auto_zoom;
+    Keep(status.replay, inputs.replay);
+    Keep(status.flier, inputs.flier);
+    Keep(status.lesson, inputs.lesson);
+    FormatStateRow(status);
+  }
   FormatFiguresRow(status);
-  const bool figures = status.figures_row[0] != '\0', lesson = status.lesson[0] != '\0';
-  std::snprintf(status.line, sizeof status.line, "%s%s%s%s%s", status.state_row,
-                figures ? "  |  " : "", status.figures_row, lesson ? "  |  " : "", status.lesson);
+  FormatLine(status);
   return true;
 }
 

@@ -1,9 +1,11 @@
 // The status line as a strip of pixels below the picture: rows of text in
 // the 8 x 8 font (two, and a third for a lesson), 640 pixels wide like the
 // page, scaled with it.  The strip is drawn again character by character:
-// only the cells whose character or colour changed.
+// only the cells whose character or colour changed, and nothing of a row
+// whose text and colour are the same as last drawn.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 struct StatusLine;
@@ -18,11 +20,14 @@ constexpr int kStripMargin = 8;
 constexpr int kStripColumns = (kStripWidth - 2 * kStripMargin) / 8;
 
 // Colour numbers of the 16-colour palette (0 is black here, not the
-// picture's background), and the character and colour each cell shows.
+// picture's background), the character and colour each cell shows, and
+// each row's text as last drawn (UTF-8, possibly longer than the row).
+constexpr size_t kStripTextSize = 160;
 struct StripPixels {
   uint8_t pixel[kStripHeight][kStripWidth];
   unsigned char cell[kStripMostRows][kStripColumns];
   uint8_t colour[kStripMostRows];
+  char text[kStripMostRows][kStripTextSize];
 };
 
 // A box of strip pixels: columns left to right (exclusive), rows top to
@@ -32,16 +37,17 @@ struct StripBox {
   bool Empty() const { return right <= left; }
 };
 
-// A cell of text: row and column.
-struct StripCell {
-  uint8_t row, column;
+// A run of cells side by side in a row: columns first to last (exclusive).
+struct StripRun {
+  uint8_t row, first, last;
 };
-// The box of pixels that shows cell.
-StripBox CellBox(StripCell cell);
+// The box of pixels that shows run.
+StripBox RunBox(StripRun run);
 
-// The cells drawn anew, and the box around them all.
+// The cells drawn anew, as runs (the first count of them), and the box
+// around them all.
 struct StripChange {
-  StripCell cells[kStripMostRows * kStripColumns];  // the first count of them
+  StripRun runs[kStripMostRows * kStripColumns];
   int count = 0;
   StripBox around;
   bool Empty() const { return count == 0; }

@@ -23,6 +23,7 @@ struct Layout {
   int left = 0, top = 0, width = 0, height = 0;
   int strip_height = 0;          // below the picture, as wide
   std::vector<int> page_column;  // for each picture column
+  std::vector<int> strip_row;    // the strip's pixel row for each strip row shown
 };
 
 Layout layout;
@@ -77,6 +78,9 @@ void PlacePicture(int surface_width, int surface_height) {
   layout.page_column.resize(layout.width);
   for (int x = 0; x < layout.width; ++x)
     layout.page_column[x] = PageIndexUnder(x, kScreenWidth, layout.width);
+  layout.strip_row.resize(layout.strip_height);
+  for (int y = 0; y < layout.strip_height; ++y)
+    layout.strip_row[y] = PageIndexUnder(y, StripRowsHeight(), layout.strip_height);
 }
 
 // Marks the page rows that differ from the picture shown and takes them
@@ -156,6 +160,13 @@ int PictureColumnOf(int page_x) {
                           columns.begin());
 }
 
+// The first strip row shown that shows the strip's pixel row strip_y or one
+// after it.
+int ShownStripRowOf(int strip_y) {
+  const std::vector<int>& rows = layout.strip_row;
+  return static_cast<int>(std::lower_bound(rows.begin(), rows.end(), strip_y) - rows.begin());
+}
+
 // The strip's colours are fixed: mapped once per surface format.
 const uint32_t* StripPalette(const SDL_PixelFormat* format) {
   static uint32_t palette[16];
@@ -174,27 +185,22 @@ SDL_Rect DrawStripBox(SDL_Surface* surface, const StripBox& box) {
   const int bytes_per_pixel = surface->format->BytesPerPixel;
   const int strip_top = layout.top + layout.height;
   const int first_x = PictureColumnOf(box.left), last_x = PictureColumnOf(box.right);
-  int first_y = -1, last_y = -1;
-  for (int y = 0; y < layout.strip_height; ++y) {
-    const int strip_row = PageIndexUnder(y, StripRowsHeight(), layout.strip_height);
-    if (strip_row < box.top) continue;
-    if (strip_row >= box.bottom) break;
+  const int first_y = ShownStripRowOf(box.top), last_y = ShownStripRowOf(box.bottom);
+  if (last_y <= first_y || last_x <= first_x) return SDL_Rect{0, 0, 0, 0};
+  for (int y = first_y; y < last_y; ++y) {
     uint8_t* out = static_cast<uint8_t*>(surface->pixels) + (strip_top + y) * surface->pitch +
                    layout.left * bytes_per_pixel;
-    DrawSpan(shown_strip.pixel[strip_row], palette, out, bytes_per_pixel, first_x, last_x);
-    if (first_y < 0) first_y = y;
-    last_y = y;
+    DrawSpan(shown_strip.pixel[layout.strip_row[y]], palette, out, bytes_per_pixel, first_x,
+             last_x);
   }
-  if (first_y < 0) return SDL_Rect{0, 0, 0, 0};
-  return SDL_Rect{layout.left + first_x, strip_top + first_y, last_x - first_x,
-                  last_y - first_y + 1};
+  return SDL_Rect{layout.left + first_x, strip_top + first_y, last_x - first_x, last_y - first_y};
 }
 
-// Draws the changed cells one by one; returns the rectangle around them.
+// Draws the runs of changed cells; returns the rectangle around them.
 SDL_Rect DrawStrip(SDL_Surface* surface, const StripChange& change) {
   SDL_Rect around{0, 0, 0, 0};
   for (int k = 0; k < change.count; ++k) {
-    const SDL_Rect drawn = DrawStripBox(surface, CellBox(change.cells[k]));
+    const SDL_Rect drawn = DrawStripBox(surface, RunBox(change.runs[k]));
     if (drawn.w <= 0 || drawn.h <= 0) continue;
     if (around.w <= 0) {
       around = drawn;

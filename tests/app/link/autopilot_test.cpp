@@ -89,4 +89,32 @@ TEST_F(StalledWrite, AStopSignalEndsTheRunAtOnce) {
   EXPECT_EQ(writes, 1);
 }
 
+// A child that ended without reading a line: the write of the hello line
+// finds its input closed, or gets in just before it ended. Either way the
+// run ends with the same message, given by the read of the first command.
+bool write_finds_child_gone = false;
+long ReadNothing(char*, size_t, int) { return 0; }
+long WriteUnlessGone(const char*, size_t size, int) {
+  return write_finds_child_gone ? -1 : static_cast<long>(size);
+}
+int EndedWithThree(int) { return 3; }
+const AutopilotPort kEndedChild = {Open, ReadNothing, WriteUnlessGone, EndedWithThree, Close};
+
+TEST(EndedChild, TheMessageIsTheSameWhetherTheWriteCameBeforeOrAfterTheEnd) {
+  for (const bool gone : {false, true}) {
+    SCOPED_TRACE(gone ? "write after the end" : "write before the end");
+    write_finds_child_gone = gone;
+    SetAutopilotPort(&kEndedChild);
+    run.key_source = KeySource::kHeadless;
+    Error error;
+    ASSERT_TRUE(AutopilotOpen("pilot", error)) << error.text;
+    EXPECT_TRUE(AutopilotSayHello("wingsim", 30, true, error)) << error.text;
+    EXPECT_FALSE(AutopilotBeforeFrame(0, error));
+    EXPECT_STREQ(error.text, "the autopilot ended (status 3) before frame 0 without 'quit'");
+    EXPECT_EQ(AutopilotClose(0), 1);
+    SetAutopilotPort(nullptr);
+    RunReset();
+  }
+}
+
 }  // namespace

@@ -33,7 +33,7 @@ TEST(ChooseDisplay, TheProgramsOwnUnlessHeadlessIsAskedForByName) {
   for (const Case& c : cases) {
     Options options;
     options.headless = c.headless;
-    const Hosts hosts = {nullptr, nullptr, nullptr, nullptr, c.displays, c.count};
+    const Hosts hosts = {nullptr, nullptr, nullptr, nullptr, c.displays, c.count, false};
     EXPECT_EQ(ChooseDisplay(options, hosts), c.expected) << c.what;
   }
 }

@@ -86,6 +86,62 @@ TEST(StatusLine, FormedAgainOnlyWhenAShownValueChanges) {
   EXPECT_EQ(std::string(status.state_row), "flying  auto-zoom");
 }
 
+TEST(StatusLine, FiguresAtTheEndsOfTheirRange) {
+  struct Case {
+    StatusFigures figures;
+    const char* row;
+  };
+  const Case cases[] = {
+      {Figures(FlightPhase::kFlying, INT32_MIN, INT32_MAX, INT32_MIN, 0),
+       "height -214748364.8 m  speed 214748364.7 m/s  throttle -2147483648%  distance 0.0 m"},
+      {Figures(FlightPhase::kFlying, -1, -9, INT32_MAX, 9),
+       "height -0.1 m  speed -0.9 m/s  throttle 2147483647%  distance 0.9 m"},
+      {Figures(FlightPhase::kFlying, -10, 10, -1, 100000),
+       "height -1.0 m  speed 1.0 m/s  throttle -1%  distance 10000.0 m"},
+  };
+  for (const Case& c : cases) {
+    StatusLine status;
+    ASSERT_TRUE(StatusUpdate(status, StatusInputs{c.figures}));
+    EXPECT_EQ(std::string(status.figures_row), c.row);
+  }
+}
+
+// A text longer than a row is kept cut to the row (159 bytes), and the same
+// long text again is no change.
+TEST(StatusLine, LongTextsAreCutToTheRow) {
+  const std::string long_replay(200, 'r'), long_lesson(300, 'l');
+  StatusInputs inputs{Figures(FlightPhase::kFlying, 1, 2, 3, 4), long_replay.c_str()};
+  inputs.lesson = long_lesson.c_str();
+  StatusLine status;
+  ASSERT_TRUE(StatusUpdate(status, inputs));
+  EXPECT_EQ(std::string(status.state_row), "flying  " + std::string(kStatusRowSize - 9, 'r'));
+  EXPECT_EQ(std::string(status.lesson), std::string(kStatusRowSize - 1, 'l'));
+  EXPECT_EQ(std::string(status.line),
+            std::string(status.state_row) + "  |  " + status.figures_row + "  |  " + status.lesson);
+  EXPECT_FALSE(StatusUpdate(status, inputs));
+  // A row already full takes nothing more.
+  inputs.auto_zoom = true;
+  ASSERT_TRUE(StatusUpdate(status, inputs));
+  EXPECT_EQ(std::string(status.state_row), "flying  " + std::string(kStatusRowSize - 9, 'r'));
+}
+
+// The state row is formed again when only the phase changes, the figures
+// row when only a figure does.
+TEST(StatusLine, EachRowFollowsItsOwnValues) {
+  StatusInputs inputs{Figures(FlightPhase::kFlying, 10, 20, 30, 40), "replay 0:01.0 / 0:02.0"};
+  StatusLine status;
+  ASSERT_TRUE(StatusUpdate(status, inputs));
+  inputs.figures.phase = FlightPhase::kCrashed;
+  ASSERT_TRUE(StatusUpdate(status, inputs));
+  EXPECT_EQ(std::string(status.state_row),
+            "CRASHED \u2014 press i to reset  replay 0:01.0 / 0:02.0");
+  inputs.figures.speed_tenths = 0;
+  ASSERT_TRUE(StatusUpdate(status, inputs));
+  EXPECT_EQ(std::string(status.line),
+            "CRASHED \u2014 press i to reset  replay 0:01.0 / 0:02.0  |  height 1.0 m  speed 0.0 "
+            "m/s  throttle 30%  distance 4.0 m");
+}
+
 TEST(StatusLine, PhasesOfAFlight) {
   struct Step {
     bool crashed, in_air, reset;
