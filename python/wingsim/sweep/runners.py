@@ -41,8 +41,11 @@ def flights_per_task(total: int, workers: int) -> int:
 
 
 def fly_all(flights: List[Flight]) -> List[Row]:
-    """One task: its flights flown one after another."""
-    return [fly(flight) for flight in flights]
+    """One task: its flights flown one after another, their files in one
+    temporary folder (made and removed once: on a disk, a folder costs as
+    much as a flight's summary)."""
+    with tempfile.TemporaryDirectory(prefix="wingsim-sweep-") as folder:
+        return [fly(flight, folder) for flight in flights]
 
 
 def _ignore_interrupt(*_: Any) -> None:
