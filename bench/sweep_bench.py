@@ -2,7 +2,9 @@
 """Flights per second of wingsim-sweep: a table of short flights flown by
 1, 2, 4, 8 and nproc local workers and by a loopback Dask cluster with as
 many single-threaded worker processes, beside the same flights run one
-after another by a shell loop (the program alone, no summary).
+after another by a shell loop (the program alone, no summary).  A sweep's
+start-up (Python's, and for the cluster the client's connection) is timed
+by a sweep of one flight, and the cluster's ratio given with it and less it.
 
     bench/sweep_bench.py PROGRAM [FLIGHTS] [FRAMES]
 
@@ -48,6 +50,11 @@ def summary_seconds(program, frames, folder, runs=50):
     return (time.perf_counter() - start) / runs
 
 
+def start_seconds(program, frames, folder, *where):
+    """A sweep of one flight: mostly its start-up and its end."""
+    return min(sweep_seconds(program, 1, frames, folder, *where) for _ in range(3))
+
+
 def sweep_seconds(program, flights, frames, folder, *where):
     out = os.path.join(folder, "sweep.csv")
     start = time.perf_counter()
@@ -83,8 +90,12 @@ class Cluster:
             [sys.executable, "-m", "distributed.cli.dask_worker", self.address, "--nworkers", str(workers),
              "--nthreads", "1", "--host", "127.0.0.1", "--no-dashboard", "--local-directory", folder], **quiet))
         from distributed import Client
-        with Client(self.address, timeout="30s") as client:
-            client.wait_for_workers(workers, timeout=120)
+        try:
+            with Client(self.address, timeout="30s") as client:
+                client.wait_for_workers(workers, timeout=120)
+        except BaseException:
+            self.stop()  # a cluster that did not come up is not left running
+            raise
 
     def stop(self):
         for process in reversed(self.processes):
@@ -119,6 +130,7 @@ def main():
         one = None
         for workers in counts:
             local = sweep_seconds(program, flights, frames, folder, "--workers", str(workers))
+            local_start = start_seconds(program, frames, folder, "--workers", str(workers))
             one = one or local
             line = (f"{f'{workers} local worker(s)':<22} {flights / local:8.1f} flights/s  "
                     f"scaling {one / local / workers:6.1%} of linear")
@@ -126,9 +138,12 @@ def main():
                 cluster = Cluster(workers, folder)
                 try:
                     dask = sweep_seconds(program, flights, frames, folder, "--scheduler", cluster.address)
+                    dask_start = start_seconds(program, frames, folder, "--scheduler", cluster.address)
                 finally:
                     cluster.stop()
-                line += f"   Dask {flights / dask:8.1f} flights/s ({dask / local:.2f}x the local time)"
+                line += (f"   Dask {flights / dask:8.1f} flights/s ({dask / local:.2f}x the local time, "
+                         f"{(dask - dask_start) / (local - local_start):.2f}x less the start-up: "
+                         f"{dask_start:.2f} s against {local_start:.2f} s)")
             print(line, flush=True)
             if workers == 1:
                 overhead = (local - loop) / flights

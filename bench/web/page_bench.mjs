@@ -6,9 +6,11 @@
 //     cold load and on a reload from the offline cache, and what was
 //     fetched before it;
 //   - the size of the site as served with gzip.
-// Each timing is the best of several rounds, page and desktop alternating,
-// since the machine is shared.  A run of one frame is taken off both, so
-// the figures are per frame of flight, not of start-up.
+// The frame times are the median (and the best) of several rounds, page
+// and desktop alternating, since the machine is shared, with its load
+// average; a run of one frame is taken off both, so the figures are per
+// frame of flight, not of start-up.  The first picture's times are the best
+// of the rounds.
 //   node bench/web/page_bench.mjs      (./dev.sh web-bench builds first)
 import { spawnSync } from 'node:child_process';
 import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
@@ -17,8 +19,8 @@ import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
 import { launchBrowser, nativeDir, openPage, serveSite, siteDir } from '../../tests/host/web/support.mjs';
 
-const kFrames = 10000;
-const kRounds = Number(process.env.WINGSIM_BENCH_ROUNDS || 5);
+const kFrames = 40000;
+const kRounds = Number(process.env.WINGSIM_BENCH_ROUNDS || 7);
 
 // A long flight that keeps the airplane moving: full throttle, then a key
 // every few frames from a fixed pseudo-random sequence.
@@ -60,18 +62,33 @@ function pageMilliseconds(page, program, input, frames, trace) {
   );
 }
 
+// Per-frame times of each round: a run of one frame taken off a long one
+// of the same round, page and desktop alternating, after one run of the
+// page's that is not timed (the browser compiles the program's hottest
+// code in the background as it first runs).
 async function frameTimes(page, program, trace) {
   const input = flightScript(kFrames);
-  const best = { page: Infinity, pageStart: Infinity, native: Infinity, nativeStart: Infinity };
-  for (let round = 0; round < kRounds; ++round) {
-    best.page = Math.min(best.page, await pageMilliseconds(page, program, input, kFrames, trace));
-    best.native = Math.min(best.native, nativeMilliseconds(program, input, kFrames, trace));
-    best.pageStart = Math.min(best.pageStart, await pageMilliseconds(page, program, input, 1, trace));
-    best.nativeStart = Math.min(best.nativeStart, nativeMilliseconds(program, input, 1, trace));
-  }
   const perFrame = (total, start) => ((total - start) * 1000) / (kFrames - 1);
-  return { page: perFrame(best.page, best.pageStart), native: perFrame(best.native, best.nativeStart) };
+  await pageMilliseconds(page, program, input, kFrames, trace);
+  const times = { page: [], native: [] };
+  for (let round = 0; round < kRounds; ++round) {
+    const pageTotal = await pageMilliseconds(page, program, input, kFrames, trace);
+    const nativeTotal = nativeMilliseconds(program, input, kFrames, trace);
+    const pageStart = await pageMilliseconds(page, program, input, 1, trace);
+    const nativeStart = nativeMilliseconds(program, input, 1, trace);
+    times.page.push(perFrame(pageTotal, pageStart));
+    times.native.push(perFrame(nativeTotal, nativeStart));
+  }
+  return times;
 }
+
+function median(values) {
+  const sorted = [...values].sort((a, b) => a - b);
+  const middle = Math.floor(sorted.length / 2);
+  return sorted.length % 2 === 1 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+}
+
+const loadAverage = () => readFileSync('/proc/loadavg', 'utf8').split(' ').slice(0, 3).join(' ');
 
 // Answers the start-up question as soon as it shows, as a quick user would.
 function answerAtOnce() {
@@ -132,16 +149,20 @@ const server = await serveSite();
 const browser = await launchBrowser();
 try {
   const { page } = await openPage(browser, `${server.url}?noflight`);
-  console.log(`frame time, ${kFrames} frames, best of ${kRounds} (microseconds per frame)`);
-  console.log('program     trace  page    native  page/native');
+  console.log(`frame time, ${kFrames} frames, ${kRounds} rounds (microseconds per frame: median, best in brackets)`);
+  console.log(`load average before: ${loadAverage()}`);
+  console.log('program     trace  page             native           page/native');
+  const figure = (values) => `${median(values).toFixed(2).padStart(6)} (${Math.min(...values).toFixed(2).padStart(6)})`;
   for (const program of ['wingsim87', 'wingsim']) {
     for (const trace of [true, false]) {
       const times = await frameTimes(page, program, trace);
-      const ratio = times.page / times.native;
-      const figures = `${times.page.toFixed(2).padStart(6)}  ${times.native.toFixed(2).padStart(6)}  ${ratio.toFixed(2)}`;
-      console.log(`${program.padEnd(10)}  ${(trace ? 'with' : 'none').padEnd(5)} ${figures}`);
+      const ratio = median(times.page) / median(times.native);
+      const best = Math.min(...times.page) / Math.min(...times.native);
+      const figures = `${figure(times.page)}  ${figure(times.native)}  ${ratio.toFixed(2)} (${best.toFixed(2)})`;
+      console.log(`${program.padEnd(10)}  ${(trace ? 'with' : 'none').padEnd(5)}  ${figures}`);
     }
   }
+  console.log(`load average after: ${loadAverage()}`);
   const picture = await firstPicture(browser, server.url);
   console.log(`first picture on the canvas, best of ${kRounds} (ms after navigation):`);
   console.log(`  cold load ${picture.cold.toFixed(0)}, reload from the offline cache ${picture.cached.toFixed(0)}`);

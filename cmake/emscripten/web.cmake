@@ -4,14 +4,19 @@
 #    instead of a byte loop (integer work only; no result changes).
 #  - Sign extension in one instruction instead of a pair of shifts
 #    (integer work only).
+#  - Link-time optimisation: the program is optimised as a whole, so the
+#    frame's functions inline across source files as they do within one
+#    (the exactness flags hold for it as for every compile).
 #  - The soft-float comparisons and-ed flags on purpose (branch-free).
 #  - The toolchain's C++ library lacks std::bit_cast: a stand-in is
 #    included ahead of every source.
 add_compile_options(
   -mbulk-memory
   -msign-ext
+  -flto
   -Wno-bitwise-instead-of-logical
   -include ${CMAKE_CURRENT_LIST_DIR}/std_bit_cast.h)
+add_link_options(-flto)
 
 # Per backend, for the numeric floor and the simulation core
 # (src/CMakeLists.txt):

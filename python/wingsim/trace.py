@@ -256,21 +256,19 @@ def parse_trace(lines: Iterable[str]) -> Flight:
 
 # A trace line as the programs write it: the fields in their order, without
 # spaces.  The fields a Track holds are taken by the match and checked as
-# the JSON reading checks them; the others are only checked to be texts of
-# the characters of a hexadecimal float, or numbers and lists of numbers,
-# and the line to be whole.  A line of any other shape is decoded as JSON.
+# the JSON reading checks them, the controls only to be texts of the
+# characters of a hexadecimal float; of the attitude and the screen
+# results, which come last and are most of the line, only that the line
+# goes on to its closing brace.  A line of any other shape is decoded as
+# JSON.
 _HEX = r'"[-0-9a-fxpin.+]+"'
 _HEX_TAKEN = r'"([-0-9a-fxpin.+]+)"'
-_VECTOR = rf"\[{_HEX},{_HEX},{_HEX}\]"
 _VECTOR_TAKEN = rf"\[{_HEX_TAKEN},{_HEX_TAKEN},{_HEX_TAKEN}\]"
-_NUMBERS = r"\[[-0-9,\[\]]*\]"
 _WRITTEN_LINE = (
     r'^\{"frame":(0|[1-9][0-9]*),"key":(null|0|[1-9][0-9]?[0-9]?),'
     rf'"fStickXPos":{_HEX},"fStickYPos":{_HEX},"fEnginePower":{_HEX},"fB":{_HEX},"fG":{_HEX},'
     rf'"bCrash":([01]),"bQuit":[01],"pAirplanePosition":{_VECTOR_TAKEN},"vSpeedVector":{_VECTOR_TAKEN},'
-    rf'"aFlyer":\[{_VECTOR},{_VECTOR},{_VECTOR}\],"iHorizon":-?[0-9]+,"bAftVisible":-?[0-9]+,'
-    rf'"bBottomVisible":-?[0-9]+,"iGraphPage":-?[0-9]+,"iAirplane":{_NUMBERS},"iShadow":{_NUMBERS},'
-    rf'"xBox":{_NUMBERS}\}}$')
+    r'"aFlyer":\[\[[^\n]*\}$')
 _WRITTEN_LINES = re.compile(_WRITTEN_LINE.encode(), re.MULTILINE)  # bytes
 _WRITTEN_TEXT_LINE = re.compile(_WRITTEN_LINE)
 
@@ -300,12 +298,12 @@ def _written_track(data: bytes) -> Optional[Track]:
     ASCII, so UTF-8), their frames one after another, read a column at a
     time; None when they are not, for the reading line by line to say where
     and why."""
-    found = list(_WRITTEN_LINES.finditer(data))
+    found = _WRITTEN_LINES.findall(data)
     # A match is a whole line, so as many matches as lines is every line.
     lines = data.count(b"\n") + (not data.endswith(b"\n"))
     if not found or len(found) != lines:
         return None
-    frame, key, crashed, x, y, z, vx, vy, vz = zip(*(match.groups() for match in found))
+    frame, key, crashed, x, y, z, vx, vy, vz = zip(*found)
     track = Track()
     try:
         track.frame = list(map(int, frame))

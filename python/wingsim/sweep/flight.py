@@ -134,35 +134,54 @@ def _summarise(row: Dict[str, Any], path: str, fps: int) -> Optional[str]:
     return None
 
 
-def fly(flight: Flight) -> Dict[str, Any]:
+FLIGHT_FILES = ("airplane.air", "input.txt", "trace.jsonl")
+
+
+def fly(flight: Flight, folder: Optional[str] = None) -> Dict[str, Any]:
     """Flies one flight and returns its row (with "trace", the trace's
-    bytes, when the flight keeps its trace).  Never raises for a fault of
-    the flight: that is the row's status and message."""
+    bytes, when the flight keeps its trace).  Its files go in a temporary
+    folder of its own, or in folder (for the flights of a task, one after
+    another: a folder made once for them), taken out of it afterwards.
+    Never raises for a fault of the flight: that is the row's status and
+    message."""
     for error in (flight.airplane.error, flight.input.error):
         if error:
             return failed_row(flight, "error", error)
+    if folder is None:
+        with tempfile.TemporaryDirectory(prefix="wingsim-sweep-") as own:
+            return _fly_in(flight, own)
+    try:
+        return _fly_in(flight, folder)
+    finally:
+        for name in FLIGHT_FILES:
+            try:
+                os.unlink(os.path.join(folder, name))
+            except FileNotFoundError:
+                pass
+
+
+def _fly_in(flight: Flight, folder: str) -> Dict[str, Any]:
     row = new_row(flight)
-    with tempfile.TemporaryDirectory(prefix="wingsim-sweep-") as folder:
-        _write(folder, "airplane.air", flight.airplane.file_text())
-        _write(folder, "input.txt", flight.input.text)
-        # The built-in airplane is flown by answering the program's question.
-        answer = b"y\n" if flight.airplane.file_text() is None else b""
-        try:
-            code, out, err, timed_out = _run(_command(flight, folder), answer, flight.timeout)
-        except OSError as error:
-            return failed_row(flight, "error", f"cannot run '{flight.program}': {error.strerror}")
-        row.update(status=_status(code, timed_out), exit_status=_exit_status(code), verdict=_verdict(out))
-        if code != 0:
-            row["message"] = _message(flight, folder, err) or _message(flight, folder, out)
-            if not row["message"] and code < 0:
-                row["message"] = f"ended by {signal.Signals(-code).name}"
-        if timed_out:
-            row["message"] = f"still flying after {flight.timeout:g} s"
-        trace = os.path.join(folder, "trace.jsonl")
-        problem = _summarise(row, trace, flight.fps or DEFAULT_FPS)
-        if problem:
-            row.update(status="error", message=problem)
-        if flight.keep_trace and os.path.exists(trace):
-            with open(trace, "rb") as file:
-                row["trace"] = file.read()
+    _write(folder, "airplane.air", flight.airplane.file_text())
+    _write(folder, "input.txt", flight.input.text)
+    # The built-in airplane is flown by answering the program's question.
+    answer = b"y\n" if flight.airplane.file_text() is None else b""
+    try:
+        code, out, err, timed_out = _run(_command(flight, folder), answer, flight.timeout)
+    except OSError as error:
+        return failed_row(flight, "error", f"cannot run '{flight.program}': {error.strerror}")
+    row.update(status=_status(code, timed_out), exit_status=_exit_status(code), verdict=_verdict(out))
+    if code != 0:
+        row["message"] = _message(flight, folder, err) or _message(flight, folder, out)
+        if not row["message"] and code < 0:
+            row["message"] = f"ended by {signal.Signals(-code).name}"
+    if timed_out:
+        row["message"] = f"still flying after {flight.timeout:g} s"
+    trace = os.path.join(folder, "trace.jsonl")
+    problem = _summarise(row, trace, flight.fps or DEFAULT_FPS)
+    if problem:
+        row.update(status="error", message=problem)
+    if flight.keep_trace and os.path.exists(trace):
+        with open(trace, "rb") as file:
+            row["trace"] = file.read()
     return row

@@ -5,9 +5,10 @@ table's order and hand back each row as it is finished, in any order.
 A task flies a few flights one after another when the table is large
 enough for every worker to get several tasks all the same: the pool or the
 scheduler then makes one round trip for those flights instead of one each.
-The rows stay one per flight; a task whose worker died has each of its
-flights flown again as a task of its own, so a death is charged to its
-flight alone.
+The rows stay one per flight; a task whose worker died (locally at once,
+on the cluster once the scheduler gives up on it) has each of its flights
+flown again as a task of its own, so a death is charged to its flight
+alone.
 """
 from __future__ import annotations
 
@@ -40,8 +41,11 @@ def flights_per_task(total: int, workers: int) -> int:
 
 
 def fly_all(flights: List[Flight]) -> List[Row]:
-    """One task: its flights flown one after another."""
-    return [fly(flight) for flight in flights]
+    """One task: its flights flown one after another, their files in one
+    temporary folder (made and removed once: on a disk, a folder costs as
+    much as a flight's summary)."""
+    with tempfile.TemporaryDirectory(prefix="wingsim-sweep-") as folder:
+        return [fly(flight, folder) for flight in flights]
 
 
 def _ignore_interrupt(*_: Any) -> None:

@@ -28,7 +28,7 @@ struct RunState {
   int32_t frames_recorded = 0;
   int frame_key = -1;  // the key this frame's keyboard read took, or -1
   bool intro_captured = false;
-  bool output_failed = false;  // --trace or --record could not be opened
+  bool output_failed = false;  // a per-frame output could not be opened (told then)
   FramePacer pacer;
 };
 

@@ -15,7 +15,10 @@ constexpr F64 kInfinity = F64::FromBits(0x7ff0000000000000ull);
 void NormaliseInto(const Vector3& v, Vector3& axis) {
   const F64 length = VectorLength(v);
   if (!(length > kZero && length < kInfinity)) return;
-  axis = Vector3{ToF32(v.x / length), ToF32(v.y / length), ToF32(v.z / length)};
+  // One divisor prepared for the three quotients: each has the bits of its
+  // own division.
+  const F64Divisor divisor(length);
+  axis = Vector3{ToF32(v.x / divisor), ToF32(v.y / divisor), ToF32(v.z / divisor)};
 }
 
 // along * a * b, per component, multiplied left to right.

@@ -2,6 +2,7 @@
 
 #include "numeric/constants.h"
 #include "sim/control/state.h"
+#include "sim/flight/place_on_grid.h"
 #include "sim/geometry/vector_math.h"
 #include "sim/geometry/view.h"
 
@@ -30,11 +31,23 @@ void PlaceModelInWorld() {
   const F32Wide fx = Widen(forward.x), fy = Widen(forward.y), fz = Widen(forward.z);
   const F32Wide ux = Widen(up.x), uy = Widen(up.y), uz = Widen(up.z);
   const Vector3& at = pAirplanePosition;
+#if WINGSIM_SOFT_FLOAT
+  PlacementGrid grid;
+  PreparePlacementGrid(right, forward, up, at, grid);
+#endif
   for (int k = 0; k < kAirplanePoints; ++k) {
-    const F32Wide body[3] = {Widen(pAirplane[k].x), Widen(pAirplane[k].y), Widen(pAirplane[k].z)};
-    pAirplaneInWorld[k] =
-        Vector3{PlaceComponent(body, rx, fx, ux, at.x), PlaceComponent(body, ry, fy, uy, at.y),
-                PlaceComponent(body, rz, fz, uz, at.z)};
+    const Vector3& point = pAirplane[k];
+    const F32Wide body[3] = {Widen(point.x), Widen(point.y), Widen(point.z)};
+    Vector3& placed = pAirplaneInWorld[k];
+#if WINGSIM_SOFT_FLOAT
+    const BodyOnGrid on_grid = PrepareBody(point);
+    if (!PlaceOnGrid(on_grid, grid, 0, placed.x)) placed.x = PlaceComponent(body, rx, fx, ux, at.x);
+    if (!PlaceOnGrid(on_grid, grid, 1, placed.y)) placed.y = PlaceComponent(body, ry, fy, uy, at.y);
+    if (!PlaceOnGrid(on_grid, grid, 2, placed.z)) placed.z = PlaceComponent(body, rz, fz, uz, at.z);
+#else
+    placed = Vector3{PlaceComponent(body, rx, fx, ux, at.x), PlaceComponent(body, ry, fy, uy, at.y),
+                     PlaceComponent(body, rz, fz, uz, at.z)};
+#endif
   }
   for (int k = 0; k < kShadowPoints; ++k) {
     const Vector3& above = pAirplaneInWorld[kFirstShadowPoint + k];
@@ -44,9 +57,9 @@ void PlaceModelInWorld() {
 
 // Which sides face the pilot, by distance from the eye; a tie is 0.
 void DecideVisibleSides() {
-  const F64 nose = VectorLength(pAirplaneInWorld[0]);
-  bBottomVisible = VectorLength(pAirplaneInWorld[1]) < nose ? 1 : 0;
-  bAftVisible = VectorLength(pAirplaneInWorld[2]) < nose ? 1 : 0;
+  const F64 nose = SquareSum(pAirplaneInWorld[0]);
+  bBottomVisible = RootLess(SquareSum(pAirplaneInWorld[1]), nose) ? 1 : 0;
+  bAftVisible = RootLess(SquareSum(pAirplaneInWorld[2]), nose) ? 1 : 0;
 }
 
 // Scenery behind the pilot is marked with x = -1 (its row is kept); a depth

@@ -76,6 +76,55 @@ TEST_F(ProjectSceneTest, SceneryAtDepthZeroIsProjectedNotMarked) {
   EXPECT_NE(xBox[0].x, -1);
 }
 
+float RandomPart(std::mt19937& random, float scale) {
+  const uint32_t kind = random() % 16;
+  if (kind == 0) return (random() & 1) ? -0.0f : 0.0f;
+  if (kind == 1) return std::ldexp(static_cast<float>(random() % 64) - 32, -3) * scale;  // short
+  if (kind == 2) return std::ldexp(static_cast<float>(random() % 1000), -140);  // subnormal or tiny
+  const float unit = static_cast<float>(random() % 2000001) / 1000000.0f - 1.0f;
+  return unit * (kind < 12 ? scale : std::ldexp(scale, static_cast<int>(random() % 60) - 30));
+}
+
+// Each world point is body.x * right + body.y * forward + body.z * up +
+// position in binary64, rounded once: as the FPU gives it, for axes,
+// positions and body points of every kind.
+TEST_F(ProjectSceneTest, PlacesTheAirplaneAsTheFpuDoes) {
+  std::mt19937 random(31);
+  for (int trial = 0; trial < 20000; ++trial) {
+    for (Vector3& axis : aFlyer)
+      axis = V(RandomPart(random, 1), RandomPart(random, 1), RandomPart(random, 1));
+    pAirplanePosition = V(RandomPart(random, 100), RandomPart(random, 100), RandomPart(random, 10));
+    for (Vector3& p : pAirplane)
+      p = V(RandomPart(random, 2), RandomPart(random, 2), RandomPart(random, 0.5f));
+    if (trial == 0) {
+      // 2^-24 + 2^-60 + 1 is above the binary32 midpoint 1 + 2^-24, but its
+      // binary64 rounding is the midpoint, which rounds to even: 1.
+      aFlyer[1].x = OfF(0x1p-12f);
+      aFlyer[0].x = OfF(0.0f);
+      aFlyer[2].x = OfF(0x1p-30f);
+      pAirplane[0] = V(0x1p-12f, 0.5f, 0x1p-30f);
+      pAirplanePosition.x = OfF(1.0f);
+    }
+    ProjectScene();
+    if (trial == 0) {
+      ASSERT_EQ(D(pAirplaneInWorld[0].x), 1.0);
+    }
+    const Vector3 &forward = aFlyer[0], &right = aFlyer[1], &up = aFlyer[2];
+    for (int k = 0; k < kAirplanePoints; ++k) {
+      const Vector3& b = pAirplane[k];
+      const auto place = [&](F32 r, F32 f, F32 u, F32 at) {
+        return static_cast<float>(D(b.x) * D(r) + D(b.y) * D(f) + D(b.z) * D(u) + D(at));
+      };
+      const Vector3 expected{OfF(place(right.x, forward.x, up.x, pAirplanePosition.x)),
+                             OfF(place(right.y, forward.y, up.y, pAirplanePosition.y)),
+                             OfF(place(right.z, forward.z, up.z, pAirplanePosition.z))};
+      ASSERT_EQ(pAirplaneInWorld[k].x.ToBits(), expected.x.ToBits()) << trial << " " << k;
+      ASSERT_EQ(pAirplaneInWorld[k].y.ToBits(), expected.y.ToBits()) << trial << " " << k;
+      ASSERT_EQ(pAirplaneInWorld[k].z.ToBits(), expected.z.ToBits()) << trial << " " << k;
+    }
+  }
+}
+
 TEST(LongFlight, RandomKeysKeepEveryValueFinite) {
   StartDefaultFlight();
   std::mt19937 random(12345);

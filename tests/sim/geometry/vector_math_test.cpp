@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <random>
 
 #include "support/test_support.h"
 
@@ -12,6 +16,30 @@ TEST(VectorLength, OfKnownVectors) {
   EXPECT_EQ(D(VectorLength(V(3, 4, 0))), 5.0);
   EXPECT_EQ(D(VectorLength(V(0, 0, 0))), 0.0);
   EXPECT_EQ(D(VectorLength(V(-1, -2, -2))), 3.0);
+  EXPECT_EQ(D(SquareSum(V(-1, -2, -2))), 9.0);
+}
+
+// RootLess must answer as the rounded roots compare, most of all where the
+// sums are a few steps apart and the roots may round to one value.
+TEST(RootLess, ComparesAsTheRoundedRootsDo) {
+  std::mt19937_64 random(17);
+  const double inf = std::numeric_limits<double>::infinity();
+  const double specials[] = {
+      0.0,  -0.0, 4.9e-324, 2.2250738585072014e-308, inf, std::numeric_limits<double>::quiet_NaN(),
+      -1.0, 1.0};
+  for (double a : specials) {
+    for (double b : specials) EXPECT_EQ(RootLess(Of(a), Of(b)), std::sqrt(a) < std::sqrt(b));
+  }
+  for (int trial = 0; trial < 200000; ++trial) {
+    const double a = std::ldexp(1.0 + static_cast<double>(random() >> 12) * 0x1p-52,
+                                static_cast<int>(random() % 200) - 100);
+    // Within 40 steps, either way, or anywhere near.
+    const int64_t steps = static_cast<int64_t>(random() % 81) - 40;
+    const double b = trial % 2 ? std::bit_cast<double>(std::bit_cast<int64_t>(a) + steps)
+                               : a * (0.5 + static_cast<double>(random() % 1000) / 1000);
+    ASSERT_EQ(RootLess(Of(a), Of(b)), std::sqrt(a) < std::sqrt(b)) << a << " " << b;
+    ASSERT_EQ(RootLess(Of(b), Of(a)), std::sqrt(b) < std::sqrt(a)) << b << " " << a;
+  }
 }
 
 TEST(NormalVector, IsTheRightHandedCrossProductUnnormalised) {
