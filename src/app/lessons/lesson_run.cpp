@@ -1,5 +1,6 @@
 #include "app/lessons/lesson_run.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -29,6 +30,17 @@ struct LessonRun {
   Lesson lesson;
   FlightFigures figures;
   LessonJudge judge;
+  // The status text as last formed, and what it was formed from: it is
+  // formed again only when one of these changed (the time every tenth of a
+  // second), not every frame.
+  struct StatusText {
+    bool formed = false;
+    int phase = 0, step = 0, tenths = 0;
+    bool just_handed_over = false;
+    const char* failure = nullptr;
+    int length = 0;
+    char text[256] = {};
+  } status;
 };
 
 LessonRun lesson_run;
@@ -193,33 +205,71 @@ void LessonRunReset() {
   new (&lesson_run) LessonRun();
 }
 
-int LessonStatusText(char* out, size_t size) {
-  if (!lesson_run.active || size == 0) return 0;
-  const LessonRun& r = lesson_run;
-  int length = 0;
+namespace {
+
+// What the lesson's status text says: waiting for the start, the
+// instructor flying, passed, failed, or a step in progress.
+enum StatusPhase { kWaiting, kInstructorFlies, kPassed, kFailed, kInProgress };
+
+StatusPhase PhaseOf(const LessonRun& r) {
+  if (!r.started) return r.handover == 0 ? kWaiting : kInstructorFlies;
+  if (r.judge.verdict() == LessonVerdict::kPassed) return kPassed;
+  if (r.judge.verdict() == LessonVerdict::kFailed) return kFailed;
+  return kInProgress;
+}
+
+int FormStatusText(const LessonRun& r, StatusPhase phase, bool just_handed_over, char* out,
+                   size_t size) {
   char time[32];
   FormatTime(r.figures.frames(), r.fps, time, sizeof time);
+  const char* name = r.lesson.name.c_str();
+  switch (phase) {
+    case kWaiting:
+      // A lesson that starts on the runway waits only for the intro's key.
+      return std::snprintf(out, size, "Lesson %s: %s - press any key to start", name,
+                           r.lesson.title.c_str());
+    case kInstructorFlies:
+      return std::snprintf(out, size, "Lesson %s: the instructor flies - Enter: skip to your turn",
+                           name);
+    case kPassed:
+      return std::snprintf(out, size, "Lesson %s: PASSED at %s", name, time);
+    case kFailed:
+      return std::snprintf(out, size, "Lesson %s: FAILED: %s at %s", name, r.judge.text(), time);
+    case kInProgress:
+      break;
+  }
+  return std::snprintf(out, size, "Lesson %s: %s%s - step %d/%d - %s", name,
+                       just_handed_over ? "you have the controls! " : "", r.lesson.title.c_str(),
+                       r.judge.steps_reached() + 1, r.judge.step_count(), time);
+}
+
+}  // namespace
+
+int LessonStatusText(char* out, size_t size) {
+  if (!lesson_run.active || size == 0) return 0;
+  LessonRun& r = lesson_run;
+  const StatusPhase phase = PhaseOf(r);
+  const int tenths = static_cast<int>((int64_t{r.figures.frames()} * 10 + r.fps / 2) / r.fps);
   // The handover is announced for the student's first seconds.
   const bool just_handed_over = r.handover > 0 && r.figures.frames() < 3 * r.fps;
-  if (!r.started && r.handover == 0) {
-    // A lesson that starts on the runway waits only for the intro's key.
-    length = std::snprintf(out, size, "Lesson %s: %s - press any key to start",
-                           r.lesson.name.c_str(), r.lesson.title.c_str());
-  } else if (!r.started) {
-    length = std::snprintf(out, size, "Lesson %s: the instructor flies - Enter: skip to your turn",
-                           r.lesson.name.c_str());
-  } else if (r.judge.verdict() == LessonVerdict::kPassed) {
-    length = std::snprintf(out, size, "Lesson %s: PASSED at %s", r.lesson.name.c_str(), time);
-  } else if (r.judge.verdict() == LessonVerdict::kFailed) {
-    length = std::snprintf(out, size, "Lesson %s: FAILED: %s at %s", r.lesson.name.c_str(),
-                           r.judge.text(), time);
-  } else {
-    length =
-        std::snprintf(out, size, "Lesson %s: %s%s - step %d/%d - %s", r.lesson.name.c_str(),
-                      just_handed_over ? "you have the controls! " : "", r.lesson.title.c_str(),
-                      r.judge.steps_reached() + 1, r.judge.step_count(), time);
+  const int step = r.judge.steps_reached();
+  LessonRun::StatusText& cached = r.status;
+  if (!cached.formed || cached.phase != phase || cached.tenths != tenths ||
+      cached.just_handed_over != just_handed_over || cached.step != step ||
+      cached.failure != r.judge.text()) {
+    const int length = FormStatusText(r, phase, just_handed_over, cached.text, sizeof cached.text);
+    cached.length = length < 0 ? 0 : std::min(length, static_cast<int>(sizeof cached.text) - 1);
+    cached.formed = true;
+    cached.phase = phase;
+    cached.step = step;
+    cached.tenths = tenths;
+    cached.just_handed_over = just_handed_over;
+    cached.failure = r.judge.text();
   }
-  return length < 0 ? 0 : length >= static_cast<int>(size) ? static_cast<int>(size) - 1 : length;
+  const int length = std::min(cached.length, static_cast<int>(size) - 1);
+  std::memcpy(out, cached.text, static_cast<size_t>(length));
+  out[length] = '\0';
+  return length;
 }
 
 const FrameOutput kLessonOutput = {nullptr, LessonAfterFrame, nullptr};

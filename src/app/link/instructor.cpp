@@ -1,6 +1,7 @@
 #include "app/link/instructor.h"
 
-#include <cstdio>
+#include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -46,6 +47,8 @@ int InstructorStatusText(char* out, size_t size) {
   if (!active || size == 0) return 0;
   const char* text = instructor_flies ? "the instructor flies - Tab: take the controls"
                                       : "you fly - Tab: hand the controls back";
-  const int length = std::snprintf(out, size, "%s", text);
-  return length < 0 ? 0 : length >= static_cast<int>(size) ? static_cast<int>(size) - 1 : length;
+  const size_t length = std::min(std::strlen(text), size - 1);
+  std::memcpy(out, text, length);
+  out[length] = '\0';
+  return static_cast<int>(length);
 }

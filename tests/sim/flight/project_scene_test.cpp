@@ -106,7 +106,9 @@ TEST_F(ProjectSceneTest, PlacesTheAirplaneAsTheFpuDoes) {
       pAirplanePosition.x = OfF(1.0f);
     }
     ProjectScene();
-    if (trial == 0) ASSERT_EQ(D(pAirplaneInWorld[0].x), 1.0);
+    if (trial == 0) {
+      ASSERT_EQ(D(pAirplaneInWorld[0].x), 1.0);
+    }
     const Vector3 &forward = aFlyer[0], &right = aFlyer[1], &up = aFlyer[2];
     for (int k = 0; k < kAirplanePoints; ++k) {
       const Vector3& b = pAirplane[k];
