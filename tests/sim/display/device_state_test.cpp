@@ -59,6 +59,19 @@ TEST_F(DeviceStateTest, ResetGivesThePowerOnState) {
   EXPECT_TRUE(SetPixels(GetPage(1)).empty());
 }
 
+// A fresh device, before anything resets it: the first frame of every run
+// is drawn from this state.
+TEST(DevicePowerOnTest, AFreshDeviceIsInThePowerOnState) {
+  EXPECT_NE(graphresult(), 0);  // not initialised
+  EXPECT_EQ(GetActivePage(), 0);
+  EXPECT_EQ(GetVisualPage(), 0);
+  EXPECT_EQ(GetColor(), WHITE);
+  EXPECT_EQ(GetFillColor(), WHITE);
+  EXPECT_EQ(GetBkColor(), BLACK);
+  EXPECT_TRUE(SetPixels(GetPage(0)).empty());
+  EXPECT_TRUE(SetPixels(GetPage(1)).empty());
+}
+
 TEST_F(DeviceStateTest, InitgraphReportsWhetherThePresenterOpened) {
   int driver = EGA, mode = EGAHI;
   initgraph(&driver, &mode, "");
