@@ -169,4 +169,21 @@ def main(argv: Sequence[str]) -> int:
 
 def run() -> None:
     """The console entry point."""
-    sys.exit(main(sys.argv[1:]))
+    status = main(sys.argv[1:])
+    if "distributed" in sys.modules:
+        _leave_now(status)
+    sys.exit(status)
+
+
+def _leave_now(status: int) -> None:
+    """Ends the process at once after a cluster sweep.  By then the results
+    are written and closed, the client is closed and the sweep started no
+    process of its own; what the interpreter's exit would still do is tear
+    down the Dask client's modules (numpy and pandas among them, imported
+    for its version report) and threads, a third of a second or more."""
+    for stream in (sys.stdout, sys.stderr):
+        try:
+            stream.flush()
+        except (OSError, ValueError):
+            pass  # a closed or broken stream: nothing more can reach it
+    os._exit(status)
