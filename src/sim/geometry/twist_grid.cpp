@@ -83,6 +83,25 @@ bool TermsOnGrid(const PointOnGrid& p, const TwistGrid& g, GridTerms& t, int& su
   return true;
 }
 
+// The depth and across sums, the difference of the depth's first term
+// formed once: rounding to nearest, ties to even, is symmetric, so the
+// across sum's py m5 - m4 pz is the negated m4 pz - py m5, and on the grid
+// a zero has no sign to tell the two apart.
+struct GridSums {
+  GridValue difference;  // m4 pz - py m5
+  GridValue depth;
+};
+GridSums DepthOnGrid(const GridTerms& t, const TwistGrid& g) {
+  GridSums sums;
+  sums.difference = t.m4_pz - t.py_m5;
+  sums.depth = TwistDepthFrom(t, g.m, g.c, sums.difference);
+  return sums;
+}
+void AcrossOnGrid(const GridTerms& t, const TwistGrid& g, const GridSums& sums, GridValue& x,
+                  GridValue& y) {
+  TwistAcrossFrom(t, g.m, g.a, g.b, GridValue{-sums.difference.v}, x, y);
+}
+
 NumeratorParts PartsOfSum(GridValue sum, int place) {
   NumeratorParts n;
   SplitGridValue(sum, place, n.sig, n.field, n.negative);
@@ -102,12 +121,13 @@ GridTwist TwistOnGrid(const Vector3& p, const TwistFactors& f, bool stop_behind,
   GridTerms t;
   int sum_place;
   if (!TermsOnGrid(PreparePointOnGrid(p), g, t, sum_place)) return GridTwist::kDeclined;
-  const GridValue depth = TwistDepthSum(t, g.m, g.c);
+  const GridSums sums = DepthOnGrid(t, g);
+  const GridValue depth = sums.depth;
   if (depth.v == 0) return GridTwist::kDeclined;
   out.z = Coordinate(depth, sum_place, f.det);
   if (stop_behind && F64(out.z) < kZero) return GridTwist::kBehind;
   GridValue across_x, across_y;
-  TwistAcrossSums(t, g.m, g.a, g.b, across_x, across_y);
+  AcrossOnGrid(t, g, sums, across_x, across_y);
   if (across_x.v == 0 || across_y.v == 0) return GridTwist::kDeclined;
   out.x = Coordinate(across_x, sum_place, f.det);
   out.y = Coordinate(across_y, sum_place, f.det);
@@ -125,7 +145,8 @@ GridProjection ProjectOnGrid(const PointOnGrid& p, const TwistFactors& f, const 
   GridTerms t;
   int sum_place;
   if (!TermsOnGrid(p, g, t, sum_place)) return GridProjection::kDeclined;
-  const GridValue depth = TwistDepthSum(t, g.m, g.c);
+  const GridSums sums = DepthOnGrid(t, g);
+  const GridValue depth = sums.depth;
   if (depth.v == 0) return GridProjection::kDeclined;
   const NumeratorParts z = PartsOfSum(depth, sum_place);
   // A depth of ordinary size rounds to a normal binary32 of the quotient's
@@ -137,7 +158,7 @@ GridProjection ProjectOnGrid(const PointOnGrid& p, const TwistFactors& f, const 
     if (behind) return GridProjection::kBehind;
   }
   GridValue across_x, across_y;
-  TwistAcrossSums(t, g.m, g.a, g.b, across_x, across_y);
+  AcrossOnGrid(t, g, sums, across_x, across_y);
   if (across_x.v == 0 || across_y.v == 0) return GridProjection::kDeclined;
   if (ordinary_depth) {
     const NumeratorParts x = PartsOfSum(across_x, sum_place);
