@@ -5,10 +5,11 @@ exactly the value the simulation has.
 
 One reader for all users: the link reads one line at a time into a Frame
 (parse_frame), the plot tool a whole file into a Flight (read_trace), and a
-sweep, which wants only a flight's summary, the part of it a summary needs
-into a Track (read_track), the most of its time on lines of the shape the
-programs write.  Each field is checked, so a line that is not a trace line
-says what is wrong, and a file names its line.
+sweep, which wants only a flight's summary, what a summary needs into a
+Track (read_track: a file of lines of the shape the programs write is read
+with one scan, the fields a Track holds checked in full).  Each field read
+is checked, so a line that is not a trace line says what is wrong, and a
+file names its line.
 """
 from __future__ import annotations
 
