@@ -3,6 +3,7 @@
 #include "numeric/constants.h"
 #include "sim/control/state.h"
 #include "sim/flight/place_on_grid.h"
+#include "sim/geometry/twist_grid.h"
 #include "sim/geometry/vector_math.h"
 #include "sim/geometry/view.h"
 
@@ -16,6 +17,36 @@ constexpr int kFirstShadowPoint = 5;
 constexpr int16_t kLowestHorizonRow = 480;
 constexpr F32 kHorizonNear = F32::FromBits(0x3f800000u);    // 1.0
 constexpr F32 kHorizonFarF32 = F32::FromBits(0x44fa0000u);  // 2000.0
+
+#if WINGSIM_SOFT_FLOAT
+
+// The grid data of a point that usually does not move (a body point, a
+// scenery point), kept from frame to frame and formed again only when the
+// point's bits differ from those it was formed from: the same data from the
+// same bits.
+template <class Grid, Grid (*Prepare)(const Vector3&)>
+class KeptGrid {
+ public:
+  const Grid& For(const Vector3& p) {
+    if (!kept_ || p.x.bits != key_.x.bits || p.y.bits != key_.y.bits || p.z.bits != key_.z.bits) {
+      key_ = p;
+      grid_ = Prepare(p);
+      kept_ = true;
+    }
+    return grid_;
+  }
+
+ private:
+  Vector3 key_{};
+  Grid grid_{};
+  bool kept_ = false;
+};
+
+KeptGrid<BodyOnGrid, PrepareBody> keptBody[kAirplanePoints];
+KeptGrid<PointOnGrid, PreparePointOnGrid> keptBox[kBoxPoints];
+KeptGrid<PointOnGrid, PreparePointOnGrid> keptHorizon[2];
+
+#endif
 
 // One world coordinate of a body point: the three axis terms and the
 // position, added in that order, rounded once.
@@ -40,7 +71,7 @@ void PlaceModelInWorld() {
     const F32Wide body[3] = {Widen(point.x), Widen(point.y), Widen(point.z)};
     Vector3& placed = pAirplaneInWorld[k];
 #if WINGSIM_SOFT_FLOAT
-    const BodyOnGrid on_grid = PrepareBody(point);
+    const BodyOnGrid& on_grid = keptBody[k].For(point);
     if (!PlaceOnGrid(on_grid, grid, 0, placed.x)) placed.x = PlaceComponent(body, rx, fx, ux, at.x);
     if (!PlaceOnGrid(on_grid, grid, 1, placed.y)) placed.y = PlaceComponent(body, ry, fy, uy, at.y);
     if (!PlaceOnGrid(on_grid, grid, 2, placed.z)) placed.z = PlaceComponent(body, rz, fz, uz, at.z);
@@ -66,7 +97,12 @@ void DecideVisibleSides() {
 // of exactly zero is still projected.
 void ProjectScenery() {
   for (int k = 0; k < kBoxPoints; ++k) {
-    if (!ProjectInFront(pBox[k], twist, zoom, xBox[k])) xBox[k].x = -1;
+#if WINGSIM_SOFT_FLOAT
+    const bool in_front = ProjectInFront(pBox[k], keptBox[k].For(pBox[k]), twist, zoom, xBox[k]);
+#else
+    const bool in_front = ProjectInFront(pBox[k], twist, zoom, xBox[k]);
+#endif
+    if (!in_front) xBox[k].x = -1;
   }
 }
 
@@ -77,10 +113,15 @@ int32_t Magnitude(int16_t n) { return n < 0 ? -int32_t{n} : int32_t{n}; }
 void ProjectHorizon() {
   const int32_t ax = Magnitude(TruncToI16(pAirplanePosition.x));
   const int32_t ay = Magnitude(TruncToI16(pAirplanePosition.y));
-  const Vector3 far_point = ax > ay ? Vector3{kHorizonFarF32, kHorizonNear, kGroundPlaneF32}
-                                    : Vector3{kHorizonNear, kHorizonFarF32, kGroundPlaneF32};
+  const int along = ax > ay ? 0 : 1;
+  const Vector3 far_point = along == 0 ? Vector3{kHorizonFarF32, kHorizonNear, kGroundPlaneF32}
+                                       : Vector3{kHorizonNear, kHorizonFarF32, kGroundPlaneF32};
   ScreenPoint h;
+#if WINGSIM_SOFT_FLOAT
+  ProjectPrepared(far_point, keptHorizon[along].For(far_point), twist, zoom, h);
+#else
   ProjectPrepared(far_point, twist, zoom, h);
+#endif
   iHorizon = (h.y >= 0 && h.y <= kLowestHorizonRow) ? h.y : 0;
 }
 

@@ -19,6 +19,16 @@ struct TwistGrid {
   bool usable = false;
 };
 
+// A point's coordinates on a grid of its own (the place of the lowest set
+// bit among them), and the widest one's width there.  They depend on the
+// point alone, so a point that does not move can keep them.
+struct PointOnGrid {
+  GridWide v[3];
+  int place = 0;
+  int width = 0;
+  bool usable = false;
+};
+
 #endif
 
 // The products that depend on the view alone (and the determinant), formed

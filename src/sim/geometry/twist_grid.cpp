@@ -54,24 +54,52 @@ void PrepareTwistGrid(const Vector3 view[3], const TwistFactors& f, TwistGrid& g
   g.usable = true;
 }
 
+PointOnGrid PreparePointOnGrid(const Vector3& p) {
+  PointOnGrid g;
+  GridParts x, y, z;
+  if (!PartsOf(p.x, x) || !PartsOf(p.y, y) || !PartsOf(p.z, z)) return g;
+  g.place = std::min({LowestPlace(x), LowestPlace(y), LowestPlace(z)});
+  if (g.place == kGridAnyPlace) return g;
+  g.width = std::max({WidthOnGrid(x, g.place), WidthOnGrid(y, g.place), WidthOnGrid(z, g.place)});
+  if (g.width > kWidestOperand) return g;
+  g.v[0] = OnGrid(x, g.place);
+  g.v[1] = OnGrid(y, g.place);
+  g.v[2] = OnGrid(z, g.place);
+  g.usable = true;
+  return g;
+}
+
 namespace {
 
 using GridTerms = TwistTermsOf<GridWide, GridExact, GridValue>;
 
 // p's terms on a grid of its own and the basis's, and the place of the
 // sums; false when p does not fit one.
-bool TermsOnGrid(const Vector3& p, const TwistGrid& g, GridTerms& t, int& sum_place) {
-  GridParts x, y, z;
-  if (!g.usable || !PartsOf(p.x, x) || !PartsOf(p.y, y) || !PartsOf(p.z, z)) return false;
-  const int place = std::min({LowestPlace(x), LowestPlace(y), LowestPlace(z)});
-  if (place == kGridAnyPlace) return false;
-  const int width = std::max({WidthOnGrid(x, place), WidthOnGrid(y, place), WidthOnGrid(z, place)});
-  if (!FitsGrid(g, width)) return false;
-  t = TwistTermsFrom<GridWide, GridExact, GridValue>(OnGrid(x, place), OnGrid(y, place),
-                                                     OnGrid(z, place), g.m);
+bool TermsOnGrid(const PointOnGrid& p, const TwistGrid& g, GridTerms& t, int& sum_place) {
+  if (!g.usable || !p.usable || !FitsGrid(g, p.width)) return false;
+  t = TwistTermsFrom<GridWide, GridExact, GridValue>(p.v[0], p.v[1], p.v[2], g.m);
   // Products of a basis value, a basis value and a point value.
-  sum_place = 2 * g.place + place;
+  sum_place = 2 * g.place + p.place;
   return true;
+}
+
+// The depth and across sums, the difference of the depth's first term
+// formed once: rounding to nearest, ties to even, is symmetric, so the
+// across sum's py m5 - m4 pz is the negated m4 pz - py m5, and on the grid
+// a zero has no sign to tell the two apart.
+struct GridSums {
+  GridValue difference;  // m4 pz - py m5
+  GridValue depth;
+};
+GridSums DepthOnGrid(const GridTerms& t, const TwistGrid& g) {
+  GridSums sums;
+  sums.difference = t.m4_pz - t.py_m5;
+  sums.depth = TwistDepthFrom(t, g.m, g.c, sums.difference);
+  return sums;
+}
+void AcrossOnGrid(const GridTerms& t, const TwistGrid& g, const GridSums& sums, GridValue& x,
+                  GridValue& y) {
+  TwistAcrossFrom(t, g.m, g.a, g.b, GridValue{-sums.difference.v}, x, y);
 }
 
 NumeratorParts PartsOfSum(GridValue sum, int place) {
@@ -92,13 +120,14 @@ GridTwist TwistOnGrid(const Vector3& p, const TwistFactors& f, bool stop_behind,
   const TwistGrid& g = f.grid;
   GridTerms t;
   int sum_place;
-  if (!TermsOnGrid(p, g, t, sum_place)) return GridTwist::kDeclined;
-  const GridValue depth = TwistDepthSum(t, g.m, g.c);
+  if (!TermsOnGrid(PreparePointOnGrid(p), g, t, sum_place)) return GridTwist::kDeclined;
+  const GridSums sums = DepthOnGrid(t, g);
+  const GridValue depth = sums.depth;
   if (depth.v == 0) return GridTwist::kDeclined;
   out.z = Coordinate(depth, sum_place, f.det);
   if (stop_behind && F64(out.z) < kZero) return GridTwist::kBehind;
   GridValue across_x, across_y;
-  TwistAcrossSums(t, g.m, g.a, g.b, across_x, across_y);
+  AcrossOnGrid(t, g, sums, across_x, across_y);
   if (across_x.v == 0 || across_y.v == 0) return GridTwist::kDeclined;
   out.x = Coordinate(across_x, sum_place, f.det);
   out.y = Coordinate(across_y, sum_place, f.det);
@@ -107,11 +136,17 @@ GridTwist TwistOnGrid(const Vector3& p, const TwistFactors& f, bool stop_behind,
 
 GridProjection ProjectOnGrid(const Vector3& p, const TwistFactors& f, const F64Divisor& zoom,
                              bool stop_behind, Vector3& out, ScreenPoint& s) {
+  return ProjectOnGrid(PreparePointOnGrid(p), f, zoom, stop_behind, out, s);
+}
+
+GridProjection ProjectOnGrid(const PointOnGrid& p, const TwistFactors& f, const F64Divisor& zoom,
+                             bool stop_behind, Vector3& out, ScreenPoint& s) {
   const TwistGrid& g = f.grid;
   GridTerms t;
   int sum_place;
   if (!TermsOnGrid(p, g, t, sum_place)) return GridProjection::kDeclined;
-  const GridValue depth = TwistDepthSum(t, g.m, g.c);
+  const GridSums sums = DepthOnGrid(t, g);
+  const GridValue depth = sums.depth;
   if (depth.v == 0) return GridProjection::kDeclined;
   const NumeratorParts z = PartsOfSum(depth, sum_place);
   // A depth of ordinary size rounds to a normal binary32 of the quotient's
@@ -123,7 +158,7 @@ GridProjection ProjectOnGrid(const Vector3& p, const TwistFactors& f, const F64D
     if (behind) return GridProjection::kBehind;
   }
   GridValue across_x, across_y;
-  TwistAcrossSums(t, g.m, g.a, g.b, across_x, across_y);
+  AcrossOnGrid(t, g, sums, across_x, across_y);
   if (across_x.v == 0 || across_y.v == 0) return GridProjection::kDeclined;
   if (ordinary_depth) {
     const NumeratorParts x = PartsOfSum(across_x, sum_place);

@@ -12,6 +12,9 @@
 #if WINGSIM_SOFT_FLOAT
 
 void PrepareTwistGrid(const Vector3 view[3], const TwistFactors& f, TwistGrid& g);
+// p on its own grid; not usable when a coordinate is infinite or NaN, all
+// are zero, or one is too wide for any view's grid.
+PointOnGrid PreparePointOnGrid(const Vector3& p);
 
 enum class GridTwist { kDeclined, kBehind, kDone };
 // out as TwistPrepared gives it; with stop_behind, kBehind with out.z alone
@@ -26,6 +29,9 @@ GridTwist TwistOnGrid(const Vector3& p, const TwistFactors& f, bool stop_behind,
 // set.
 enum class GridProjection { kDeclined, kBehind, kPixel, kPoint };
 GridProjection ProjectOnGrid(const Vector3& p, const TwistFactors& f, const F64Divisor& zoom,
+                             bool stop_behind, Vector3& out, ScreenPoint& s);
+// The same for p prepared by PreparePointOnGrid.
+GridProjection ProjectOnGrid(const PointOnGrid& p, const TwistFactors& f, const F64Divisor& zoom,
                              bool stop_behind, Vector3& out, ScreenPoint& s);
 
 #endif

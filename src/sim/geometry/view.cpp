@@ -89,33 +89,56 @@ bool TwistInFront(const Vector3& p, const TwistFactors& f, Vector3& out) {
   return true;
 }
 
+#if WINGSIM_SOFT_FLOAT
+
+void ProjectPrepared(const Vector3& p, const PointOnGrid& on_grid, const TwistFactors& f,
+                     const F64Divisor& zoom, ScreenPoint& s) {
+  Vector3 v;
+  const GridProjection projected = ProjectOnGrid(on_grid, f, zoom, false, v, s);
+  if (projected == GridProjection::kPixel) return;
+  if (projected == GridProjection::kDeclined) TwistPrepared(p, f, v);
+  ProjectToPixel(v, zoom, s);
+}
+
+bool ProjectInFront(const Vector3& p, const PointOnGrid& on_grid, const TwistFactors& f,
+                    const F64Divisor& zoom, ScreenPoint& s) {
+  Vector3 v;
+  const GridProjection projected = ProjectOnGrid(on_grid, f, zoom, true, v, s);
+  if (projected == GridProjection::kPixel) return true;
+  if (projected == GridProjection::kBehind) return false;
+  if (projected == GridProjection::kDeclined && !TwistInFront(p, f, v)) return false;
+  ProjectToPixel(v, zoom, s);
+  return true;
+}
+
+void ProjectPrepared(const Vector3& p, const TwistFactors& f, const F64Divisor& zoom,
+                     ScreenPoint& s) {
+  ProjectPrepared(p, PreparePointOnGrid(p), f, zoom, s);
+}
+
+bool ProjectInFront(const Vector3& p, const TwistFactors& f, const F64Divisor& zoom,
+                    ScreenPoint& s) {
+  return ProjectInFront(p, PreparePointOnGrid(p), f, zoom, s);
+}
+
+#else
+
 void ProjectPrepared(const Vector3& p, const TwistFactors& f, const F64Divisor& zoom,
                      ScreenPoint& s) {
   Vector3 v;
-#if WINGSIM_SOFT_FLOAT
-  const GridProjection on_grid = ProjectOnGrid(p, f, zoom, false, v, s);
-  if (on_grid == GridProjection::kPixel) return;
-  if (on_grid == GridProjection::kDeclined) TwistPrepared(p, f, v);
-#else
   TwistPrepared(p, f, v);
-#endif
   ProjectToPixel(v, zoom, s);
 }
 
 bool ProjectInFront(const Vector3& p, const TwistFactors& f, const F64Divisor& zoom,
                     ScreenPoint& s) {
   Vector3 v;
-#if WINGSIM_SOFT_FLOAT
-  const GridProjection on_grid = ProjectOnGrid(p, f, zoom, true, v, s);
-  if (on_grid == GridProjection::kPixel) return true;
-  if (on_grid == GridProjection::kBehind) return false;
-  if (on_grid == GridProjection::kDeclined && !TwistInFront(p, f, v)) return false;
-#else
   if (!TwistInFront(p, f, v)) return false;
-#endif
   ProjectToPixel(v, zoom, s);
   return true;
 }
+
+#endif
 
 void TwistPoint(const Vector3& p, const Vector3 view[3], Vector3& out) {
   TwistFactors f;

@@ -30,3 +30,12 @@ void ProjectPrepared(const Vector3& p, const TwistFactors& f, const F64Divisor& 
 // false, with s not set, when the depth is below zero.
 bool ProjectInFront(const Vector3& p, const TwistFactors& f, const F64Divisor& zoom,
                     ScreenPoint& s);
+
+#if WINGSIM_SOFT_FLOAT
+// The same two for a point whose grid data the caller keeps: on_grid is
+// PreparePointOnGrid(p) (sim/geometry/twist_grid.h).
+void ProjectPrepared(const Vector3& p, const PointOnGrid& on_grid, const TwistFactors& f,
+                     const F64Divisor& zoom, ScreenPoint& s);
+bool ProjectInFront(const Vector3& p, const PointOnGrid& on_grid, const TwistFactors& f,
+                    const F64Divisor& zoom, ScreenPoint& s);
+#endif

@@ -8,6 +8,7 @@
 #include "sim/control/keyboard_controls.h"
 #include "sim/control/state.h"
 #include "sim/flight/move_airplane.h"
+#include "sim/geometry/fpu_view.h"
 #include "sim/geometry/view.h"
 #include "support/test_support.h"
 
@@ -121,6 +122,31 @@ TEST_F(ProjectSceneTest, PlacesTheAirplaneAsTheFpuDoes) {
       ASSERT_EQ(pAirplaneInWorld[k].x.ToBits(), expected.x.ToBits()) << trial << " " << k;
       ASSERT_EQ(pAirplaneInWorld[k].y.ToBits(), expected.y.ToBits()) << trial << " " << k;
       ASSERT_EQ(pAirplaneInWorld[k].z.ToBits(), expected.z.ToBits()) << trial << " " << k;
+    }
+  }
+}
+
+// Scenery points are projected where they are in this frame, also after
+// some of them moved since the last one: as the FPU gives them, or marked
+// when behind the pilot.
+TEST_F(ProjectSceneTest, MovedSceneryIsProjectedWhereItNowIs) {
+  std::mt19937 random(47);
+  for (int trial = 0; trial < 5000; ++trial) {
+    pAirplanePosition = V(RandomPart(random, 100), RandomPart(random, 100), RandomPart(random, 10));
+    for (Vector3& p : pBox) {
+      if (random() % 2 == 0)
+        p = V(RandomPart(random, 200), RandomPart(random, 200), RandomPart(random, 20));
+    }
+    ProjectScene();
+    for (int k = 0; k < kBoxPoints; ++k) {
+      const Vector3 v = TwistWithDoubles(ViewBasis(), pBox[k]);
+      if (D(v.z) < 0) {
+        ASSERT_EQ(xBox[k].x, -1) << trial << " " << k;
+        continue;
+      }
+      const ScreenPoint expected = PixelWithDoubles(v, D(fG));
+      ASSERT_EQ(xBox[k].x, expected.x) << trial << " " << k;
+      ASSERT_EQ(xBox[k].y, expected.y) << trial << " " << k;
     }
   }
 }
