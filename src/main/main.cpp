@@ -87,12 +87,7 @@ int main(int argc, char** argv) {
   SetProgramName(WINGSIM_PROGRAM);
   SetProgramFolderFinder(ProgramFolder);
   Options options;
-  Error error;
-  if (ParseOptions(argc, argv, options, error) == ParseOutcome::kError) {
-    ReportError(error);
-    std::fprintf(stderr, "Try '%s --help'.\n", WINGSIM_PROGRAM);
-    return 2;
-  }
+  if (!ParseCommandLine(argc, argv, options)) return 2;
   const bool answer_only = options.help || options.version;
   if (options.list_controllers && !answer_only) {
     const SdlHost* sdl = LoadSdlHostOrReport("");

@@ -21,12 +21,7 @@ const Hosts kPageHosts = {&kWebSystem, &kWebDevices, nullptr, &kPageNoPictureFil
 
 int Run(int argc, char** argv) {
   Options options;
-  Error error;
-  if (ParseOptions(argc, argv, options, error) == ParseOutcome::kError) {
-    ReportError(error);
-    std::fprintf(stderr, "Try '%s --help'.\n", WINGSIM_PROGRAM);
-    return 2;
-  }
+  if (!ParseCommandLine(argc, argv, options)) return 2;
   const bool answer_only = options.help || options.version;
   if (options.list_controllers && !answer_only) {
     ReportError("the page lists its gamepads itself: --list-controllers is not available here");

@@ -8,6 +8,14 @@
 #include "app/shared/error_report.h"
 #include "sim/loop/main_loop.h"
 
+bool ParseCommandLine(int argc, char** argv, Options& options) {
+  Error error;
+  if (ParseOptions(argc, argv, options, error) != ParseOutcome::kError) return true;
+  ReportError(error);
+  std::fprintf(stderr, "Try '%s --help'.\n", ProgramName());
+  return false;
+}
+
 const DisplayPort* ChooseDisplay(const Options& options, const Hosts& hosts) {
   if (hosts.display_count < 1) return nullptr;
   const char* wanted = options.headless ? "headless" : hosts.displays[0].name;

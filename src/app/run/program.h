@@ -30,6 +30,9 @@ struct Hosts {
   bool standard_output_closed;
 };
 
+// Parses the command line into options; on a mistake says what it is and
+// how to get help, and returns false (the program then ends with status 2).
+bool ParseCommandLine(int argc, char** argv, Options& options);
 // The display the options ask for among the hosts', by name; nullptr when
 // the program has none of that name.
 const DisplayPort* ChooseDisplay(const Options& options, const Hosts& hosts);

@@ -32,6 +32,17 @@ const Presenter kRecordingPresenter = {
     [] { ++recording.closes; },
 };
 
+// Page 0 active and shown, white ink and fill on black, both pages blank.
+void ExpectPowerOnState() {
+  EXPECT_EQ(GetActivePage(), 0);
+  EXPECT_EQ(GetVisualPage(), 0);
+  EXPECT_EQ(GetColor(), WHITE);
+  EXPECT_EQ(GetFillColor(), WHITE);
+  EXPECT_EQ(GetBkColor(), BLACK);
+  EXPECT_TRUE(SetPixels(GetPage(0)).empty());
+  EXPECT_TRUE(SetPixels(GetPage(1)).empty());
+}
+
 class DeviceStateTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -50,26 +61,14 @@ TEST_F(DeviceStateTest, ResetGivesThePowerOnState) {
   setbkcolor(LIGHTGRAY);
   bar(0, 0, 10, 10);
   ResetGraphics();
-  EXPECT_EQ(GetActivePage(), 0);
-  EXPECT_EQ(GetVisualPage(), 0);
-  EXPECT_EQ(GetColor(), WHITE);
-  EXPECT_EQ(GetFillColor(), WHITE);
-  EXPECT_EQ(GetBkColor(), BLACK);
-  EXPECT_TRUE(SetPixels(GetPage(0)).empty());
-  EXPECT_TRUE(SetPixels(GetPage(1)).empty());
+  ExpectPowerOnState();
 }
 
 // A fresh device, before anything resets it: the first frame of every run
 // is drawn from this state.
 TEST(DevicePowerOnTest, AFreshDeviceIsInThePowerOnState) {
   EXPECT_NE(graphresult(), 0);  // not initialised
-  EXPECT_EQ(GetActivePage(), 0);
-  EXPECT_EQ(GetVisualPage(), 0);
-  EXPECT_EQ(GetColor(), WHITE);
-  EXPECT_EQ(GetFillColor(), WHITE);
-  EXPECT_EQ(GetBkColor(), BLACK);
-  EXPECT_TRUE(SetPixels(GetPage(0)).empty());
-  EXPECT_TRUE(SetPixels(GetPage(1)).empty());
+  ExpectPowerOnState();
 }
 
 TEST_F(DeviceStateTest, InitgraphReportsWhetherThePresenterOpened) {
