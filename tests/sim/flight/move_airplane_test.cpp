@@ -82,4 +82,30 @@ TEST_F(MoveAirplaneTest, FullThrottleOnTheGroundTendsToHalfAUnitWithoutLiftOff) 
   EXPECT_NEAR(std::hypot(D(vSpeedVector.x), D(vSpeedVector.y)), 0.5, 1e-3);
 }
 
+// The airspeed of a step is the length of the old velocity.  A velocity set
+// between steps (a new flight, a loaded state) must give its own length, not
+// the one the previous step's turn left behind.
+TEST_F(MoveAirplaneTest, VelocitySetBetweenStepsGivesItsOwnAirspeed) {
+  const Vector3 velocities[] = {V(0.1f, 0.3f, 0.05f), V(0, -0.7f, 0.2f), V(0, 0, 0)};
+  for (const Vector3& velocity : velocities) {
+    StartDefaultFlight();
+    fEnginePower = Of(1.0);
+    vOldSpeedVector = velocity;
+    MoveAirplane();
+    const Vector3 fresh_speed = vSpeedVector, fresh_up = aFlyer[2];
+
+    StartDefaultFlight();
+    fEnginePower = Of(1.0);
+    for (int frame = 0; frame < 3; ++frame) MoveAirplane();
+    StartDefaultFlight();
+    fEnginePower = Of(1.0);
+    vOldSpeedVector = velocity;
+    MoveAirplane();
+    EXPECT_EQ(vSpeedVector.x.ToBits(), fresh_speed.x.ToBits()) << D(velocity.y);
+    EXPECT_EQ(vSpeedVector.y.ToBits(), fresh_speed.y.ToBits()) << D(velocity.y);
+    EXPECT_EQ(vSpeedVector.z.ToBits(), fresh_speed.z.ToBits()) << D(velocity.y);
+    EXPECT_EQ(aFlyer[2].z.ToBits(), fresh_up.z.ToBits()) << D(velocity.y);
+  }
+}
+
 }  // namespace
