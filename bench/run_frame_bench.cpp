@@ -4,6 +4,7 @@
 
 #include "app/input/key_queue.h"
 #include "app/output/trace_writer.h"
+#include "flight_start.h"
 #include "host/sdl2/window.h"
 #include "sim/control/init_flight.h"
 #include "sim/control/keyboard_controls.h"
@@ -15,14 +16,6 @@
 #include "sim/setup/init_all.h"
 
 namespace {
-
-void StartFlight() {
-  ResetState();
-  BuildWorld();
-  fBBackup = fB;
-  fGBackup = fG;
-  InitFlight();
-}
 
 void BM_TraceLine(benchmark::State& state) {
   StartFlight();

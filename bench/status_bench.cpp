@@ -8,6 +8,7 @@
 
 #include "app/status/status_line.h"
 #include "app/status/status_measure.h"
+#include "flight_start.h"
 #include "host/sdl2/window.h"
 #include "numeric/constants.h"
 #include "sim/control/init_flight.h"
@@ -20,14 +21,6 @@
 #include "sim/setup/init_all.h"
 
 namespace {
-
-void StartFlight() {
-  ResetState();
-  BuildWorld();
-  fBBackup = fB;
-  fGBackup = fG;
-  InitFlight();
-}
 
 // Full throttle along the runway from a fresh start every 10 s: the speed and
 // the distance change every frame, so the line is formed and drawn again
