@@ -24,6 +24,58 @@ bool ThreeOnGrid(F32 x, F32 y, F32 z, GridWide (&out)[3], int& place, int& width
   return true;
 }
 
+// The binary32 nearest the exact sum v of the three products and the
+// position, on 2^place, when the binary64 chain's three roundings cannot
+// change it.  Each rounds a value below 2 * 2^bound, 3 * 2^bound and
+// 3 * 2^bound + 2^position_width (every product below 2^bound = 2^(width
+// of the body + of the axes)), so the chain's sum is within
+// E = 2^-53 * (8 * 2^bound + 2^position_width) * (1 + 2^-50) of v, which is
+// below 2^error_bits.  The decision is taken on v's leading 64 bits, 2^dropped
+// grid units each, which fall short of v by less than one of them: when v is
+// farther than E from every binary32 rounding boundary, and E is below a
+// quarter of v's binary32 unit (the unit below a power of two is half as
+// large), the chain's sum rounds to the same binary32 as v.  False for a
+// zero (whose sign the grid does not keep), a value near a boundary, or one
+// outside the normal binary32 range.
+bool NearestF32(GridInt v, int place, int bound, int position_width, F32& out) {
+  if (v == 0) return false;
+  const bool negative = v < 0;
+  const unsigned __int128 m =
+      negative ? -static_cast<unsigned __int128>(v) : static_cast<unsigned __int128>(v);
+  const uint64_t hi = static_cast<uint64_t>(m >> 64), lo = static_cast<uint64_t>(m);
+  uint64_t top;  // the leading bit at 63
+  int dropped;
+  if (hi != 0) {
+    const int lead = __builtin_clzll(hi);
+    top = lead == 0 ? hi : (hi << lead) | (lo >> (64 - lead));
+    dropped = 64 - lead;
+  } else {
+    const int lead = __builtin_clzll(lo);
+    top = lo << lead;
+    dropped = -lead;
+  }
+  // E and the truncation in units of 2^dropped: below error_units + 1.
+  const int error_bits = std::max(bound + 3, position_width) + 2 - 53;
+  const int error_shift = error_bits - dropped;
+  if (error_shift >= 37) return false;
+  const uint64_t error_units = error_shift >= 0 ? uint64_t{1} << error_shift : 1;
+  // The 24 bits kept and the 40 below them, against the midpoint 2^39.
+  constexpr uint64_t kHalf = uint64_t{1} << 39;
+  const uint64_t rest = top & ((kHalf << 1) - 1);
+  const bool up = rest > kHalf;
+  if ((up ? rest - kHalf : kHalf - rest) <= error_units + 1) return false;
+  uint32_t sig = static_cast<uint32_t>(top >> 40) + (up ? 1 : 0);
+  int field = place + dropped + 40 + 150;
+  if (sig >> 24) {
+    sig >>= 1;
+    ++field;
+  }
+  if (field < 1 || field > 254) return false;
+  out = F32::FromBits((negative ? 0x80000000u : 0u) | (static_cast<uint32_t>(field) << 23) |
+                      (sig & 0x7FFFFFu));
+  return true;
+}
+
 }  // namespace
 
 void PreparePlacementGrid(const Vector3& right, const Vector3& forward, const Vector3& up,
@@ -56,6 +108,11 @@ bool PlaceOnGrid(const BodyOnGrid& body, const PlacementGrid& g, int component, 
       WidthOnGrid(position, place) > kWidestOperand)
     return false;
   const GridWide* a = g.axes[component];
+  const int position_width = WidthOnGrid(position, place);
+  const GridInt exact = wide::MulI64(body.v[0].v, a[0].v) + wide::MulI64(body.v[1].v, a[1].v) +
+                        wide::MulI64(body.v[2].v, a[2].v) + OnGrid(position, place).v;
+  if (NearestF32(exact, place, body.width + g.axes_width[component], position_width, out))
+    return true;
   // A product of two binary32 values and a binary32 value are binary64
   // values as they are: added without a rounding of their own.
   const GridValue third{(body.v[2] * a[2]).v};

@@ -16,6 +16,11 @@ struct TwistGrid {
   int place = 0;
   int width_m = 0;    // every |m| is below 2^width_m
   int width_abc = 0;  // |a|, |b|, |c| likewise
+  // up x forward, forward x right, right x up, exact on 2^(2 place); the
+  // same in 64 bits when narrow (every one below 2^63).
+  GridInt cofactors[9];
+  int64_t narrow_cofactors[9];
+  bool narrow = false;
   bool usable = false;
 };
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "numeric/constants.h"
+#include "sim/geometry/exact_numerators.h"
 #include "sim/geometry/pixel_estimate.h"
 #include "sim/geometry/twist_sums.h"
 
@@ -52,6 +53,7 @@ void PrepareTwistGrid(const Vector3 view[3], const TwistFactors& f, TwistGrid& g
   g.width_m = width;
   g.width_abc = std::max({wa, wb, wc});
   g.usable = true;
+  PrepareExactCofactors(g);
 }
 
 PointOnGrid PreparePointOnGrid(const Vector3& p) {
@@ -73,10 +75,14 @@ namespace {
 
 using GridTerms = TwistTermsOf<GridWide, GridExact, GridValue>;
 
+bool PointFitsGrid(const PointOnGrid& p, const TwistGrid& g) {
+  return g.usable && p.usable && FitsGrid(g, p.width);
+}
+
 // p's terms on a grid of its own and the basis's, and the place of the
 // sums; false when p does not fit one.
 bool TermsOnGrid(const PointOnGrid& p, const TwistGrid& g, GridTerms& t, int& sum_place) {
-  if (!g.usable || !p.usable || !FitsGrid(g, p.width)) return false;
+  if (!PointFitsGrid(p, g)) return false;
   t = TwistTermsFrom<GridWide, GridExact, GridValue>(p.v[0], p.v[1], p.v[2], g.m);
   // Products of a basis value, a basis value and a point value.
   sum_place = 2 * g.place + p.place;
@@ -142,9 +148,12 @@ GridProjection ProjectOnGrid(const Vector3& p, const TwistFactors& f, const F64D
 GridProjection ProjectOnGrid(const PointOnGrid& p, const TwistFactors& f, const F64Divisor& zoom,
                              bool stop_behind, Vector3& out, ScreenPoint& s) {
   const TwistGrid& g = f.grid;
+  if (!PointFitsGrid(p, g)) return GridProjection::kDeclined;
+  const GridProjection exact = PixelOfExactNumerators(p, f, zoom, stop_behind, s);
+  if (exact != GridProjection::kDeclined) return exact;
   GridTerms t;
-  int sum_place;
-  if (!TermsOnGrid(p, g, t, sum_place)) return GridProjection::kDeclined;
+  int sum_place = 0;
+  TermsOnGrid(p, g, t, sum_place);
   const GridSums sums = DepthOnGrid(t, g);
   const GridValue depth = sums.depth;
   if (depth.v == 0) return GridProjection::kDeclined;

@@ -22,8 +22,10 @@ enum class GridTwist { kDeclined, kBehind, kDone };
 GridTwist TwistOnGrid(const Vector3& p, const TwistFactors& f, bool stop_behind, Vector3& out);
 
 // TwistOnGrid and then the pixel under the zoom, for a point of use only as
-// a pixel: kPixel with s set, taken straight from the sums when no rounding
-// of the coordinates can change it (sim/geometry/pixel_estimate.h); kPoint
+// a pixel: kPixel with s set, taken from the exact numerators when no
+// rounding of the sums can change it (sim/geometry/exact_numerators.h), or
+// else straight from the sums when no rounding of the coordinates can
+// (sim/geometry/pixel_estimate.h); kPoint
 // with out set as TwistOnGrid gives it, for the caller to project; kBehind
 // (with stop_behind) when the depth is below zero; kDeclined with neither
 // set.

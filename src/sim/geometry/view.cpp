@@ -7,8 +7,9 @@
 #include "sim/geometry/twist_grid.h"
 #include "sim/geometry/twist_sums.h"
 #include "sim/geometry/vector_math.h"
+#include "sim/geometry/view_estimate.h"
 
-void CalcViewVectors(const Vector3& target, Vector3 view[3]) {
+void ViewVectorsByTrig(const Vector3& target, Vector3 view[3]) {
   F32 tx = target.x;
   const F32 ty = target.y, tz = target.z;
   // A target on the vertical axis has no heading; nudging x keeps r and the
@@ -28,6 +29,16 @@ void CalcViewVectors(const Vector3& target, Vector3 view[3]) {
   view[0] = Vector3{ToF32(cos_h), ToF32(sin_h), kZeroF32};
   view[1] = Vector3{ToF32(-sin_h * cos_e), ToF32(cos_h * cos_e), ToF32(sin_e)};
   view[2] = Vector3{ToF32(-sin_h * sin_e), ToF32(cos_h * sin_e), ToF32(-cos_e)};
+}
+
+void CalcViewVectors(const Vector3& target, Vector3 view[3]) {
+#if WINGSIM_SOFT_FLOAT
+  // The estimate sees the target as the trigonometric path does, its zero x
+  // nudged.
+  const Vector3 aimed{F64(target.x) == kZero ? kTargetXSubstitute : target.x, target.y, target.z};
+  if (ViewVectorsByEstimate(aimed, view)) return;
+#endif
+  ViewVectorsByTrig(target, view);
 }
 
 void PrepareTwist(const Vector3 view[3], TwistFactors& f) {

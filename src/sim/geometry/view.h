@@ -5,6 +5,10 @@
 
 // view[0] right, view[1] up, view[2] forward: the pilot's view aimed at target.
 void CalcViewVectors(const Vector3& target, Vector3 view[3]);
+// The same from the two angles' sines and cosines.  The software backend's
+// CalcViewVectors takes most targets from an estimate instead
+// (sim/geometry/view_estimate.h), with the same bits.
+void ViewVectorsByTrig(const Vector3& target, Vector3 view[3]);
 // The view coordinates of world point p; out must not be p.
 void TwistPoint(const Vector3& p, const Vector3 view[3], Vector3& out);
 

@@ -86,6 +86,24 @@ float RandomPart(std::mt19937& random, float scale) {
   return unit * (kind < 12 ? scale : std::ldexp(scale, static_cast<int>(random() % 60) - 30));
 }
 
+// Each world point as the FPU places it: body.x * right + body.y * forward
+// + body.z * up + position in binary64, rounded once.
+void ExpectPlacedAsTheFpuPlaces(int trial) {
+  const Vector3 &forward = aFlyer[0], &right = aFlyer[1], &up = aFlyer[2];
+  for (int k = 0; k < kAirplanePoints; ++k) {
+    const Vector3& b = pAirplane[k];
+    const auto place = [&](F32 r, F32 f, F32 u, F32 at) {
+      return static_cast<float>(D(b.x) * D(r) + D(b.y) * D(f) + D(b.z) * D(u) + D(at));
+    };
+    const Vector3 expected{OfF(place(right.x, forward.x, up.x, pAirplanePosition.x)),
+                           OfF(place(right.y, forward.y, up.y, pAirplanePosition.y)),
+                           OfF(place(right.z, forward.z, up.z, pAirplanePosition.z))};
+    ASSERT_EQ(pAirplaneInWorld[k].x.ToBits(), expected.x.ToBits()) << trial << " " << k;
+    ASSERT_EQ(pAirplaneInWorld[k].y.ToBits(), expected.y.ToBits()) << trial << " " << k;
+    ASSERT_EQ(pAirplaneInWorld[k].z.ToBits(), expected.z.ToBits()) << trial << " " << k;
+  }
+}
+
 // Each world point is body.x * right + body.y * forward + body.z * up +
 // position in binary64, rounded once: as the FPU gives it, for axes,
 // positions and body points of every kind.
@@ -110,19 +128,34 @@ TEST_F(ProjectSceneTest, PlacesTheAirplaneAsTheFpuDoes) {
     if (trial == 0) {
       ASSERT_EQ(D(pAirplaneInWorld[0].x), 1.0);
     }
-    const Vector3 &forward = aFlyer[0], &right = aFlyer[1], &up = aFlyer[2];
-    for (int k = 0; k < kAirplanePoints; ++k) {
-      const Vector3& b = pAirplane[k];
-      const auto place = [&](F32 r, F32 f, F32 u, F32 at) {
-        return static_cast<float>(D(b.x) * D(r) + D(b.y) * D(f) + D(b.z) * D(u) + D(at));
-      };
-      const Vector3 expected{OfF(place(right.x, forward.x, up.x, pAirplanePosition.x)),
-                             OfF(place(right.y, forward.y, up.y, pAirplanePosition.y)),
-                             OfF(place(right.z, forward.z, up.z, pAirplanePosition.z))};
-      ASSERT_EQ(pAirplaneInWorld[k].x.ToBits(), expected.x.ToBits()) << trial << " " << k;
-      ASSERT_EQ(pAirplaneInWorld[k].y.ToBits(), expected.y.ToBits()) << trial << " " << k;
-      ASSERT_EQ(pAirplaneInWorld[k].z.ToBits(), expected.z.ToBits()) << trial << " " << k;
+    ExpectPlacedAsTheFpuPlaces(trial);
+  }
+}
+
+// World points whose exact sum is a binary32 midpoint (an odd number of
+// half units past the position), or a tiny term either side of one, down
+// to where only the binary64 roundings decide: as the FPU gives them.
+TEST_F(ProjectSceneTest, PlacesPointsNextToBinary32MidpointsAsTheFpuDoes) {
+  std::mt19937 random(37);
+  for (int trial = 0; trial < 20000; ++trial) {
+    const float position = std::ldexp(1.0f + static_cast<float>(random() % 4096) / 4096.0f,
+                                      static_cast<int>(random() % 20) - 4);
+    const float half_unit = std::ldexp(std::nextafter(position, INFINITY) - position, -1);
+    const float axis = std::ldexp(1.0f, -static_cast<int>(random() % 16));
+    const float tiny_axis = std::ldexp(1.0f, -static_cast<int>(random() % 40) - 10);
+    aFlyer[1] = V(axis, -axis, axis);                 // right
+    aFlyer[0] = V(0.0f, 0.0f, 0.0f);                  // forward
+    aFlyer[2] = V(tiny_axis, tiny_axis, -tiny_axis);  // up
+    pAirplanePosition = V(position, -position, position);
+    for (Vector3& p : pAirplane) {
+      const float odd = static_cast<float>(2 * static_cast<int>(random() % 8) - 7);
+      const float tiny =
+          std::ldexp(static_cast<float>(static_cast<int>(random() % 9) - 4) * half_unit,
+                     -static_cast<int>(random() % 50));
+      p = V(odd * half_unit / axis, 0.0f, tiny / tiny_axis);
     }
+    ProjectScene();
+    ExpectPlacedAsTheFpuPlaces(trial);
   }
 }
 

@@ -1,0 +1,77 @@
+#include "sim/geometry/exact_numerators.h"
+
+#if WINGSIM_SOFT_FLOAT
+
+#include <algorithm>
+
+#include "sim/geometry/pixel_estimate.h"
+
+namespace {
+
+// u x v for basis rows u and v, exact: each product is below 2^124, each
+// difference below 2^(2 width_m + 1).
+void CrossOnGrid(const GridWide* u, const GridWide* v, GridInt* out) {
+  out[0] = wide::MulI64(u[1].v, v[2].v) - wide::MulI64(u[2].v, v[1].v);
+  out[1] = wide::MulI64(u[2].v, v[0].v) - wide::MulI64(u[0].v, v[2].v);
+  out[2] = wide::MulI64(u[0].v, v[1].v) - wide::MulI64(u[1].v, v[0].v);
+}
+
+// A numerator: the point with one cross product.  FitsGrid keeps each
+// product below 2^(2 width_m + width_p + 1) <= 2^125, so the sum fits.
+GridInt Numerator(const GridInt* cofactor, const PointOnGrid& p) {
+  return wide::MulI128ByI64(cofactor[0], p.v[0].v) + wide::MulI128ByI64(cofactor[1], p.v[1].v) +
+         wide::MulI128ByI64(cofactor[2], p.v[2].v);
+}
+// The same when every cofactor fits 64 bits: 64 x 64-bit products.
+GridInt NarrowNumerator(const int64_t* cofactor, const PointOnGrid& p) {
+  return wide::MulI64(cofactor[0], p.v[0].v) + wide::MulI64(cofactor[1], p.v[1].v) +
+         wide::MulI64(cofactor[2], p.v[2].v);
+}
+
+GridInt NumeratorOf(const TwistGrid& g, int row, const PointOnGrid& p) {
+  return g.narrow ? NarrowNumerator(g.narrow_cofactors + 3 * row, p)
+                  : Numerator(g.cofactors + 3 * row, p);
+}
+
+// The numerator's parts (its significand truncated to 53 bits) when it is
+// at least 2^clear_field in the binary64 exponent field's terms, and its
+// quotient by det between 2^-99 and 2^99: a binade inside what
+// PixelOfNumerators takes, for the rounded sum, which may lie in the next.
+bool ClearParts(GridInt v, int place, int clear_field, const F64Divisor& det, NumeratorParts& n) {
+  if (v == 0) return false;
+  SplitGridValue(GridValue{v}, place, n.sig, n.field, n.negative);
+  return n.field >= clear_field && static_cast<unsigned>(n.field - det.r.exp + 98) <= 2 * 98;
+}
+
+// Q with zoom + 2^13 < 2^Q: zoom is below 2^(exp - 1022).
+int ZoomBits(const F64Divisor& zoom) { return std::max(zoom.r.exp - 1022, 13) + 1; }
+
+}  // namespace
+
+void PrepareExactCofactors(TwistGrid& g) {
+  CrossOnGrid(g.m + 3, g.m + 6, g.cofactors);
+  CrossOnGrid(g.m + 6, g.m, g.cofactors + 3);
+  CrossOnGrid(g.m, g.m + 3, g.cofactors + 6);
+  g.narrow = 2 * g.width_m + 1 <= 63;
+  for (int i = 0; i < 9; ++i) g.narrow_cofactors[i] = static_cast<int64_t>(g.cofactors[i]);
+}
+
+GridProjection PixelOfExactNumerators(const PointOnGrid& p, const TwistFactors& f,
+                                      const F64Divisor& zoom, bool stop_behind, ScreenPoint& s) {
+  const TwistGrid& g = f.grid;
+  if (!softfloat_detail::IsNormalExp(f.det.r.exp)) return GridProjection::kDeclined;
+  const int place = 2 * g.place + p.place;
+  // The exponent field of D = 2^(2 width_m + width_p - 48) grid units.
+  const int error_field = place + 2 * g.width_m + p.width - 48 + 1023;
+  NumeratorParts x, y, z;
+  if (!ClearParts(NumeratorOf(g, 2, p), place, error_field + ZoomBits(zoom) + 12, f.det, z))
+    return GridProjection::kDeclined;
+  if (stop_behind && z.negative != (f.det.r.sign != 0)) return GridProjection::kBehind;
+  if (!ClearParts(NumeratorOf(g, 0, p), place, error_field + 2, f.det, x) ||
+      !ClearParts(NumeratorOf(g, 1, p), place, error_field + 2, f.det, y) ||
+      !PixelOfNumerators(x, y, z, zoom, s))
+    return GridProjection::kDeclined;
+  return GridProjection::kPixel;
+}
+
+#endif
