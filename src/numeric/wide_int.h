@@ -34,22 +34,59 @@ constexpr u128 Join(uint64_t hi, uint64_t lo) { return (static_cast<u128>(hi) <<
 
 constexpr u128 MulU64Halves(uint64_t a, uint64_t b) { return Join(MulHighHalves(a, b), a * b); }
 
-// A negative operand, read as unsigned, is 2^64 too large: its excess
-// times the other operand comes off the high half.
+// Signed halves: a = a_hi 2^32 + a_lo with a_hi signed and a_lo in
+// [0, 2^32).  Each cross product fits in 64 signed bits, and split at bit 32
+// (the shift rounding down, the low half non-negative) it needs no
+// correction for the signs.
 constexpr i128 MulI64Halves(int64_t a, int64_t b) {
-  const auto ua = static_cast<uint64_t>(a), ub = static_cast<uint64_t>(b);
-  const uint64_t hi = MulHighHalves(ua, ub) - (a < 0 ? ub : 0) - (b < 0 ? ua : 0);
-  return static_cast<i128>(Join(hi, ua * ub));
+  const int64_t a_hi = a >> 32, b_hi = b >> 32;
+  const uint64_t a_lo = static_cast<uint64_t>(a) & 0xFFFFFFFFu;
+  const uint64_t b_lo = static_cast<uint64_t>(b) & 0xFFFFFFFFu;
+  const uint64_t lo_lo = a_lo * b_lo;
+  const int64_t hi_lo = a_hi * static_cast<int64_t>(b_lo);
+  const int64_t lo_hi = static_cast<int64_t>(a_lo) * b_hi;
+  const uint64_t middle = (lo_lo >> 32) + (static_cast<uint64_t>(hi_lo) & 0xFFFFFFFFu) +
+                          (static_cast<uint64_t>(lo_hi) & 0xFFFFFFFFu);
+  // The sum is the high word, which fits; it is added modulo 2^64.
+  const uint64_t hi = static_cast<uint64_t>(a_hi * b_hi) + static_cast<uint64_t>(hi_lo >> 32) +
+                      static_cast<uint64_t>(lo_hi >> 32) + (middle >> 32);
+  return static_cast<i128>(Join(hi, (middle << 32) | (lo_lo & 0xFFFFFFFFu)));
 }
 
 // The low 128 bits of a * b, which is a itself times b when the product
-// fits.
+// fits: a's low word (unsigned) times b by b's signed halves, plus a's high
+// word times b, whose low 64 bits are all that reach the result.
 constexpr i128 MulI128ByI64Halves(i128 a, int64_t b) {
   const auto a_lo = static_cast<uint64_t>(a);
   const auto a_hi = static_cast<uint64_t>(static_cast<u128>(a) >> 64);
-  const auto ub = static_cast<uint64_t>(b);
-  const uint64_t hi = MulHighHalves(a_lo, ub) + a_hi * ub - (b < 0 ? a_lo : 0);
-  return static_cast<i128>(Join(hi, a_lo * ub));
+  const uint64_t lo_hi32 = a_lo >> 32, lo_lo32 = a_lo & 0xFFFFFFFFu;
+  const int64_t b_hi = b >> 32;
+  const uint64_t b_lo = static_cast<uint64_t>(b) & 0xFFFFFFFFu;
+  const uint64_t lo_lo = lo_lo32 * b_lo;
+  const uint64_t hi_lo = lo_hi32 * b_lo;  // unsigned: up to (2^32 - 1)^2
+  const int64_t lo_hi = static_cast<int64_t>(lo_lo32) * b_hi;
+  const uint64_t middle =
+      (lo_lo >> 32) + (hi_lo & 0xFFFFFFFFu) + (static_cast<uint64_t>(lo_hi) & 0xFFFFFFFFu);
+  const uint64_t high = static_cast<uint64_t>(static_cast<int64_t>(lo_hi32) * b_hi) +
+                        static_cast<uint64_t>(lo_hi >> 32) + (hi_lo >> 32) + (middle >> 32) +
+                        a_hi * static_cast<uint64_t>(b);
+  return static_cast<i128>(Join(high, (middle << 32) | (lo_lo & 0xFFFFFFFFu)));
+}
+
+// The product of two significands a, b < 2^53, shifted as the binary64
+// multiply wants it, (a << 10) * (b << 11) >> 64, with any nonzero bit
+// below or'ed into bit 0.  The halves of a 53-bit value are 21 and 32 bits
+// wide, so the middle column (two products below 2^53 and a carry below
+// 2^32) cannot overflow and needs no masks: the product is
+// hh 2^64 + middle 2^32 + low word, and its top 64 bits after the shift by
+// 21 are hh 2^21 + middle / 2^11.
+constexpr uint64_t SignificandProductHalves(uint64_t a, uint64_t b) {
+  const uint64_t a_hi = a >> 32, a_lo = a & 0xFFFFFFFFu;
+  const uint64_t b_hi = b >> 32, b_lo = b & 0xFFFFFFFFu;
+  const uint64_t lo_lo = a_lo * b_lo;
+  const uint64_t middle = a_hi * b_lo + a_lo * b_hi + (lo_lo >> 32);
+  const uint64_t dropped = (middle & 0x7FFu) | (lo_lo & 0xFFFFFFFFu);
+  return (((a_hi * b_hi) << 21) + (middle >> 11)) | (dropped != 0);
 }
 
 struct QuotientRemainder {
@@ -96,6 +133,10 @@ constexpr QuotientRemainder Divide128By64Halves(uint64_t hi, uint64_t lo, uint64
 inline u128 MulU64(uint64_t a, uint64_t b) { return static_cast<u128>(a) * b; }
 inline i128 MulI64(int64_t a, int64_t b) { return static_cast<i128>(a) * b; }
 inline i128 MulI128ByI64(i128 a, int64_t b) { return a * b; }
+inline uint64_t SignificandProduct(uint64_t a, uint64_t b) {
+  const u128 product = static_cast<u128>(a << 10) * (b << 11);
+  return static_cast<uint64_t>(product >> 64) | (static_cast<uint64_t>(product) != 0);
+}
 inline QuotientRemainder Divide128By64(uint64_t hi, uint64_t lo, uint64_t d) {
   uint64_t q, r;
   __asm__("divq %[d]" : "=a"(q), "=d"(r) : [d] "rm"(d), "a"(lo), "d"(hi) : "cc");
@@ -107,6 +148,9 @@ inline QuotientRemainder Divide128By64(uint64_t hi, uint64_t lo, uint64_t d) {
 inline u128 MulU64(uint64_t a, uint64_t b) { return MulU64Halves(a, b); }
 inline i128 MulI64(int64_t a, int64_t b) { return MulI64Halves(a, b); }
 inline i128 MulI128ByI64(i128 a, int64_t b) { return MulI128ByI64Halves(a, b); }
+inline uint64_t SignificandProduct(uint64_t a, uint64_t b) {
+  return SignificandProductHalves(a, b);
+}
 inline QuotientRemainder Divide128By64(uint64_t hi, uint64_t lo, uint64_t d) {
   return Divide128By64Halves(hi, lo, d);
 }

@@ -72,6 +72,31 @@ TEST(WideInt, ProductsOfHalvesAreThePlainProducts) {
   }
 }
 
+// Significands (2^52 ... 2^53 - 1) at the halves' edges and at random, and
+// pairs whose exact product has its low bits zero: then the sticky bit
+// depends on the last few bits alone (the middle column's low 11 bits, the
+// low word's 32).
+TEST(WideInt, SignificandProductsOfHalvesAreThePlainOnes) {
+  std::vector<uint64_t> sigs = {
+      uint64_t{1} << 52,        (uint64_t{1} << 53) - 1, (uint64_t{1} << 52) + 1, 0x1FFFFF00000000,
+      0x1FFFFFFFFFFFFF ^ 0x800, 0x10000100000000,        0x100000FFFFFFFF,        0x15555555555555};
+  for (int k = 0; k <= 52; ++k) sigs.push_back((uint64_t{1} << 52) | (uint64_t{1} << k));
+  std::mt19937_64 random(53);
+  for (int i = 0; i < 300; ++i) sigs.push_back((random() >> 11) | (uint64_t{1} << 52));
+  // Few low bits set: products exact up to the sticky bit's edge.
+  for (int i = 0; i < 100; ++i)
+    sigs.push_back(((random() >> 11) | (uint64_t{1} << 52)) &
+                   ~((uint64_t{1} << (random() % 53)) - 1));
+  for (uint64_t a : sigs) {
+    for (uint64_t b : sigs) {
+      const u128 product = static_cast<u128>(a << 10) * (b << 11);
+      const uint64_t expected =
+          static_cast<uint64_t>(product >> 64) | (static_cast<uint64_t>(product) != 0);
+      ASSERT_EQ(wide::SignificandProductHalves(a, b), expected) << std::hex << a << " " << b;
+    }
+  }
+}
+
 // The low 128 bits of a wide value times a 64-bit one, of either sign;
 // the plain product is taken modulo 2^128, as the halves' is.
 TEST(WideInt, WideTimesNarrowKeepsTheLow128Bits) {

@@ -79,12 +79,9 @@ inline bool AddNormalsF64(uint64_t a, uint64_t b, uint64_t* z) {
 }
 
 inline bool MultiplyNormalsF64(uint64_t a, uint64_t b, uint64_t* z) {
-  // Leading bits at 62 and 63: the product's high half has its leading bit
-  // at 61 or 62, the low half only feeds the sticky bit.
-  uint64_t sig_a = (F64Frac(a) | kF64HiddenBit) << 10;
-  uint64_t sig_b = (F64Frac(b) | kF64HiddenBit) << 11;
-  u128 product = wide::MulU64(sig_a, sig_b);
-  uint64_t sig = static_cast<uint64_t>(product >> 64) | (static_cast<uint64_t>(product) != 0);
+  // With leading bits at 62 and 63 the product's high half has its leading
+  // bit at 61 or 62; the low half only feeds the sticky bit.
+  uint64_t sig = wide::SignificandProduct(F64Frac(a) | kF64HiddenBit, F64Frac(b) | kF64HiddenBit);
   int low = sig < 0x4000000000000000ull;
   int exp = F64Exp(a) + F64Exp(b) - 0x3FF - low;
   if (!RoundsToNormalF64(exp)) return false;

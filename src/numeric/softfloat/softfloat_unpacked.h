@@ -104,8 +104,7 @@ inline bool AddZeroUnpacked(Unpacked64 a, Unpacked64 b, Unpacked64* z) {
 
 // MultiplyNormalsF64 on unpacked operands.
 inline bool MultiplyNormalsUnpacked(Unpacked64 a, Unpacked64 b, Unpacked64* z) {
-  u128 product = wide::MulU64(a.sig << 10, b.sig << 11);
-  uint64_t sig = static_cast<uint64_t>(product >> 64) | (static_cast<uint64_t>(product) != 0);
+  uint64_t sig = wide::SignificandProduct(a.sig, b.sig);
   int low = sig < 0x4000000000000000ull;
   int exp = a.exp + b.exp - 0x3FF - low;
   if (!RoundsToNormalF64(exp)) return false;

@@ -20,7 +20,8 @@ F64 NormaliseInto(const Vector3& v, Vector3& axis) {
   // One divisor prepared for the three quotients: each has the bits of its
   // own division.
   const F64Divisor divisor(length);
-  axis = Vector3{ToF32(v.x / divisor), ToF32(v.y / divisor), ToF32(v.z / divisor)};
+  axis = Vector3{ToF32(Unpack(v.x) / divisor), ToF32(Unpack(v.y) / divisor),
+                 ToF32(Unpack(v.z) / divisor)};
   return length;
 }
 
@@ -48,36 +49,43 @@ F64 SpeedLength(const Vector3& v) {
   return VectorLength(v);
 }
 
-// along * a * b, per component, multiplied left to right.
+// along * a * b, per component, multiplied left to right.  The steps of
+// the flight are chains of unpacked operands: the same operations rounded
+// at the same points, without packing between them.
 Vector3 Scaled(const Vector3& along, F64 a, F64 b) {
-  return Vector3{ToF32(along.x * a * b), ToF32(along.y * a * b), ToF32(along.z * a * b)};
+  const F64Unpacked ua = Unpack(a), ub = Unpack(b);
+  return Vector3{ToF32(Unpack(along.x) * ua * ub), ToF32(Unpack(along.y) * ua * ub),
+                 ToF32(Unpack(along.z) * ua * ub)};
 }
 
 // The up axis times the airspeed, in binary64: the lift, the elevator and
 // the roll all start from these products, and the up axis does not change
 // between the forces and the turn, so they are formed once a step.
 struct UpTimesSpeed {
-  F64 x, y, z;
+  F64Unpacked x, y, z;
 };
 
 UpTimesSpeed FormUpTimesSpeed(const Vector3& up, F64 airspeed) {
-  return UpTimesSpeed{up.x * airspeed, up.y * airspeed, up.z * airspeed};
+  const F64Unpacked speed = Unpack(airspeed);
+  return UpTimesSpeed{Unpack(up.x) * speed, Unpack(up.y) * speed, Unpack(up.z) * speed};
 }
 
 void FormForces(F64 airspeed, const UpTimesSpeed& upSpeed) {
   const Vector3& forward = aFlyer[0];
   vEngineVector = Scaled(forward, fEnginePower, fA);
-  vLiftVector = Vector3{ToF32(upSpeed.x * fC), ToF32(upSpeed.y * fC), ToF32(upSpeed.z * fC)};
+  const F64Unpacked c = Unpack(fC);
+  vLiftVector = Vector3{ToF32(upSpeed.x * c), ToF32(upSpeed.y * c), ToF32(upSpeed.z * c)};
   const Vector3 backward{ToF32(-F64(forward.x)), ToF32(-F64(forward.y)), ToF32(-F64(forward.z))};
   vDragVector = Scaled(backward, airspeed, fB);
-  const F64 push = -fStickYPos;
-  vElevatorVector = Vector3{ToF32(upSpeed.x * push * fF), ToF32(upSpeed.y * push * fF),
-                            ToF32(upSpeed.z * push * fF)};
+  const F64Unpacked push = Unpack(-fStickYPos), f = Unpack(fF);
+  vElevatorVector = Vector3{ToF32(upSpeed.x * push * f), ToF32(upSpeed.y * push * f),
+                            ToF32(upSpeed.z * push * f)};
 }
 
 // The new velocity is summed in binary64 and rounded once per component.
 F32 SumOfVelocityTerms(F32 old, F32 engine, F32 lift, F32 drag, F32 gravity, F32 elevator) {
-  return ToF32(F64(old) + engine + lift + drag + gravity + elevator);
+  return ToF32(Unpack(old) + Unpack(engine) + Unpack(lift) + Unpack(drag) + Unpack(gravity) +
+               Unpack(elevator));
 }
 
 void Integrate() {
@@ -86,9 +94,10 @@ void Integrate() {
   vSpeedVector.x = SumOfVelocityTerms(o.x, e.x, l.x, d.x, g.x, el.x);
   vSpeedVector.y = SumOfVelocityTerms(o.y, e.y, l.y, d.y, g.y, el.y);
   vSpeedVector.z = SumOfVelocityTerms(o.z, e.z, l.z, d.z, g.z, el.z);
-  pAirplanePosition.x = ToF32(F64(pAirplanePosition.x) + vSpeedVector.x);
-  pAirplanePosition.y = ToF32(F64(pAirplanePosition.y) + vSpeedVector.y);
-  pAirplanePosition.z = ToF32(F64(pAirplanePosition.z) + vSpeedVector.z);
+  Vector3& p = pAirplanePosition;
+  p.x = ToF32(Unpack(p.x) + Unpack(vSpeedVector.x));
+  p.y = ToF32(Unpack(p.y) + Unpack(vSpeedVector.y));
+  p.z = ToF32(Unpack(p.z) + Unpack(vSpeedVector.z));
 }
 
 // Below the ground the airplane is put back on it; a hard contact is a
@@ -114,10 +123,10 @@ void TurnAttitude(const UpTimesSpeed& upSpeed) {
   NormaliseInto(t, aFlyer[1]);
   if (fStickXPos != kZero) {
     const Vector3& wing = aFlyer[1];
-    const F64 roll = fStickXPos;
-    t = Vector3{ToF32(F64(wing.x) + upSpeed.x * roll * fE),
-                ToF32(F64(wing.y) + upSpeed.y * roll * fE),
-                ToF32(F64(wing.z) + upSpeed.z * roll * fE)};
+    const F64Unpacked roll = Unpack(fStickXPos), e = Unpack(fE);
+    t = Vector3{ToF32(Unpack(wing.x) + upSpeed.x * roll * e),
+                ToF32(Unpack(wing.y) + upSpeed.y * roll * e),
+                ToF32(Unpack(wing.z) + upSpeed.z * roll * e)};
     NormaliseInto(t, aFlyer[1]);
   }
   NormalVector(aFlyer[1], aFlyer[0], t);
