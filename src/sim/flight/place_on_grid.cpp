@@ -77,9 +77,9 @@ bool NearestF32(GridInt v, int place, int bound, int position_width, F32& out) {
 }
 
 // body.v * a summed exactly; a body point below 2^31 (most are) takes the
-// narrower products.
+// narrower products where they cost less than full ones.
 GridInt ExactSum(const BodyOnGrid& body, const GridWide* a) {
-  if (body.width <= 31)
+  if (kNarrowProductsPay && body.width <= 31)
     return MulByNarrow(a[0].v, body.v[0].v) + MulByNarrow(a[1].v, body.v[1].v) +
            MulByNarrow(a[2].v, body.v[2].v);
   return wide::MulI64(body.v[0].v, a[0].v) + wide::MulI64(body.v[1].v, a[1].v) +

@@ -36,7 +36,8 @@ GridInt NarrowestNumerator(const int64_t* cofactor, const PointOnGrid& p) {
 
 GridInt NumeratorOf(const TwistGrid& g, int row, const PointOnGrid& p) {
   if (!g.narrow) return Numerator(g.cofactors + 3 * row, p);
-  if (p.width <= 31) return NarrowestNumerator(g.narrow_cofactors + 3 * row, p);
+  if (kNarrowProductsPay && p.width <= 31)
+    return NarrowestNumerator(g.narrow_cofactors + 3 * row, p);
   return NarrowNumerator(g.narrow_cofactors + 3 * row, p);
 }
 
