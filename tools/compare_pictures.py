@@ -8,6 +8,7 @@ checked with it against pictures written before.
 
 Exit status 0 when every picture of DIR_A is in DIR_B and shows the same.
 """
+import argparse
 import os
 import struct
 import sys
@@ -60,7 +61,12 @@ def decode(path: str) -> tuple[int, int, int, bytes, list[bytes]]:
 
 
 def main() -> int:
-    first, second = sys.argv[1:3]
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0],
+                                     formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("first", metavar="DIR_A", help="folder of pictures written before")
+    parser.add_argument("second", metavar="DIR_B", help="folder of pictures to compare with them")
+    arguments = parser.parse_args()
+    first, second = arguments.first, arguments.second
     names = sorted(name for name in os.listdir(first) if name.endswith(".png"))
     differing = [name for name in names if decode(os.path.join(first, name)) != decode(os.path.join(second, name))]
     for name in differing[:10]:

@@ -15,7 +15,9 @@ from __future__ import annotations
 
 import json
 import math
+import os
 import re
+import threading
 from typing import Any, Dict, Iterable, Iterator, List, Optional, Tuple, Union
 
 Vector = Tuple[float, float, float]
@@ -294,14 +296,14 @@ def _track_values(line: str) -> Optional[Tuple[int, Optional[int], bool, Vector,
         return None  # the JSON reading says what is wrong
 
 
-def _written_track(data: bytes) -> Optional[Track]:
-    """The Track of a trace whose lines are all of the written shape (so
-    ASCII, so UTF-8), their frames one after another, read a column at a
-    time; None when they are not, for the reading line by line to say where
-    and why."""
-    found = _WRITTEN_LINES.findall(data)
+def _written_track(data: Union[bytes, bytearray], end: int) -> Optional[Track]:
+    """The Track of a trace (data's first end bytes) whose lines are all of
+    the written shape (so ASCII, so UTF-8), their frames one after another,
+    read a column at a time; None when they are not, for the reading line by
+    line to say where and why."""
+    found = _WRITTEN_LINES.findall(data, 0, end)
     # A match is a whole line, so as many matches as lines is every line.
-    lines = data.count(b"\n") + (not data.endswith(b"\n"))
+    lines = data.count(b"\n", 0, end) + (not data.endswith(b"\n", 0, end))
     if not found or len(found) != lines:
         return None
     frame, key, crashed, x, y, z, vx, vy, vz = zip(*found)
@@ -346,6 +348,37 @@ def _trace_data(path: str) -> bytes:
         return file.read()
 
 
+# read_track reads a file into a buffer that its thread keeps for the next
+# file, up to this size.  A sweep reads a trace of a few hundred KB a
+# flight, and a new buffer that large is memory the C library may map and
+# unmap every time (it does in a process that fixes its mmap threshold, as
+# Dask's nanny makes its workers do): a page fault every 4 KB, and an
+# unmapping that every thread of the process has to hear of.
+_KEPT_BUFFER = 1 << 22
+_reading = threading.local()
+
+
+def _read_into_buffer(path: str) -> Tuple[bytearray, int]:
+    """The file's bytes: a buffer, and how many of its first bytes are the file's."""
+    with open(path, "rb", buffering=0) as file:
+        size = os.fstat(file.fileno()).st_size
+        buffer: Optional[bytearray] = getattr(_reading, "buffer", None)
+        if buffer is None or len(buffer) <= size:
+            buffer = bytearray(max(size + 1, 1 << 16))  # one more byte: the end is seen in one read
+        length = 0
+        while True:
+            if length == len(buffer):
+                buffer.extend(bytes(len(buffer)))  # the file has grown since
+            with memoryview(buffer) as view, view[length:] as rest:
+                got = file.readinto(rest)
+            if not got:
+                break
+            length += got
+    if len(buffer) <= _KEPT_BUFFER:
+        _reading.buffer = buffer
+    return buffer, length
+
+
 def _lines(data: bytes) -> List[str]:
     """The lines of a trace file's data; raises TraceError."""
     try:
@@ -367,9 +400,12 @@ def read_trace(path: str) -> Flight:
 def read_track(path: str) -> Track:
     """Reads what a summary needs of the trace file at path, in a fraction
     of read_trace's time; raises TraceError or OSError as read_trace does."""
-    data = _trace_data(path)
-    written = _written_track(data)
-    return written if written is not None else _track_by_lines(_lines(data))
+    data, end = _read_into_buffer(path)
+    written = _written_track(data, end)
+    if written is not None:
+        return written
+    with memoryview(data) as view:
+        return _track_by_lines(_lines(bytes(view[:end])))
 
 
 def finite_or_nan(value: float) -> float:

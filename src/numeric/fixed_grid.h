@@ -73,6 +73,21 @@ inline GridInt RoundTo53Bits(GridInt v) {
   return RoundAtHighPlace(v, place);
 }
 
+// a * b for any a and |b| < 2^31, exact: a's halves times b, two 32 x 32-bit
+// products in 64 bits and one shifted add.  On a target without a 64 x 64
+// -> 128-bit multiply (WebAssembly) that is half the work of a full
+// product; x86-64 multiplies in one instruction either way.
+constexpr GridInt MulByNarrowHalves(int64_t a, int64_t b) {
+  const int64_t high = (a >> 32) * b;  // below 2^62 in magnitude
+  const int64_t low = static_cast<int64_t>(static_cast<uint64_t>(a) & 0xFFFFFFFFu) * b;
+  return static_cast<GridInt>(high) * (GridInt{1} << 32) + low;
+}
+#if defined(__x86_64__)
+inline GridInt MulByNarrow(int64_t a, int64_t b) { return wide::MulI64(a, b); }
+#else
+inline GridInt MulByNarrow(int64_t a, int64_t b) { return MulByNarrowHalves(a, b); }
+#endif
+
 // A binary32 operand on the grid: an integer below 2^62 in magnitude.
 struct GridWide {
   int64_t v;

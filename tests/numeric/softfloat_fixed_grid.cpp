@@ -20,6 +20,33 @@ GridInt FpuRounded(GridInt v) { return static_cast<GridInt>(static_cast<double>(
 
 GridInt PowerOfTwo(int n) { return static_cast<GridInt>(1) << n; }
 
+// The halves' product against the plain 128-bit one: both signs, every
+// half all ones or zero, the widest operands either side takes.
+TEST(FixedGrid, MultipliesByANarrowOperandFromHalves) {
+  const int64_t wide_values[] = {0,
+                                 1,
+                                 -1,
+                                 INT64_MAX,
+                                 INT64_MIN + 1,
+                                 INT64_MIN,
+                                 int64_t{0xFFFFFFFF},
+                                 -int64_t{0xFFFFFFFF},
+                                 int64_t{1} << 32,
+                                 -(int64_t{1} << 32),
+                                 int64_t{0x7FFFFFFF00000000}};
+  const int64_t narrow_values[] = {
+      0, 1, -1, (int64_t{1} << 31) - 1, -((int64_t{1} << 31) - 1), -(int64_t{1} << 31), 12345};
+  for (int64_t a : wide_values)
+    for (int64_t b : narrow_values)
+      ASSERT_EQ(MulByNarrowHalves(a, b), static_cast<GridInt>(a) * b) << a << " * " << b;
+  std::mt19937_64 random(7);
+  for (int trial = 0; trial < 100000; ++trial) {
+    const auto a = static_cast<int64_t>(random());
+    const int64_t b = static_cast<int32_t>(random());
+    ASSERT_EQ(MulByNarrowHalves(a, b), static_cast<GridInt>(a) * b) << a << " * " << b;
+  }
+}
+
 TEST(FixedGrid, RoundsTo53BitsAsTheFpuAtEveryPlace) {
   const int widths[] = {1, 52, 53, 54, 55, 63, 64, 65, 66, 100, 115, 116, 117, 118, 125, 126};
   for (int width : widths) {

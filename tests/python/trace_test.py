@@ -85,6 +85,23 @@ class QuickReading(unittest.TestCase):
             ("a missing field", trace(whole.replace('"bCrash":0,', ""))),
         ])
 
+    def test_one_file_after_another(self):
+        # One buffer serves a thread's readings: a file read after a longer
+        # one is only its own bytes (the longer one's last lines, left in
+        # the buffer, would be well-formed frames), and a file too large to
+        # keep a buffer for is read all the same.
+        long = trace(*(line(frame) for frame in range(40)))
+        huge = trace(*(line(frame) for frame in range(8000)))
+        self.same_as_read_trace([
+            ("a long trace", long),
+            ("its first frames, no line feed at the end", long[:long.index(b"\n", 5000)]),
+            ("the last of them cut before its brace", long[:long.index(b"\n", 5000) - 1]),
+            ("a trace larger than the buffer kept", huge),
+            ("one frame", trace(line(0))),
+            ("an empty file after a trace", b""),
+            ("a long trace again", long),
+        ])
+
     def test_fields_outside_the_track_are_not_decoded(self):
         # Of the screen results and controls only their characters are
         # looked at: the quick reading gives the track of a line whose

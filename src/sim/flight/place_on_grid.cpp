@@ -76,6 +76,16 @@ bool NearestF32(GridInt v, int place, int bound, int position_width, F32& out) {
   return true;
 }
 
+// body.v * a summed exactly; a body point below 2^31 (most are) takes the
+// narrower products.
+GridInt ExactSum(const BodyOnGrid& body, const GridWide* a) {
+  if (body.width <= 31)
+    return MulByNarrow(a[0].v, body.v[0].v) + MulByNarrow(a[1].v, body.v[1].v) +
+           MulByNarrow(a[2].v, body.v[2].v);
+  return wide::MulI64(body.v[0].v, a[0].v) + wide::MulI64(body.v[1].v, a[1].v) +
+         wide::MulI64(body.v[2].v, a[2].v);
+}
+
 }  // namespace
 
 void PreparePlacementGrid(const Vector3& right, const Vector3& forward, const Vector3& up,
@@ -109,8 +119,7 @@ bool PlaceOnGrid(const BodyOnGrid& body, const PlacementGrid& g, int component, 
     return false;
   const GridWide* a = g.axes[component];
   const int position_width = WidthOnGrid(position, place);
-  const GridInt exact = wide::MulI64(body.v[0].v, a[0].v) + wide::MulI64(body.v[1].v, a[1].v) +
-                        wide::MulI64(body.v[2].v, a[2].v) + OnGrid(position, place).v;
+  const GridInt exact = ExactSum(body, a) + OnGrid(position, place).v;
   if (NearestF32(exact, place, body.width + g.axes_width[component], position_width, out))
     return true;
   // A product of two binary32 values and a binary32 value are binary64

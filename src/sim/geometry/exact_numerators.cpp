@@ -28,19 +28,43 @@ GridInt NarrowNumerator(const int64_t* cofactor, const PointOnGrid& p) {
          wide::MulI64(cofactor[2], p.v[2].v);
 }
 
-GridInt NumeratorOf(const TwistGrid& g, int row, const PointOnGrid& p) {
-  return g.narrow ? NarrowNumerator(g.narrow_cofactors + 3 * row, p)
-                  : Numerator(g.cofactors + 3 * row, p);
+// The same again for a point below 2^31: products of 64 and 32 bits.
+GridInt NarrowestNumerator(const int64_t* cofactor, const PointOnGrid& p) {
+  return MulByNarrow(cofactor[0], p.v[0].v) + MulByNarrow(cofactor[1], p.v[1].v) +
+         MulByNarrow(cofactor[2], p.v[2].v);
 }
 
-// The numerator's parts (its significand truncated to 53 bits) when it is
-// at least 2^clear_field in the binary64 exponent field's terms, and its
-// quotient by det between 2^-99 and 2^99: a binade inside what
-// PixelOfNumerators takes, for the rounded sum, which may lie in the next.
-bool ClearParts(GridInt v, int place, int clear_field, const F64Divisor& det, NumeratorParts& n) {
+GridInt NumeratorOf(const TwistGrid& g, int row, const PointOnGrid& p) {
+  if (!g.narrow) return Numerator(g.cofactors + 3 * row, p);
+  if (p.width <= 31) return NarrowestNumerator(g.narrow_cofactors + 3 * row, p);
+  return NarrowNumerator(g.narrow_cofactors + 3 * row, p);
+}
+
+// The numerator's leading 32 bits when it is at least 2^clear_field in the
+// binary64 exponent field's terms, and its quotient by det between 2^-99
+// and 2^99: a binade inside what the pixel estimate takes, for the rounded
+// sum, which may lie in the next.
+bool ClearTop(GridInt v, int place, int clear_field, const F64Divisor& det, NumeratorTop& n) {
   if (v == 0) return false;
-  SplitGridValue(GridValue{v}, place, n.sig, n.field, n.negative);
-  return n.field >= clear_field && static_cast<unsigned>(n.field - det.r.exp + 98) <= 2 * 98;
+  n.negative = v < 0;
+  const unsigned __int128 m =
+      n.negative ? -static_cast<unsigned __int128>(v) : static_cast<unsigned __int128>(v);
+  const uint64_t hi = static_cast<uint64_t>(m >> 64), lo = static_cast<uint64_t>(m);
+  int width;
+  uint64_t leading;  // the top bit set
+  if (hi != 0) {
+    const int lead = __builtin_clzll(hi);
+    width = 128 - lead;
+    leading = lead == 0 ? hi : (hi << lead) | (lo >> (64 - lead));
+  } else {
+    const int lead = __builtin_clzll(lo);
+    width = 64 - lead;
+    leading = lo << lead;
+  }
+  n.top = static_cast<uint32_t>(leading >> 32);
+  n.exp = place + width - 32;
+  const int field = place + width + 1022;
+  return field >= clear_field && static_cast<unsigned>(field - det.r.exp + 98) <= 2 * 98;
 }
 
 // Q with zoom + 2^13 < 2^Q: zoom is below 2^(exp - 1022).
@@ -63,13 +87,13 @@ GridProjection PixelOfExactNumerators(const PointOnGrid& p, const TwistFactors& 
   const int place = 2 * g.place + p.place;
   // The exponent field of D = 2^(2 width_m + width_p - 48) grid units.
   const int error_field = place + 2 * g.width_m + p.width - 48 + 1023;
-  NumeratorParts x, y, z;
-  if (!ClearParts(NumeratorOf(g, 2, p), place, error_field + ZoomBits(zoom) + 12, f.det, z))
+  NumeratorTop x, y, z;
+  if (!ClearTop(NumeratorOf(g, 2, p), place, error_field + ZoomBits(zoom) + 12, f.det, z))
     return GridProjection::kDeclined;
   if (stop_behind && z.negative != (f.det.r.sign != 0)) return GridProjection::kBehind;
-  if (!ClearParts(NumeratorOf(g, 0, p), place, error_field + 2, f.det, x) ||
-      !ClearParts(NumeratorOf(g, 1, p), place, error_field + 2, f.det, y) ||
-      !PixelOfNumerators(x, y, z, zoom, s))
+  if (!ClearTop(NumeratorOf(g, 0, p), place, error_field + 2, f.det, x) ||
+      !ClearTop(NumeratorOf(g, 1, p), place, error_field + 2, f.det, y) ||
+      !PixelOfNumeratorTops(x, y, z, zoom, s))
     return GridProjection::kDeclined;
   return GridProjection::kPixel;
 }

@@ -19,10 +19,10 @@
 // The pixel: with |Z| >= D * 2^(Q + 12), where zoom + 2^13 < 2^Q, the
 // quotients X * zoom / Z and Y * zoom * row / Z of the rounded sums are
 // within D * 2^Q / (|Z| - D) <= 2^-11 pixel of those of the exact ones, for
-// a pixel less than 2^12 out.  PixelOfNumerators (pixel_estimate.h) leaves
-// 2^-9 - 2^-10.9 for that, and truncating the exact numerators to 53 bits
-// adds 2^-39.  So its estimate from the exact numerators, farther than 2^-9
-// from every integer, truncates as the chain's sum does.  |Z| > D also keeps
+// a pixel less than 2^12 out.  PixelOfNumeratorTops (pixel_estimate.h)
+// leaves 2^-9 - 2^-10.9 - 2^-16 for that.  So its estimate from the exact
+// numerators, farther than 2^-9 from every integer, truncates as the
+// chain's sum does.  |Z| > D also keeps
 // the rounded depth's sign, and |X|, |Y| >= 4 D keeps the rounded sums
 // nonzero and within one binade of the exact ones, so the quotients'
 // sizes are checked on the exact numerators a binade tighter.

@@ -127,6 +127,18 @@ bool PixelOfRatios(const Parts& across, const Parts& down, const Parts& depth, i
   return true;
 }
 
+// (top * factor) * 2^shift in units of 2^-48 pixel, truncated, for a
+// product below 2^64; false when it reaches 2^largest_bits.
+bool ShortTerm(uint64_t product, int shift, int largest_bits, uint64_t& out) {
+  if (shift < 0) {
+    out = -shift >= 64 ? 0 : product >> -shift;
+    return (out >> largest_bits) == 0;
+  }
+  if (shift >= largest_bits || (product >> (largest_bits - shift)) != 0) return false;
+  out = product << shift;
+  return true;
+}
+
 Parts PartsOfNumerator(const NumeratorParts& n) {
   return {n.sig, n.field - 1075, n.negative ? 1u : 0u};
 }
@@ -143,6 +155,33 @@ bool PixelOfNumerators(const NumeratorParts& x, const NumeratorParts& y, const N
                        const F64Divisor& zoom, ScreenPoint& s) {
   return OrdinaryZoom(zoom.r) && PixelOfRatios(PartsOfNumerator(x), PartsOfNumerator(y),
                                                PartsOfNumerator(z), 53, zoom.r, kFromNumerators, s);
+}
+
+bool PixelOfNumeratorTops(const NumeratorTop& x, const NumeratorTop& y, const NumeratorTop& z,
+                          const F64Divisor& zoom, ScreenPoint& s) {
+  if (!OrdinaryZoom(zoom.r)) return false;
+  // zoom = (zoom_top + t) * 2^(exp - 1054), and zoom_top * 2^31 / z.top
+  // is in (2^30, 2^32): factor * 2^-31 is zoom's top over z's.
+  const uint64_t zoom_top = zoom.r.sig >> 21;
+  const uint64_t factor = (zoom_top << 31) / z.top;
+  const int shift = zoom.r.exp - 1054 - 31 - z.exp + kFractionBits;
+  constexpr uint64_t kRowTop = kRow.sig >> 21;  // the row factor's 2^(exp + 21)
+  const uint64_t row_factor = (factor * kRowTop) >> 32;
+  uint64_t column, row;
+  if (!ShortTerm(x.top * factor, x.exp + shift, kFromNumerators.largest_bits, column) ||
+      !ShortTerm(y.top * row_factor, y.exp + shift + kRow.exp + 21 + 32,
+                 kFromNumerators.largest_bits, row))
+    return false;
+  const uint32_t depth_sign = (z.negative ? 1u : 0u) ^ zoom.r.sign;
+  const uint32_t across_sign = (x.negative ? 1u : 0u) ^ depth_sign;
+  const uint32_t down_sign = (y.negative ? 1u : 0u) ^ depth_sign ^ kRow.sign;
+  ScreenPoint pixel;
+  const uint64_t margin = kFromNumerators.margin;
+  if (!Truncated(WithSign(column, across_sign) + kColumnCentre, margin, pixel.x) ||
+      !Truncated(WithSign(row, down_sign) + kRowCentre, margin, pixel.y))
+    return false;
+  s = pixel;
+  return true;
 }
 
 #endif

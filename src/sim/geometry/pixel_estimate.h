@@ -42,4 +42,23 @@ struct NumeratorParts {
 bool PixelOfNumerators(const NumeratorParts& x, const NumeratorParts& y, const NumeratorParts& z,
                        const F64Divisor& zoom, ScreenPoint& s);
 
+// A nonzero value's leading 32 bits: |value| = (top + t) * 2^exp with t
+// in [0, 1), the top bit of top set.
+struct NumeratorTop {
+  uint32_t top;
+  int exp;
+  bool negative;
+};
+
+// The same from the leading 32 bits of the numerators, with one 64-bit
+// division and 64-bit products: every truncation here (the numerators',
+// the zoom's, the row factor's, the quotient's) is within 2^-29 of its
+// value, so for a pixel less than 2^12 out the estimate is within 2^-16
+// pixel of x * zoom / z (* row factor) + centre for the numerators given.
+// A caller whose numerators' quotients are within 2^-11 pixel of the
+// rounded ones (exact_numerators.h) keeps the estimate within
+// 2^-10.9 + 2^-11 + 2^-16 < 2^-9 of the chain's sum.
+bool PixelOfNumeratorTops(const NumeratorTop& x, const NumeratorTop& y, const NumeratorTop& z,
+                          const F64Divisor& zoom, ScreenPoint& s);
+
 #endif
