@@ -11,14 +11,15 @@
 //
 // Each binary64 step of the trigonometric path (quotient, arctangent, sum,
 // sine and cosine) errs by at most an ulp or so, which keeps each of its
-// sines and cosines within 2^-49.9 of the exact value at its rounded angle;
-// the estimate's nine roundings keep it within 2^-50.2 of the same exact
-// value.  A product with the binary32 sine or cosine of the elevation adds
-// two roundings: every value the path narrows to binary32 lies within
-// 2^-48.7 of the estimate's.  An estimate farther than 2^-46 from every
-// point halfway between two binary32 numbers (and at least 2^-17 in
-// magnitude) therefore narrows to the same binary32 as the path's value.
-// Any other target is left to the trigonometric path.
+// sines and cosines within 2^-49.9 of the exact value at its rounded angle.
+// The estimate's roundings (the square sum, the root, the quotient, the
+// rotation's two products and sum, and the rotation constant's own) keep it
+// within 2^-50.2 of the same exact value.  A product with the binary32 sine
+// or cosine of the elevation adds two roundings: every value the path
+// narrows to binary32 lies within 2^-48.7 of the estimate's.  An estimate
+// farther than 2^-46 from every point halfway between two binary32 numbers
+// (and at least 2^-17 in magnitude) therefore narrows to the same binary32
+// as the path's value.  Any other target is left to the trigonometric path.
 #pragma once
 
 #include "sim/control/types.h"
