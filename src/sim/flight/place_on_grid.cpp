@@ -120,6 +120,16 @@ GridInt ShiftedUp(GridInt v, int shift) {
   return static_cast<GridInt>((static_cast<unsigned __int128>(new_hi) << 64) | new_lo);
 }
 
+// The position on 2^place in 128 bits: a position far larger than the
+// products' last place (an airplane far out, finely turned) is usual.
+// The sum of three products below 2^124 and it stays below 2^127.
+constexpr int kWidestPosition = 125;
+GridInt PositionOnGrid(const GridParts& position, int place) {
+  const int shift = position.exp - place;
+  if (shift < 0) return GridInt{position.sig >> -shift};
+  return ShiftedUp(GridInt{position.sig}, shift);
+}
+
 // The world coordinate from the exact sum, on the finer of the products'
 // grid and the position's (a position with a finer last place than the
 // products is usual while the axes are level); false when it does not fit
@@ -131,9 +141,9 @@ bool PlaceExactly(const BodyOnGrid& body, const PlacementGrid& g, int component,
   const int bound = body.width + g.axes_width[component] + raise;
   const GridParts& position = g.position[component];
   const int position_width = WidthOnGrid(position, place);
-  if (bound > kWidestProduct || position_width > kWidestOperand) return false;
+  if (bound > kWidestProduct || position_width > kWidestPosition) return false;
   const GridInt products = ShiftedUp(ExactSum(body, g.axes[component]), raise);
-  return NearestF32(products + OnGrid(position, place).v, place, bound, position_width, out);
+  return NearestF32(products + PositionOnGrid(position, place), place, bound, position_width, out);
 }
 
 }  // namespace
