@@ -83,8 +83,10 @@ constexpr GridInt MulByNarrowHalves(int64_t a, int64_t b) {
   return static_cast<GridInt>(high) * (GridInt{1} << 32) + low;
 }
 #if defined(__x86_64__)
+constexpr bool kNarrowProductsPay = false;
 inline GridInt MulByNarrow(int64_t a, int64_t b) { return wide::MulI64(a, b); }
 #else
+constexpr bool kNarrowProductsPay = true;
 inline GridInt MulByNarrow(int64_t a, int64_t b) { return MulByNarrowHalves(a, b); }
 #endif
 

@@ -77,9 +77,9 @@ bool NearestF32(GridInt v, int place, int bound, int position_width, F32& out) {
 }
 
 // body.v * a summed exactly; a body point below 2^31 (most are) takes the
-// narrower products.
+// narrower products where they cost less than full ones.
 GridInt ExactSum(const BodyOnGrid& body, const GridWide* a) {
-  if (body.width <= 31)
+  if (kNarrowProductsPay && body.width <= 31)
     return MulByNarrow(a[0].v, body.v[0].v) + MulByNarrow(a[1].v, body.v[1].v) +
            MulByNarrow(a[2].v, body.v[2].v);
   return wide::MulI64(body.v[0].v, a[0].v) + wide::MulI64(body.v[1].v, a[1].v) +
@@ -107,8 +107,40 @@ BodyOnGrid PrepareBody(const Vector3& point) {
   return b;
 }
 
+namespace {
+
+// v * 2^shift for 0 <= shift < 128, from 64-bit halves (WebAssembly has
+// no 128-bit shift by a variable count of its own).
+GridInt ShiftedUp(GridInt v, int shift) {
+  if (shift == 0) return v;
+  const auto u = static_cast<unsigned __int128>(v);
+  const uint64_t hi = static_cast<uint64_t>(u >> 64), lo = static_cast<uint64_t>(u);
+  const uint64_t new_hi = shift >= 64 ? lo << (shift - 64) : (hi << shift) | (lo >> (64 - shift));
+  const uint64_t new_lo = shift >= 64 ? 0 : lo << shift;
+  return static_cast<GridInt>((static_cast<unsigned __int128>(new_hi) << 64) | new_lo);
+}
+
+// The world coordinate from the exact sum, on the finer of the products'
+// grid and the position's (a position with a finer last place than the
+// products is usual while the axes are level); false when it does not fit
+// or NearestF32 declines.
+bool PlaceExactly(const BodyOnGrid& body, const PlacementGrid& g, int component, F32& out) {
+  const int product_place = body.place + g.axes_place[component];
+  const int place = std::min(product_place, g.position_place[component]);
+  const int raise = product_place - place;
+  const int bound = body.width + g.axes_width[component] + raise;
+  const GridParts& position = g.position[component];
+  const int position_width = WidthOnGrid(position, place);
+  if (bound > kWidestProduct || position_width > kWidestOperand) return false;
+  const GridInt products = ShiftedUp(ExactSum(body, g.axes[component]), raise);
+  return NearestF32(products + OnGrid(position, place).v, place, bound, position_width, out);
+}
+
+}  // namespace
+
 bool PlaceOnGrid(const BodyOnGrid& body, const PlacementGrid& g, int component, F32& out) {
   if (!body.usable || !g.usable[component]) return false;
+  if (PlaceExactly(body, g, component, out)) return true;
   // The products lie on 2^place; a position with a finer last place, or
   // too wide on it, is declined.
   const int place = body.place + g.axes_place[component];
@@ -118,10 +150,6 @@ bool PlaceOnGrid(const BodyOnGrid& body, const PlacementGrid& g, int component, 
       WidthOnGrid(position, place) > kWidestOperand)
     return false;
   const GridWide* a = g.axes[component];
-  const int position_width = WidthOnGrid(position, place);
-  const GridInt exact = ExactSum(body, a) + OnGrid(position, place).v;
-  if (NearestF32(exact, place, body.width + g.axes_width[component], position_width, out))
-    return true;
   // A product of two binary32 values and a binary32 value are binary64
   // values as they are: added without a rounding of their own.
   const GridValue third{(body.v[2] * a[2]).v};

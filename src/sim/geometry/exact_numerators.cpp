@@ -36,7 +36,8 @@ GridInt NarrowestNumerator(const int64_t* cofactor, const PointOnGrid& p) {
 
 GridInt NumeratorOf(const TwistGrid& g, int row, const PointOnGrid& p) {
   if (!g.narrow) return Numerator(g.cofactors + 3 * row, p);
-  if (p.width <= 31) return NarrowestNumerator(g.narrow_cofactors + 3 * row, p);
+  if (kNarrowProductsPay && p.width <= 31)
+    return NarrowestNumerator(g.narrow_cofactors + 3 * row, p);
   return NarrowNumerator(g.narrow_cofactors + 3 * row, p);
 }
 
@@ -80,22 +81,22 @@ void PrepareExactCofactors(TwistGrid& g) {
   for (int i = 0; i < 9; ++i) g.narrow_cofactors[i] = static_cast<int64_t>(g.cofactors[i]);
 }
 
-GridProjection PixelOfExactNumerators(const PointOnGrid& p, const TwistFactors& f,
-                                      const F64Divisor& zoom, bool stop_behind, ScreenPoint& s) {
+ExactPixel PixelOfExactNumerators(const PointOnGrid& p, const TwistFactors& f,
+                                  const F64Divisor& zoom, bool stop_behind, ScreenPoint& s) {
   const TwistGrid& g = f.grid;
-  if (!softfloat_detail::IsNormalExp(f.det.r.exp)) return GridProjection::kDeclined;
+  if (!softfloat_detail::IsNormalExp(f.det.r.exp)) return ExactPixel::kLeft;
   const int place = 2 * g.place + p.place;
   // The exponent field of D = 2^(2 width_m + width_p - 48) grid units.
   const int error_field = place + 2 * g.width_m + p.width - 48 + 1023;
   NumeratorTop x, y, z;
   if (!ClearTop(NumeratorOf(g, 2, p), place, error_field + ZoomBits(zoom) + 12, f.det, z))
-    return GridProjection::kDeclined;
-  if (stop_behind && z.negative != (f.det.r.sign != 0)) return GridProjection::kBehind;
+    return ExactPixel::kLeft;
+  if (stop_behind && z.negative != (f.det.r.sign != 0)) return ExactPixel::kBehind;
   if (!ClearTop(NumeratorOf(g, 0, p), place, error_field + 2, f.det, x) ||
       !ClearTop(NumeratorOf(g, 1, p), place, error_field + 2, f.det, y) ||
       !PixelOfNumeratorTops(x, y, z, zoom, s))
-    return GridProjection::kDeclined;
-  return GridProjection::kPixel;
+    return ExactPixel::kLeft;
+  return ExactPixel::kPixel;
 }
 
 #endif

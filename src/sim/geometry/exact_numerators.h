@@ -33,7 +33,6 @@
 
 #include "sim/control/types.h"
 #include "sim/geometry/twist_factors.h"
-#include "sim/geometry/twist_grid.h"
 
 #if WINGSIM_SOFT_FLOAT
 
@@ -41,9 +40,10 @@
 void PrepareExactCofactors(TwistGrid& g);
 
 // kPixel with s set, or kBehind (with stop_behind) when the depth is below
-// zero; kDeclined when the rounded sums must decide.  p fits g's grid
+// zero; kLeft when the rounded sums must decide.  p fits g's grid
 // (FitsGrid in twist_grid.cpp).
-GridProjection PixelOfExactNumerators(const PointOnGrid& p, const TwistFactors& f,
-                                      const F64Divisor& zoom, bool stop_behind, ScreenPoint& s);
+enum class ExactPixel { kLeft, kBehind, kPixel };
+ExactPixel PixelOfExactNumerators(const PointOnGrid& p, const TwistFactors& f,
+                                  const F64Divisor& zoom, bool stop_behind, ScreenPoint& s);
 
 #endif

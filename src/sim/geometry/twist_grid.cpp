@@ -149,8 +149,9 @@ GridProjection ProjectOnGrid(const PointOnGrid& p, const TwistFactors& f, const 
                              bool stop_behind, Vector3& out, ScreenPoint& s) {
   const TwistGrid& g = f.grid;
   if (!PointFitsGrid(p, g)) return GridProjection::kDeclined;
-  const GridProjection exact = PixelOfExactNumerators(p, f, zoom, stop_behind, s);
-  if (exact != GridProjection::kDeclined) return exact;
+  const ExactPixel exact = PixelOfExactNumerators(p, f, zoom, stop_behind, s);
+  if (exact == ExactPixel::kPixel) return GridProjection::kPixel;
+  if (exact == ExactPixel::kBehind) return GridProjection::kBehind;
   GridTerms t;
   int sum_place = 0;
   TermsOnGrid(p, g, t, sum_place);

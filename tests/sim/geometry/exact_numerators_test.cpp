@@ -8,6 +8,7 @@
 #include <random>
 
 #include "sim/geometry/fpu_view.h"
+#include "sim/geometry/twist_grid.h"
 #include "sim/geometry/view.h"
 #include "support/test_support.h"
 
@@ -140,18 +141,16 @@ TEST(PixelOfExactNumerators, TakesOrdinaryPointsAndLeavesTheRestToTheRoundedSums
     Vector3 p;
     double zoom;
     bool stop_behind;
-    GridProjection expected;
+    ExactPixel expected;
   } cases[] = {
-      {"ordinary", along(3, 2, 40), 256, true, GridProjection::kPixel},
-      {"behind, stopped", along(3, 2, -40), 256, true, GridProjection::kBehind},
-      {"behind, projected", along(3, 2, -40), 256, false, GridProjection::kPixel},
-      {"in the eye plane", view[0], 256, true, GridProjection::kDeclined},
-      {"at the centre", view[2], 256, true, GridProjection::kDeclined},
-      {"a whole column", along(1, 0.25, 2), 256, true, GridProjection::kDeclined},
-      {"near the eye plane, tiny zoom", along(1000, 0, 0x1p-16), 0x1p-24, true,
-       GridProjection::kDeclined},
-      {"off the eye plane, tiny zoom", along(1000, 10, 0x1p-4), 0x1p-12, true,
-       GridProjection::kPixel},
+      {"ordinary", along(3, 2, 40), 256, true, ExactPixel::kPixel},
+      {"behind, stopped", along(3, 2, -40), 256, true, ExactPixel::kBehind},
+      {"behind, projected", along(3, 2, -40), 256, false, ExactPixel::kPixel},
+      {"in the eye plane", view[0], 256, true, ExactPixel::kLeft},
+      {"at the centre", view[2], 256, true, ExactPixel::kLeft},
+      {"a whole column", along(1, 0.25, 2), 256, true, ExactPixel::kLeft},
+      {"near the eye plane, tiny zoom", along(1000, 0, 0x1p-16), 0x1p-24, true, ExactPixel::kLeft},
+      {"off the eye plane, tiny zoom", along(1000, 10, 0x1p-4), 0x1p-12, true, ExactPixel::kPixel},
   };
   for (const Case& c : cases) {
     ScreenPoint s{0, 0};
@@ -159,7 +158,7 @@ TEST(PixelOfExactNumerators, TakesOrdinaryPointsAndLeavesTheRestToTheRoundedSums
     EXPECT_EQ(PixelOfExactNumerators(PreparePointOnGrid(c.p), factors, zoom, c.stop_behind, s),
               c.expected)
         << c.what;
-    if (c.expected != GridProjection::kPixel) continue;
+    if (c.expected != ExactPixel::kPixel) continue;
     const ScreenPoint fpu = PixelWithDoubles(TwistWithDoubles(view, c.p), c.zoom);
     EXPECT_EQ(s.x, fpu.x) << c.what;
     EXPECT_EQ(s.y, fpu.y) << c.what;
