@@ -100,7 +100,9 @@ inline int16_t TruncToI16(F64 a) {
 // F64Unpacked holds an F64 taken apart, for chains of operations inside one
 // expression: the same operations rounded at the same points, without
 // packing and unpacking between them.  It converts only explicitly
-// (Unpack, Pack), so each chain says where it starts and ends.
+// (Unpack, Pack), so each chain says where it starts and ends.  Its operators
+// are always inlined: a call would pass the structs through memory (on the
+// WebAssembly stack), which costs more than the operation's fast path.
 struct F64Unpacked {
   Unpacked64 u;
 };
@@ -112,19 +114,19 @@ inline F64Unpacked Unpack(F32 a) {  // widening straight from binary32
 }
 inline F64 Pack(F64Unpacked a) { return F64::FromBits(f64_pack(a.u)); }
 
-inline F64Unpacked operator+(F64Unpacked a, F64Unpacked b) {
+[[gnu::always_inline]] inline F64Unpacked operator+(F64Unpacked a, F64Unpacked b) {
   SOFT_COUNT(kAdd);
   SOFT_COUNT(kUnpacked);
   SOFT_COUNT_IF(a.u.exp == 0 || b.u.exp == 0, kZeroOperand);
   return F64Unpacked{f64u_add(a.u, b.u)};
 }
-inline F64Unpacked operator-(F64Unpacked a, F64Unpacked b) {
+[[gnu::always_inline]] inline F64Unpacked operator-(F64Unpacked a, F64Unpacked b) {
   SOFT_COUNT(kSub);
   SOFT_COUNT(kUnpacked);
   SOFT_COUNT_IF(a.u.exp == 0 || b.u.exp == 0, kZeroOperand);
   return F64Unpacked{f64u_sub(a.u, b.u)};
 }
-inline F64Unpacked operator*(F64Unpacked a, F64Unpacked b) {
+[[gnu::always_inline]] inline F64Unpacked operator*(F64Unpacked a, F64Unpacked b) {
   SOFT_COUNT(kMul);
   SOFT_COUNT(kUnpacked);
   SOFT_COUNT_IF(a.u.exp == 0 || b.u.exp == 0, kZeroOperand);
@@ -157,21 +159,21 @@ struct F64Exact {
 
 inline F32Wide Widen(F32 a) { return F32Wide{Unpack(a).u}; }
 
-inline F64Exact operator*(F32Wide a, F32Wide b) {
+[[gnu::always_inline]] inline F64Exact operator*(F32Wide a, F32Wide b) {
   SOFT_COUNT(kMul);
   SOFT_COUNT(kUnpacked);
   SOFT_COUNT(kExactProduct);
   SOFT_COUNT_IF(a.u.exp == 0 || b.u.exp == 0, kZeroOperand);
   return F64Exact{f64u_mul_exact(a.u, b.u)};
 }
-inline F64Unpacked operator+(F64Exact a, F64Exact b) {
+[[gnu::always_inline]] inline F64Unpacked operator+(F64Exact a, F64Exact b) {
   SOFT_COUNT(kAdd);
   SOFT_COUNT(kUnpacked);
   SOFT_COUNT(kExactSum);
   SOFT_COUNT_IF(a.u.exp == 0 || b.u.exp == 0, kZeroOperand);
   return F64Unpacked{f64u_add_exact(a.u, b.u)};
 }
-inline F64Unpacked operator-(F64Exact a, F64Exact b) {
+[[gnu::always_inline]] inline F64Unpacked operator-(F64Exact a, F64Exact b) {
   SOFT_COUNT(kSub);
   SOFT_COUNT(kUnpacked);
   SOFT_COUNT(kExactSum);
