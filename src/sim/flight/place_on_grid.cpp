@@ -124,7 +124,8 @@ GridInt ShiftedUp(GridInt v, int shift) {
 // products' last place (an airplane far out, finely turned) is usual.
 // The sum of three products below 2^124 and it stays below 2^127.
 constexpr int kWidestPosition = 125;
-GridInt PositionOnGrid(const GridParts& position, int place) {
+GridInt PositionOnGrid(const GridParts& position, int place, int width) {
+  if (width <= kWidestOperand) return OnGrid(position, place).v;
   const int shift = position.exp - place;
   if (shift < 0) return GridInt{position.sig >> -shift};
   return ShiftedUp(GridInt{position.sig}, shift);
@@ -143,7 +144,8 @@ bool PlaceExactly(const BodyOnGrid& body, const PlacementGrid& g, int component,
   const int position_width = WidthOnGrid(position, place);
   if (bound > kWidestProduct || position_width > kWidestPosition) return false;
   const GridInt products = ShiftedUp(ExactSum(body, g.axes[component]), raise);
-  return NearestF32(products + PositionOnGrid(position, place), place, bound, position_width, out);
+  return NearestF32(products + PositionOnGrid(position, place, position_width), place, bound,
+                    position_width, out);
 }
 
 }  // namespace
