@@ -15,10 +15,10 @@ from __future__ import annotations
 
 import json
 import math
-import os
 import re
-import threading
 from typing import Any, Dict, Iterable, Iterator, List, Optional, Tuple, Union
+
+from .trace_file import read_into_buffer, trace_data
 
 Vector = Tuple[float, float, float]
 Line = Union[str, bytes]
@@ -343,42 +343,6 @@ def _track_by_lines(lines: List[str]) -> Track:
     return track
 
 
-def _trace_data(path: str) -> bytes:
-    with open(path, "rb") as file:
-        return file.read()
-
-
-# read_track reads a file into a buffer that its thread keeps for the next
-# file, up to this size.  A sweep reads a trace of a few hundred KB a
-# flight, and a new buffer that large is memory the C library may map and
-# unmap every time (it does in a process that fixes its mmap threshold, as
-# Dask's nanny makes its workers do): a page fault every 4 KB, and an
-# unmapping that every thread of the process has to hear of.
-_KEPT_BUFFER = 1 << 22
-_reading = threading.local()
-
-
-def _read_into_buffer(path: str) -> Tuple[bytearray, int]:
-    """The file's bytes: a buffer, and how many of its first bytes are the file's."""
-    with open(path, "rb", buffering=0) as file:
-        size = os.fstat(file.fileno()).st_size
-        buffer: Optional[bytearray] = getattr(_reading, "buffer", None)
-        if buffer is None or len(buffer) <= size:
-            buffer = bytearray(max(size + 1, 1 << 16))  # one more byte: the end is seen in one read
-        length = 0
-        while True:
-            if length == len(buffer):
-                buffer.extend(bytes(len(buffer)))  # the file has grown since
-            with memoryview(buffer) as view, view[length:] as rest:
-                got = file.readinto(rest)
-            if not got:
-                break
-            length += got
-    if len(buffer) <= _KEPT_BUFFER:
-        _reading.buffer = buffer
-    return buffer, length
-
-
 def _lines(data: bytes) -> List[str]:
     """The lines of a trace file's data; raises TraceError."""
     try:
@@ -394,13 +358,13 @@ def _lines(data: bytes) -> List[str]:
 
 def read_trace(path: str) -> Flight:
     """Reads the trace file at path; raises TraceError or OSError."""
-    return parse_trace(_lines(_trace_data(path)))
+    return parse_trace(_lines(trace_data(path)))
 
 
 def read_track(path: str) -> Track:
     """Reads what a summary needs of the trace file at path, in a fraction
     of read_trace's time; raises TraceError or OSError as read_trace does."""
-    data, end = _read_into_buffer(path)
+    data, end = read_into_buffer(path)
     written = _written_track(data, end)
     if written is not None:
         return written
