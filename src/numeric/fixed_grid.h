@@ -82,7 +82,7 @@ constexpr GridInt MulByNarrowHalves(int64_t a, int64_t b) {
   const int64_t low = static_cast<int64_t>(static_cast<uint64_t>(a) & 0xFFFFFFFFu) * b;
   return static_cast<GridInt>(high) * (GridInt{1} << 32) + low;
 }
-#if defined(__x86_64__)
+#if defined(__x86_64__) && !defined(WINGSIM_PORTABLE_WIDE)
 constexpr bool kNarrowProductsPay = false;
 inline GridInt MulByNarrow(int64_t a, int64_t b) { return wide::MulI64(a, b); }
 #else

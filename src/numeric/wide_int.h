@@ -9,6 +9,8 @@
 // a few inline 64-bit operations, so every target other than x86-64 uses
 // the *Halves forms below.  Both forms give the same bits for every
 // operand: the tests check the halves against the plain __int128 operations.
+// Defining WINGSIM_PORTABLE_WIDE makes an x86-64 build use the halves too, so
+// the code WebAssembly runs can be tested and counted natively.
 #pragma once
 
 #include <cstdint>
@@ -128,7 +130,7 @@ constexpr QuotientRemainder Divide128By64Halves(uint64_t hi, uint64_t lo, uint64
   return {(q_hi << 32) + q_lo, remainder};
 }
 
-#if defined(__x86_64__)
+#if defined(__x86_64__) && !defined(WINGSIM_PORTABLE_WIDE)
 
 inline u128 MulU64(uint64_t a, uint64_t b) { return static_cast<u128>(a) * b; }
 inline i128 MulI64(int64_t a, int64_t b) { return static_cast<i128>(a) * b; }
