@@ -19,6 +19,7 @@
 // operands' widths keep every intermediate below 2^127.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "numeric/softfloat/soft_op_counts.h"
@@ -166,12 +167,63 @@ inline int LowestPlace(GridParts p) {
 // An upper bound on the bits of the value's multiple of 2^grid.
 inline int WidthOnGrid(GridParts p, int grid) { return p.sig == 0 ? 0 : p.exp + 24 - grid; }
 // The value as a multiple of 2^grid; grid is at most LowestPlace(p) and the
-// width on it at most 62.  The bits shifted out to the right are zeros.
+// width on it at most 63.  The bits shifted out to the right are zeros.
 inline GridWide OnGrid(GridParts p, int grid) {
   const int shift = p.exp - grid;
   if (p.sig == 0) return GridWide{0};
   if (shift >= 0) return GridWide{static_cast<int64_t>(static_cast<uint64_t>(p.sig) << shift)};
   return GridWide{p.sig >> -shift};
+}
+
+namespace fixed_grid_detail {
+
+// A binary32 value by its bits as odd * 2^lowest (odd the significand with
+// its trailing zeros shifted out), its exponent, and its sign as a mask of
+// all ones or none.  A zero has no bits and the coarsest place, so that a
+// minimum of places passes over it; its exponent, the subnormals', is no
+// other's maximum.
+struct OddParts {
+  uint32_t odd;
+  int lowest;
+  int exp;
+  uint64_t sign;
+};
+inline OddParts OddPartsOfF32(uint32_t bits) {
+  const uint32_t field = (bits >> 23) & 0xFF;
+  const uint32_t sig = (bits & 0x7FFFFF) | (field != 0 ? 0x800000u : 0u);
+  const int exp = static_cast<int>(field + (field == 0)) - 150;
+  const int trailing = __builtin_ctz(sig | 0x80000000u);
+  const bool zero = sig == 0;
+  return {sig >> trailing, zero ? kGridAnyPlace : exp + trailing, exp,
+          0 - static_cast<uint64_t>(bits >> 31)};
+}
+
+// odd * 2^(lowest - place) with the sign, for lowest - place below 63 (or
+// any count for a zero, which the count's mask leaves zero).
+inline GridWide OddOnGrid(const OddParts& p, int place) {
+  const uint64_t magnitude = uint64_t{p.odd} << ((p.lowest - place) & 63);
+  return GridWide{static_cast<int64_t>((magnitude ^ p.sign) - p.sign)};
+}
+
+}  // namespace fixed_grid_detail
+
+// Three binary32 values, by their bits, on the grid of the finest of them,
+// and the widest one's width there: what PartsOfF32, LowestPlace,
+// WidthOnGrid and OnGrid give value by value, with no branch per value.  A
+// value's place is at least the grid's, so each is its odd part shifted
+// up.  False for an infinity or NaN, three zeros, or a width above
+// widest (at most 62); out, place and width are then unspecified.
+inline bool ThreeOnGridF32(const uint32_t (&bits)[3], int widest, GridWide (&out)[3], int& place,
+                           int& width) {
+  using namespace fixed_grid_detail;
+  const bool finite = ((bits[0] >> 23 & 0xFF) != 0xFF) & ((bits[1] >> 23 & 0xFF) != 0xFF) &
+                      ((bits[2] >> 23 & 0xFF) != 0xFF);
+  const OddParts p[3] = {OddPartsOfF32(bits[0]), OddPartsOfF32(bits[1]), OddPartsOfF32(bits[2])};
+  place = std::min(p[0].lowest, std::min(p[1].lowest, p[2].lowest));
+  width = std::max(p[0].exp, std::max(p[1].exp, p[2].exp)) + 24 - place;
+  if (!finite || place == kGridAnyPlace || width > widest) return false;
+  for (int i = 0; i < 3; ++i) out[i] = OddOnGrid(p[i], place);
+  return true;
 }
 
 // The binary64 value sig * 2^exp (sig below 2^53, a sign apart) as a
