@@ -181,7 +181,7 @@ namespace fixed_grid_detail {
 // its trailing zeros shifted out), its exponent, and its sign as a mask of
 // all ones or none.  A zero has no bits and the coarsest place, so that a
 // minimum of places passes over it; its exponent, the subnormals', is no
-// other's maximum.
+// other's maximum.  Infinities and NaNs are the caller's to exclude.
 struct OddParts {
   uint32_t odd;
   int lowest;
@@ -189,12 +189,12 @@ struct OddParts {
   uint64_t sign;
 };
 inline OddParts OddPartsOfF32(uint32_t bits) {
-  const uint32_t field = (bits >> 23) & 0xFF;
-  const uint32_t sig = (bits & 0x7FFFFF) | (field != 0 ? 0x800000u : 0u);
-  const int exp = static_cast<int>(field + (field == 0)) - 150;
+  const uint32_t magnitude = bits & 0x7FFFFFFF;
+  const bool normal = magnitude >= 0x800000;
+  const uint32_t sig = normal ? (magnitude & 0x7FFFFF) | 0x800000 : magnitude;
+  const int exp = normal ? static_cast<int>(magnitude >> 23) - 150 : -149;
   const int trailing = __builtin_ctz(sig | 0x80000000u);
-  const bool zero = sig == 0;
-  return {sig >> trailing, zero ? kGridAnyPlace : exp + trailing, exp,
+  return {sig >> trailing, sig == 0 ? kGridAnyPlace : exp + trailing, exp,
           0 - static_cast<uint64_t>(bits >> 31)};
 }
 
@@ -216,8 +216,9 @@ inline GridWide OddOnGrid(const OddParts& p, int place) {
 inline bool ThreeOnGridF32(const uint32_t (&bits)[3], int widest, GridWide (&out)[3], int& place,
                            int& width) {
   using namespace fixed_grid_detail;
-  const bool finite = ((bits[0] >> 23 & 0xFF) != 0xFF) & ((bits[1] >> 23 & 0xFF) != 0xFF) &
-                      ((bits[2] >> 23 & 0xFF) != 0xFF);
+  // Below the infinities' magnitude, all three.
+  const bool finite = std::max(bits[0] & 0x7FFFFFFF,
+                               std::max(bits[1] & 0x7FFFFFFF, bits[2] & 0x7FFFFFFF)) < 0x7F800000u;
   const OddParts p[3] = {OddPartsOfF32(bits[0]), OddPartsOfF32(bits[1]), OddPartsOfF32(bits[2])};
   place = std::min(p[0].lowest, std::min(p[1].lowest, p[2].lowest));
   width = std::max(p[0].exp, std::max(p[1].exp, p[2].exp)) + 24 - place;
