@@ -34,6 +34,7 @@ WEB_PACKAGES=(emscripten chromium nodejs)
 BUILD_ROOT=${WINGSIM_BUILD_ROOT:-build}
 BUILD_DIR=$BUILD_ROOT/release
 ASAN_DIR=$BUILD_ROOT/asan
+PORTABLE_DIR=$BUILD_ROOT/portable
 FUZZ_DIR=$BUILD_ROOT/fuzz
 WEB_DIR=$BUILD_ROOT/web
 WEB_TESTS=tests/host/web
@@ -128,6 +129,14 @@ build_asan() {
   cmake --build "$ASAN_DIR" -j "$JOBS"
 }
 
+# The x86-64 build with the wide integers WebAssembly has (products and
+# quotients from 32-bit halves), so the page's arithmetic is tested natively.
+build_portable() {
+  cmake -S . -B "$PORTABLE_DIR" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS=-DWINGSIM_PORTABLE_WIDE \
+    -DWINGSIM_BENCH=OFF >/dev/null
+  cmake --build "$PORTABLE_DIR" -j "$JOBS"
+}
+
 build_fuzz() {
   cmake -S . -B "$FUZZ_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWINGSIM_FUZZ=ON \
     -DWINGSIM_TESTS=OFF -DWINGSIM_BENCH=OFF \
@@ -214,6 +223,10 @@ run_tests() {
   ctest --test-dir "$ASAN_DIR" --output-on-failure -j "$JOBS" -LE 'program|soak' | tee -a "$log"
   ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0" \
     ctest --test-dir "$ASAN_DIR" --output-on-failure -j "$JOBS" -L program | tee -a "$log"
+  # The soft backend's tests, and both programs' traces compared on random
+  # flights, with the page's wide integers.
+  ctest --test-dir "$PORTABLE_DIR" --output-on-failure -j "$JOBS" -L soft -LE soak | tee -a "$log"
+  ctest --test-dir "$PORTABLE_DIR" --output-on-failure -R '^soak_programs\.short$' | tee -a "$log"
   run_web_tests
   run_fuzz
   # Reaching here means every run passed: one closing line for all of them.
@@ -229,7 +242,7 @@ main() {
     setup) setup web ;;
     build) setup && build ;;
     fly) shift; setup && build_programs && fly "$@" ;;
-    test) setup web && build && build_asan && build_fuzz && build_web && run_tests ;;
+    test) setup web && build && build_asan && build_portable && build_fuzz && build_web && run_tests ;;
     fuzz) shift; setup && build_fuzz && run_fuzz "$@" ;;
     package) setup && build && package ;;
     bench) setup && build && "$BUILD_DIR/bench/bench_soft" && "$BUILD_DIR/bench/bench_hard" && "$BUILD_DIR/bench/bench_autopilot_link" ;;

@@ -9,8 +9,11 @@
 // The frame times are the median (and the best) of several rounds, page
 // and desktop alternating, since the machine is shared, with its load
 // average; a run of one frame is taken off both, so the figures are per
-// frame of flight, not of start-up.  The first picture's times are the best
-// of the rounds.
+// frame of flight, not of start-up.  The machine's speed drifts by tens of
+// percent within seconds, so the ratio is also given as the median of each
+// round's own ratio: its page and native runs side by side, their order
+// swapped every other round.  The first picture's times are the best of the
+// rounds.
 //   node bench/web/page_bench.mjs      (./dev.sh web-bench builds first)
 import { spawnSync } from 'node:child_process';
 import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
@@ -20,7 +23,7 @@ import { gzipSync } from 'node:zlib';
 import { launchBrowser, nativeDir, openPage, serveSite, siteDir } from '../../tests/host/web/support.mjs';
 
 const kFrames = 40000;
-const kRounds = Number(process.env.WINGSIM_BENCH_ROUNDS || 7);
+const kRounds = Number(process.env.WINGSIM_BENCH_ROUNDS || 11);
 
 // A long flight that keeps the airplane moving: full throttle, then a key
 // every few frames from a fixed pseudo-random sequence.
@@ -72,8 +75,14 @@ async function frameTimes(page, program, trace) {
   await pageMilliseconds(page, program, input, kFrames, trace);
   const times = { page: [], native: [] };
   for (let round = 0; round < kRounds; ++round) {
-    const pageTotal = await pageMilliseconds(page, program, input, kFrames, trace);
-    const nativeTotal = nativeMilliseconds(program, input, kFrames, trace);
+    let pageTotal, nativeTotal;
+    if (round % 2 === 0) {
+      pageTotal = await pageMilliseconds(page, program, input, kFrames, trace);
+      nativeTotal = nativeMilliseconds(program, input, kFrames, trace);
+    } else {
+      nativeTotal = nativeMilliseconds(program, input, kFrames, trace);
+      pageTotal = await pageMilliseconds(page, program, input, kFrames, trace);
+    }
     const pageStart = await pageMilliseconds(page, program, input, 1, trace);
     const nativeStart = nativeMilliseconds(program, input, 1, trace);
     times.page.push(perFrame(pageTotal, pageStart));
@@ -151,14 +160,15 @@ try {
   const { page } = await openPage(browser, `${server.url}?noflight`);
   console.log(`frame time, ${kFrames} frames, ${kRounds} rounds (microseconds per frame: median, best in brackets)`);
   console.log(`load average before: ${loadAverage()}`);
-  console.log('program     trace  page             native           page/native');
+  console.log('program     trace  page             native           page/native  of rounds');
   const figure = (values) => `${median(values).toFixed(2).padStart(6)} (${Math.min(...values).toFixed(2).padStart(6)})`;
   for (const program of ['wingsim87', 'wingsim']) {
     for (const trace of [true, false]) {
       const times = await frameTimes(page, program, trace);
       const ratio = median(times.page) / median(times.native);
       const best = Math.min(...times.page) / Math.min(...times.native);
-      const figures = `${figure(times.page)}  ${figure(times.native)}  ${ratio.toFixed(2)} (${best.toFixed(2)})`;
+      const ofRounds = median(times.page.map((pageTime, round) => pageTime / times.native[round]));
+      const figures = `${figure(times.page)}  ${figure(times.native)}  ${ratio.toFixed(2)} (${best.toFixed(2)})  ${ofRounds.toFixed(2)}`;
       console.log(`${program.padEnd(10)}  ${(trace ? 'with' : 'none').padEnd(5)}  ${figures}`);
     }
   }

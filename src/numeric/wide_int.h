@@ -132,6 +132,10 @@ constexpr QuotientRemainder Divide128By64Halves(uint64_t hi, uint64_t lo, uint64
 
 #if defined(__x86_64__) && !defined(WINGSIM_PORTABLE_WIDE)
 
+// Whether 128-bit products and quotients are single instructions here, for
+// code that keeps a form of its own for each case.
+inline constexpr bool kWideInstructions = true;
+
 inline u128 MulU64(uint64_t a, uint64_t b) { return static_cast<u128>(a) * b; }
 inline i128 MulI64(int64_t a, int64_t b) { return static_cast<i128>(a) * b; }
 inline i128 MulI128ByI64(i128 a, int64_t b) { return a * b; }
@@ -146,6 +150,8 @@ inline QuotientRemainder Divide128By64(uint64_t hi, uint64_t lo, uint64_t d) {
 }
 
 #else
+
+inline constexpr bool kWideInstructions = false;
 
 inline u128 MulU64(uint64_t a, uint64_t b) { return MulU64Halves(a, b); }
 inline i128 MulI64(int64_t a, int64_t b) { return MulI64Halves(a, b); }

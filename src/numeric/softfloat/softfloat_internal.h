@@ -208,6 +208,10 @@ struct Root {
   bool inexact;
 };
 Root SquareRootFloor108(u128 n);
+// The two forms behind it: on 128-bit integers (x86-64's) and on 64-bit
+// words (every other target's); the tests run both.
+Root SquareRootFloor108Wide(u128 n);
+Root SquareRootFloor108Words(u128 n);
 
 // Magnitude addition and subtraction behind add and sub: a and b are the
 // operands' bit patterns, sign the sign of a (the result's sign before any

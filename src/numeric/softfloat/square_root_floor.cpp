@@ -7,6 +7,7 @@
 // floor.  The estimates only decide how far that check walks: the result is
 // the floor root whatever their error.
 #include "numeric/softfloat/softfloat_internal.h"
+#include "numeric/softfloat/square_root_steps.h"
 
 namespace softfloat_detail {
 
@@ -62,17 +63,14 @@ constexpr ReciprocalRootTable kReciprocalRootTable = [] {
 }();
 
 // y close to 2^61 / sqrt(m) for m in [2^60, 2^62), relative error below
-// 2^-29: the chord of the table, then a Newton step y (3 - m y^2 / 2^122) / 2,
-// which squares the error.
-uint64_t ReciprocalSquareRoot(uint64_t m) {
+// 2^-15 and never above 2^31: the chord of the table.  One Newton step
+// (root_steps) squares the error.
+uint64_t ChordReciprocalRoot(uint64_t m) {
   int index = static_cast<int>(m >> kTableShift) - kTableFirst;
   uint64_t left = kReciprocalRootTable.entry[index];
   uint64_t fall = left - kReciprocalRootTable.entry[index + 1];  // below 2^24
   uint64_t fraction = (m & ((uint64_t{1} << kTableShift) - 1)) >> (kTableShift - 32);
-  uint64_t y = left - ((fall * fraction) >> 32);
-  u128 three = static_cast<u128>(3) << 122;
-  u128 d = three - wide::MulU64(m, y * y);  // y <= 2^31: y * y fits
-  return static_cast<uint64_t>(wide::MulU64(y, static_cast<uint64_t>(d >> 62)) >> 61);
+  return left - ((fall * fraction) >> 32);
 }
 
 // x moved to floor(sqrt(n)), given x^2 = square; the estimates are within
@@ -89,6 +87,21 @@ Root SettleFloor(u128 n, uint64_t x, u128 square) {
   return {x, square != n};
 }
 
+// The same walk on the remainder n - x^2, which is exact modulo 2^64: x is
+// within a few units of the root, so the remainder is far below 2^63.
+Root SettleFloorWords(uint64_t n_lo, uint64_t x) {
+  auto rest = static_cast<int64_t>(n_lo - x * x);
+  while (rest < 0) {
+    rest += static_cast<int64_t>(2 * x - 1);
+    --x;
+  }
+  while (rest > static_cast<int64_t>(2 * x)) {
+    rest -= static_cast<int64_t>(2 * x + 1);
+    ++x;
+  }
+  return {x, rest != 0};
+}
+
 }  // namespace
 
 uint64_t SquareRootFloor62(uint64_t n) {
@@ -102,21 +115,43 @@ uint64_t SquareRootFloor62(uint64_t n) {
   return x;
 }
 
+namespace {
+
+// m = n / 2^46 exactly, since n is a significand shifted by 54.  sqrt(n) =
+// sqrt(m) 2^23 is close to m y / 2^38, to about 29 bits: some 2^25 units
+// off.  Newton's step x + (n - x^2) / (2 x), with 1 / (2 x) close to
+// y / 2^85, leaves a unit at most: the square of the error over 2 x and the
+// error of y times the step are both below 2^-3.  The remainder, below
+// 2^82, is shifted into 64 bits before the product.
+[[gnu::always_inline]] inline Root WideRoot(u128 n) {
+  using namespace root_steps;
+  const auto m = static_cast<uint64_t>(n >> 46);
+  const uint64_t y = ReciprocalRootStepWide(m, ChordReciprocalRoot(m));
+  const uint64_t x = CorrectedRootWide(n, RootFromReciprocalWide(m, y), y);
+  return SettleFloor(n, x, static_cast<u128>(x) * x);
+}
+
+// The same steps on 64-bit words.
+[[gnu::always_inline]] inline Root WordsRoot(u128 n) {
+  using namespace root_steps;
+  const auto n_hi = static_cast<uint64_t>(n >> 64), n_lo = static_cast<uint64_t>(n);
+  const uint64_t m = (n_hi << 18) | (n_lo >> 46);
+  const uint64_t y = ReciprocalRootStepWords(m, ChordReciprocalRoot(m));
+  const uint64_t x = CorrectedRootWords(n_hi, n_lo, RootFromReciprocalWords(m, y), y);
+  return SettleFloorWords(n_lo, x);
+}
+
+}  // namespace
+
+Root SquareRootFloor108Wide(u128 n) { return WideRoot(n); }
+Root SquareRootFloor108Words(u128 n) { return WordsRoot(n); }
+
 Root SquareRootFloor108(u128 n) {
-  // m = n / 2^46 exactly, since n is a significand shifted by 54.
-  uint64_t m = static_cast<uint64_t>(n >> 46);
-  uint64_t y = ReciprocalSquareRoot(m);
-  // sqrt(n) = sqrt(m) 2^23 is close to m y / 2^38, to about 29 bits: some
-  // 2^25 units off.  Newton's step x + (n - x^2) / (2 x), with 1 / (2 x)
-  // close to y / 2^85, leaves a unit at most: the square of the error over
-  // 2 x and the error of y times the step are both below 2^-3.  The
-  // remainder, below 2^82, is shifted into 64 bits before the product.
-  uint64_t x = static_cast<uint64_t>(wide::MulU64(m, y) >> 38);
-  using i128 = __int128;
-  int64_t scaled = static_cast<int64_t>(static_cast<i128>(n - wide::MulU64(x, x)) >> 20);
-  x += static_cast<uint64_t>(
-      static_cast<int64_t>(wide::MulI64(scaled, static_cast<int64_t>(y)) >> 65));
-  return SettleFloor(n, x, wide::MulU64(x, x));
+  if constexpr (wide::kWideInstructions) {
+    return WideRoot(n);
+  } else {
+    return WordsRoot(n);
+  }
 }
 
 }  // namespace softfloat_detail
