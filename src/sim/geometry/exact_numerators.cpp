@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "sim/geometry/numerator_halves.h"
 #include "sim/geometry/pixel_estimate.h"
 
 namespace {
@@ -14,6 +15,13 @@ void CrossOnGrid(const GridWide* u, const GridWide* v, GridInt* out) {
   out[0] = wide::MulI64(u[1].v, v[2].v) - wide::MulI64(u[2].v, v[1].v);
   out[1] = wide::MulI64(u[2].v, v[0].v) - wide::MulI64(u[0].v, v[2].v);
   out[2] = wide::MulI64(u[0].v, v[1].v) - wide::MulI64(u[1].v, v[0].v);
+}
+// The same for a narrow basis, in 64 bits.
+void NarrowCrossOnGrid(const GridWide* u, const GridWide* v, int64_t* out) {
+  using numerator_halves::NarrowCross;
+  out[0] = NarrowCross(u[1].v, v[2].v, u[2].v, v[1].v);
+  out[1] = NarrowCross(u[2].v, v[0].v, u[0].v, v[2].v);
+  out[2] = NarrowCross(u[0].v, v[1].v, u[1].v, v[0].v);
 }
 
 // A numerator: the point with one cross product.  FitsGrid keeps each
@@ -34,11 +42,25 @@ GridInt NarrowestNumerator(const int64_t* cofactor, const PointOnGrid& p) {
          MulByNarrow(cofactor[2], p.v[2].v);
 }
 
-GridInt NumeratorOf(const TwistGrid& g, int row, const PointOnGrid& p) {
+GridInt AnyNumerator(const TwistGrid& g, int row, const PointOnGrid& p) {
   if (!g.narrow) return Numerator(g.cofactors + 3 * row, p);
   if (kNarrowProductsPay && p.width <= 31)
     return NarrowestNumerator(g.narrow_cofactors + 3 * row, p);
   return NarrowNumerator(g.narrow_cofactors + 3 * row, p);
+}
+[[gnu::noinline]] GridInt OutOfLineNumerator(const TwistGrid& g, int row, const PointOnGrid& p) {
+  return AnyNumerator(g, row, p);
+}
+
+// Where products are formed from halves, the flights' points are narrow
+// enough for 64-bit sums (numerator_halves.h); the other forms are kept out
+// of line, so that this one takes none of their registers.
+GridInt NumeratorOf(const TwistGrid& g, int row, const PointOnGrid& p) {
+  if (!kNarrowProductsPay) return AnyNumerator(g, row, p);
+  if (g.narrow && p.width <= numerator_halves::kWidestPoint)
+    return numerator_halves::NumeratorFromHalves(g.cofactor_high + 3 * row,
+                                                 g.cofactor_low + 3 * row, p.v);
+  return OutOfLineNumerator(g, row, p);
 }
 
 // The numerator's leading 32 bits when it is at least 2^clear_field in the
@@ -73,12 +95,37 @@ int ZoomBits(const F64Divisor& zoom) { return std::max(zoom.r.exp - 1022, 13) + 
 
 }  // namespace
 
-void PrepareExactCofactors(TwistGrid& g) {
+namespace {
+
+void PrepareWideCofactors(TwistGrid& g) {
   CrossOnGrid(g.m + 3, g.m + 6, g.cofactors);
   CrossOnGrid(g.m + 6, g.m, g.cofactors + 3);
   CrossOnGrid(g.m, g.m + 3, g.cofactors + 6);
-  g.narrow = 2 * g.width_m + 1 <= 63;
   for (int i = 0; i < 9; ++i) g.narrow_cofactors[i] = static_cast<int64_t>(g.cofactors[i]);
+}
+
+// Where products are formed from halves: the narrow cofactors in 64 bits
+// and their halves, once a view, so that no numerator splits them.
+void PrepareNarrowCofactors(TwistGrid& g) {
+  NarrowCrossOnGrid(g.m + 3, g.m + 6, g.narrow_cofactors);
+  NarrowCrossOnGrid(g.m + 6, g.m, g.narrow_cofactors + 3);
+  NarrowCrossOnGrid(g.m, g.m + 3, g.narrow_cofactors + 6);
+  for (int i = 0; i < 9; ++i) {
+    const numerator_halves::CofactorHalves h =
+        numerator_halves::SplitCofactor(g.narrow_cofactors[i]);
+    g.cofactor_high[i] = h.high;
+    g.cofactor_low[i] = h.low;
+  }
+}
+
+}  // namespace
+
+void PrepareExactCofactors(TwistGrid& g) {
+  g.narrow = g.width_m <= numerator_halves::kWidestBasis;
+  if (kNarrowProductsPay && g.narrow)
+    PrepareNarrowCofactors(g);
+  else
+    PrepareWideCofactors(g);
 }
 
 ExactPixel PixelOfExactNumerators(const PointOnGrid& p, const TwistFactors& f,

@@ -17,9 +17,12 @@ struct TwistGrid {
   int width_m = 0;    // every |m| is below 2^width_m
   int width_abc = 0;  // |a|, |b|, |c| likewise
   // up x forward, forward x right, right x up, exact on 2^(2 place); the
-  // same in 64 bits when narrow (every one below 2^63).
+  // same in 64 bits when narrow (every one below 2^63), and where products
+  // are formed from halves, split into them (numerator_halves.h).
   GridInt cofactors[9];
   int64_t narrow_cofactors[9];
+  int64_t cofactor_high[9];
+  int64_t cofactor_low[9];
   bool narrow = false;
   bool usable = false;
 };
