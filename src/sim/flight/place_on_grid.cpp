@@ -105,7 +105,10 @@ void PreparePlacementGrid(const Vector3& right, const Vector3& forward, const Ve
     g.usable[c] = ThreeOnGrid(axes[c][0], axes[c][1], axes[c][2], g.axes[c], g.axes_place[c],
                               g.axes_width[c]) &&
                   PartsOf(position[c], g.position[c]);
-    if (g.usable[c]) g.position_place[c] = LowestPlace(g.position[c]);
+    if (!g.usable[c]) continue;
+    g.position_place[c] = LowestPlace(g.position[c]);
+    const fixed_grid_detail::OddParts odd = fixed_grid_detail::OddPartsOfF32(position[c].bits);
+    g.position_odd[c] = fixed_grid_detail::OddOnGrid(odd, odd.lowest);
   }
 }
 
@@ -140,17 +143,24 @@ GridInt PositionOnGrid(const GridParts& position, int place, int width) {
 }
 
 // Products below 2^61: the three of them, shifted up to the place or not,
-// below 3 * 2^61, and a position below 2^63 on it, each in one signed word;
-// their sum in one word too unless it overflows.  Most airplanes' products
-// are that narrow, and a word's product and sum are single instructions on
-// every target.  The exact sum's leading bits; false for a zero.
+// below 3 * 2^61 in one signed word.  Most airplanes' products are that
+// narrow, and a word's product and sum are single instructions on every
+// target.
 constexpr int kWidestProductInWord = 61;
-constexpr int kWidestPositionInWord = 63;
-bool SumInWord(const BodyOnGrid& body, const GridWide* a, const GridParts& position, int place,
-               int raise, LeadingBits& sum) {
+int64_t ProductsInWord(const BodyOnGrid& body, const GridWide* a, int raise) {
   const int64_t exact = body.v[0].v * a[0].v + body.v[1].v * a[1].v + body.v[2].v * a[2].v;
-  const auto products = static_cast<int64_t>(static_cast<uint64_t>(exact) << raise);
-  const int64_t at = OnGrid(position, place).v;
+  return static_cast<int64_t>(static_cast<uint64_t>(exact) << raise);
+}
+
+// The products and a position below 2^63 on the grid, in one word unless
+// their sum overflows it; the exact sum's leading bits, false for a zero.
+// The position's odd part shifted up to the place: its place is never
+// finer than the grid's.
+constexpr int kWidestPositionInWord = 63;
+bool SumInWord(int64_t products, const PlacementGrid& g, int component, int place,
+               LeadingBits& sum) {
+  const int shift = (g.position_place[component] - place) & 63;  // any count for a zero
+  const auto at = static_cast<int64_t>(static_cast<uint64_t>(g.position_odd[component].v) << shift);
   int64_t v;
   if (__builtin_add_overflow(products, at, &v)) {
     sum = LeadingBitsOf(GridInt{products} + at);
@@ -163,14 +173,29 @@ bool SumInWord(const BodyOnGrid& body, const GridWide* a, const GridParts& posit
 
 // The same in two words for products below 2^124 and a position below
 // 2^125.
-[[gnu::noinline]] bool SumInTwoWords(const BodyOnGrid& body, const GridWide* a,
-                                     const GridParts& position, int place, int raise,
+[[gnu::noinline]] bool SumInTwoWords(GridInt products, const GridParts& position, int place,
                                      int position_width, LeadingBits& sum) {
-  const GridInt products = ShiftedUp(ExactSum(body, a), raise);
   const GridInt v = products + PositionOnGrid(position, place, position_width);
   if (v == 0) return false;
   sum = LeadingBitsOf(v);
   return true;
+}
+
+// The exact sum's leading bits, in one word, in one and two, or in two;
+// false for a zero or a sum too wide for the grid.
+bool ExactSumOf(const BodyOnGrid& body, const PlacementGrid& g, int component, int place, int raise,
+                int bound, int position_width, LeadingBits& sum) {
+  const GridWide* a = g.axes[component];
+  const GridParts& position = g.position[component];
+  if (position_width > kWidestPosition) return false;
+  if (bound <= kWidestProductInWord) {
+    const int64_t products = ProductsInWord(body, a, raise);
+    if (position_width <= kWidestPositionInWord)
+      return SumInWord(products, g, component, place, sum);
+    return SumInTwoWords(GridInt{products}, position, place, position_width, sum);
+  }
+  return bound <= kWidestProduct &&
+         SumInTwoWords(ShiftedUp(ExactSum(body, a), raise), position, place, position_width, sum);
 }
 
 // The world coordinate from the exact sum, on the finer of the products'
@@ -182,16 +207,10 @@ bool PlaceExactly(const BodyOnGrid& body, const PlacementGrid& g, int component,
   const int place = std::min(product_place, g.position_place[component]);
   const int raise = product_place - place;
   const int bound = body.width + g.axes_width[component] + raise;
-  const GridParts& position = g.position[component];
-  const int position_width = WidthOnGrid(position, place);
+  const int position_width = WidthOnGrid(g.position[component], place);
   LeadingBits sum;
-  if (bound <= kWidestProductInWord && position_width <= kWidestPositionInWord) {
-    if (!SumInWord(body, g.axes[component], position, place, raise, sum)) return false;
-  } else if (bound > kWidestProduct || position_width > kWidestPosition ||
-             !SumInTwoWords(body, g.axes[component], position, place, raise, position_width, sum)) {
-    return false;
-  }
-  return NearestF32(sum, place, bound, position_width, out);
+  return ExactSumOf(body, g, component, place, raise, bound, position_width, sum) &&
+         NearestF32(sum, place, bound, position_width, out);
 }
 
 // The binary64 chain on the grid, for the few coordinates PlaceExactly

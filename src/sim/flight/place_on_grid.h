@@ -19,6 +19,7 @@ struct PlacementGrid {
   int axes_width[3];
   GridParts position[3];
   int position_place[3];
+  GridWide position_odd[3];  // the position over 2^position_place
   bool usable[3];
 };
 void PreparePlacementGrid(const Vector3& right, const Vector3& forward, const Vector3& up,
