@@ -130,10 +130,11 @@ build_asan() {
 }
 
 # The x86-64 build with the wide integers WebAssembly has (products and
-# quotients from 32-bit halves), so the page's arithmetic is tested natively.
+# quotients from 32-bit halves), so the page's arithmetic is tested natively,
+# under the sanitizers as well.
 build_portable() {
-  cmake -S . -B "$PORTABLE_DIR" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS=-DWINGSIM_PORTABLE_WIDE \
-    -DWINGSIM_BENCH=OFF >/dev/null
+  cmake -S . -B "$PORTABLE_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWINGSIM_SANITIZE=ON \
+    -DCMAKE_CXX_FLAGS=-DWINGSIM_PORTABLE_WIDE -DWINGSIM_BENCH=OFF >/dev/null
   cmake --build "$PORTABLE_DIR" -j "$JOBS"
 }
 
@@ -226,7 +227,8 @@ run_tests() {
   # The soft backend's tests, and both programs' traces compared on random
   # flights, with the page's wide integers.
   ctest --test-dir "$PORTABLE_DIR" --output-on-failure -j "$JOBS" -L soft -LE soak | tee -a "$log"
-  ctest --test-dir "$PORTABLE_DIR" --output-on-failure -R '^soak_programs\.short$' | tee -a "$log"
+  ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0" \
+    ctest --test-dir "$PORTABLE_DIR" --output-on-failure -R '^soak_programs\.short$' | tee -a "$log"
   run_web_tests
   run_fuzz
   # Reaching here means every run passed: one closing line for all of them.

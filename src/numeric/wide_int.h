@@ -91,22 +91,52 @@ constexpr uint64_t SignificandProductHalves(uint64_t a, uint64_t b) {
   return (((a_hi * b_hi) << 21) + (middle >> 11)) | (dropped != 0);
 }
 
+// a * b for a, b < 2^53 (two significands): the high halves are below
+// 2^21, so the middle column holds both cross products and the low
+// product's carry without masks.
+constexpr u128 MulU53Halves(uint64_t a, uint64_t b) {
+  const uint64_t a_hi = a >> 32, a_lo = a & 0xFFFFFFFFu;
+  const uint64_t b_hi = b >> 32, b_lo = b & 0xFFFFFFFFu;
+  const uint64_t lo_lo = a_lo * b_lo;
+  const uint64_t middle = a_hi * b_lo + a_lo * b_hi + (lo_lo >> 32);
+  return Join(a_hi * b_hi + (middle >> 32), (middle << 32) | (lo_lo & 0xFFFFFFFFu));
+}
+
+// a * k for k < 2^32: two products, whose column sum stays below 2^64.
+constexpr u128 MulU64ByU32Halves(uint64_t a, uint64_t k) {
+  const uint64_t lo = (a & 0xFFFFFFFFu) * k;
+  const uint64_t column = (a >> 32) * k + (lo >> 32);
+  return Join(column >> 32, (column << 32) | (lo & 0xFFFFFFFFu));
+}
+
+// floor(a * b / 2^54) for a < 2^54, the quotient estimate of a significand
+// times a prepared reciprocal.  a's high half is below 2^22: the column of
+// a_lo b_hi takes the low product's carry, the column of a_hi b_lo the
+// first column's low half, and neither can overflow.  Bits 54 to 63 of the
+// product are bits 22 to 31 of the second column.
+constexpr uint64_t MulShift54Halves(uint64_t a, uint64_t b) {
+  const uint64_t a_hi = a >> 32, a_lo = a & 0xFFFFFFFFu;
+  const uint64_t b_hi = b >> 32, b_lo = b & 0xFFFFFFFFu;
+  const uint64_t lo_lo = a_lo * b_lo;
+  const uint64_t first = a_lo * b_hi + (lo_lo >> 32);
+  const uint64_t second = a_hi * b_lo + (first & 0xFFFFFFFFu);
+  const uint64_t hi = a_hi * b_hi + (first >> 32) + (second >> 32);
+  return (hi << 10) | ((second & 0xFFFFFFFFu) >> 22);
+}
+
 struct QuotientRemainder {
   uint64_t quotient;
   uint64_t remainder;
 };
 
-// (hi:lo) / d for hi < d (so the quotient fits in 64 bits), as long
-// division in base 2^32: d is shifted until its top bit is set, then each
-// of the two quotient digits is estimated by a 64-bit division by d's top
-// digit and corrected down at most twice (Knuth's algorithm D).
-constexpr QuotientRemainder Divide128By64Halves(uint64_t hi, uint64_t lo, uint64_t d) {
+// (top:rest) / d for top < d and d's top bit set, as long division in base
+// 2^32: each of the two quotient digits is estimated by a 64-bit division
+// by d's top digit and corrected down at most twice (Knuth's algorithm D).
+// The remainder is shifted down by shift.
+constexpr QuotientRemainder DivideNormalisedHalves(uint64_t top, uint64_t rest, uint64_t d,
+                                                   int shift) {
   constexpr uint64_t kBase = uint64_t{1} << 32;
-  const int shift = __builtin_clzll(d);
-  d <<= shift;
   const uint64_t d_hi = d >> 32, d_lo = d & 0xFFFFFFFFu;
-  const uint64_t top = shift == 0 ? hi : (hi << shift) | (lo >> (64 - shift));
-  const uint64_t rest = lo << shift;
   const uint64_t rest_hi = rest >> 32, rest_lo = rest & 0xFFFFFFFFu;
 
   uint64_t q_hi = top / d_hi;
@@ -130,6 +160,21 @@ constexpr QuotientRemainder Divide128By64Halves(uint64_t hi, uint64_t lo, uint64
   return {(q_hi << 32) + q_lo, remainder};
 }
 
+// (hi:lo) / d for hi < d (so the quotient fits in 64 bits): d shifted
+// until its top bit is set, the dividend with it.
+constexpr QuotientRemainder Divide128By64Halves(uint64_t hi, uint64_t lo, uint64_t d) {
+  const int shift = __builtin_clzll(d);
+  const uint64_t top = shift == 0 ? hi : (hi << shift) | (lo >> (64 - shift));
+  return DivideNormalisedHalves(top, lo << shift, d << shift, shift);
+}
+
+// floor((2^116 - 1) / s) for a significand s in [2^52, 2^53), a prepared
+// divisor's reciprocal: the shift that normalises s is always 11, so the
+// dividend's digits are constants.
+constexpr uint64_t SignificandReciprocalHalves(uint64_t s) {
+  return DivideNormalisedHalves((uint64_t{1} << 63) - 1, ~uint64_t{0} << 11, s << 11, 11).quotient;
+}
+
 #if defined(__x86_64__) && !defined(WINGSIM_PORTABLE_WIDE)
 
 // Whether 128-bit products and quotients are single instructions here, for
@@ -148,6 +193,14 @@ inline QuotientRemainder Divide128By64(uint64_t hi, uint64_t lo, uint64_t d) {
   __asm__("divq %[d]" : "=a"(q), "=d"(r) : [d] "rm"(d), "a"(lo), "d"(hi) : "cc");
   return {q, r};
 }
+inline u128 MulU53(uint64_t a, uint64_t b) { return static_cast<u128>(a) * b; }
+inline u128 MulU64ByU32(uint64_t a, uint64_t k) { return static_cast<u128>(a) * k; }
+inline uint64_t MulShift54(uint64_t a, uint64_t b) {
+  return static_cast<uint64_t>(static_cast<u128>(a) * b >> 54);
+}
+inline uint64_t SignificandReciprocal(uint64_t s) {
+  return Divide128By64((uint64_t{1} << 52) - 1, ~uint64_t{0}, s).quotient;
+}
 
 #else
 
@@ -162,6 +215,10 @@ inline uint64_t SignificandProduct(uint64_t a, uint64_t b) {
 inline QuotientRemainder Divide128By64(uint64_t hi, uint64_t lo, uint64_t d) {
   return Divide128By64Halves(hi, lo, d);
 }
+inline u128 MulU53(uint64_t a, uint64_t b) { return MulU53Halves(a, b); }
+inline u128 MulU64ByU32(uint64_t a, uint64_t k) { return MulU64ByU32Halves(a, k); }
+inline uint64_t MulShift54(uint64_t a, uint64_t b) { return MulShift54Halves(a, b); }
+inline uint64_t SignificandReciprocal(uint64_t s) { return SignificandReciprocalHalves(s); }
 
 #endif
 

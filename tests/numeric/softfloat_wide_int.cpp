@@ -97,6 +97,43 @@ TEST(WideInt, SignificandProductsOfHalvesAreThePlainOnes) {
   }
 }
 
+// The narrow products, each on operands of its widths: 53-bit factors, a
+// 32-bit factor, a 54-bit factor whose product is shifted down by 54.
+TEST(WideInt, NarrowProductsOfHalvesAreThePlainOnes) {
+  const std::vector<uint64_t> words = TestWords();
+  for (uint64_t a : words) {
+    for (uint64_t b : words) {
+      const uint64_t a53 = a >> 11, b53 = b >> 11, b32 = b >> 32, a54 = a >> 10;
+      ASSERT_EQ(wide::MulU53Halves(a53, b53), static_cast<u128>(a53) * b53)
+          << std::hex << a53 << " " << b53;
+      ASSERT_EQ(wide::MulU64ByU32Halves(a, b32), static_cast<u128>(a) * b32)
+          << std::hex << a << " " << b32;
+      ASSERT_EQ(wide::MulU64ByU32Halves(a, b & 0xFFFFFFFFu),
+                static_cast<u128>(a) * (b & 0xFFFFFFFFu))
+          << std::hex << a << " " << b;
+      ASSERT_EQ(wide::MulShift54Halves(a54, b),
+                static_cast<uint64_t>(static_cast<u128>(a54) * b >> 54))
+          << std::hex << a54 << " " << b;
+    }
+  }
+}
+
+// The reciprocals of significands at the ends, around the halves' edges
+// (a low half of 0 or all ones) and at random.
+TEST(WideInt, SignificandReciprocalsOfHalvesAreThePlainQuotients) {
+  const u128 dividend = (static_cast<u128>(1) << 116) - 1;
+  std::vector<uint64_t> sigs;
+  for (uint64_t top : {0x100000ull, 0x100001ull, 0x155555ull, 0x1FFFFEull, 0x1FFFFFull})
+    for (uint64_t low : {0ull, 1ull, 0x7FFFFFFFull, 0x80000000ull, 0xFFFFFFFEull, 0xFFFFFFFFull})
+      sigs.push_back((top << 32) | low);
+  std::mt19937_64 random(116);
+  for (int i = 0; i < 100000; ++i) sigs.push_back((random() >> 11) | (uint64_t{1} << 52));
+  for (uint64_t s : sigs) {
+    ASSERT_EQ(wide::SignificandReciprocalHalves(s), static_cast<uint64_t>(dividend / s))
+        << std::hex << s;
+  }
+}
+
 // The low 128 bits of a wide value times a 64-bit one, of either sign;
 // the plain product is taken modulo 2^128, as the halves' is.
 TEST(WideInt, WideTimesNarrowKeepsTheLow128Bits) {

@@ -35,13 +35,11 @@ uint64_t f64_mul(uint64_t a, uint64_t b) {
     sig_b = n.sig;
   }
 
-  // Leading bits at 62 and 63: the product's high half has its leading bit
-  // at 61 or 62, the low half only feeds the sticky bit.
+  // The product of the significands with leading bits at 62 and 63: its
+  // high half has its leading bit at 61 or 62, the low half only feeds the
+  // sticky bit.
   int exp_z = exp_a + exp_b - 0x3FF;
-  sig_a = (sig_a | kF64HiddenBit) << 10;
-  sig_b = (sig_b | kF64HiddenBit) << 11;
-  u128 product = wide::MulU64(sig_a, sig_b);
-  uint64_t sig_z = static_cast<uint64_t>(product >> 64) | (static_cast<uint64_t>(product) != 0);
+  uint64_t sig_z = wide::SignificandProduct(sig_a | kF64HiddenBit, sig_b | kF64HiddenBit);
   if (sig_z < 0x4000000000000000ull) {
     --exp_z;
     sig_z <<= 1;

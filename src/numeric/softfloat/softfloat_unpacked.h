@@ -129,7 +129,7 @@ inline bool QuotientByReciprocal(uint64_t sig_a, int exp_a, const Reciprocal64& 
   *exp = exp_a - d.exp + 0x3FE - low;
   if (!RoundsToNormalF64(*exp)) return false;
   sig_a <<= low;
-  uint64_t q = static_cast<uint64_t>(wide::MulU64(sig_a, d.reciprocal) >> 54);
+  uint64_t q = wide::MulShift54(sig_a, d.reciprocal);
   // The remainder is below 2 * sig_b < 2^54: the low 64 bits are enough.
   uint64_t remainder = (sig_a << 62) - q * d.sig;
   if (remainder >= d.sig) {
@@ -244,8 +244,7 @@ namespace softfloat_detail {
   Reciprocal64 d = {f64_pack(b), b.sig, 0, b.exp, b.sign};
   // 2^116 - 1 is (2^52 - 1) : (2^64 - 1), and 2^52 - 1 < sig: the quotient
   // fits in 64 bits.
-  if (IsNormalExp(b.exp))
-    d.reciprocal = Divide128By64((uint64_t{1} << 52) - 1, ~uint64_t{0}, b.sig).quotient;
+  if (IsNormalExp(b.exp)) d.reciprocal = wide::SignificandReciprocal(b.sig);
   return d;
 }
 

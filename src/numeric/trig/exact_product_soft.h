@@ -45,7 +45,7 @@ inline bool IntegerTwoProd(F64 a, F64 b, F64& hi, F64& lo) {
       static_cast<int>((a_bits >> 52) & 0x7ff) + static_cast<int>((b_bits >> 52) & 0x7ff);
   uint64_t sign = (a_bits ^ b_bits) & kSign;
   unsigned __int128 product =
-      wide::MulU64((a_bits & kFractionMask) | kHiddenBit, (b_bits & kFractionMask) | kHiddenBit);
+      wide::MulU53((a_bits & kFractionMask) | kHiddenBit, (b_bits & kFractionMask) | kHiddenBit);
   // The product of two significands in [2^52, 2^53) has 105 or 106 bits;
   // hi keeps the top 53.
   int dropped = (product >> 105) != 0 ? 53 : 52;

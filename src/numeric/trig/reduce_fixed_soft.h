@@ -104,7 +104,7 @@ struct ReductionSteps {
 };
 
 inline reduce_fixed::i128 Multiple(uint64_t k, PartInUnits part) {
-  return static_cast<reduce_fixed::i128>(wide::MulU64(k, part.significand)) << part.shift;
+  return static_cast<reduce_fixed::i128>(wide::MulU64ByU32(part.significand, k)) << part.shift;
 }
 
 inline ReductionSteps ReduceInUnits(F64 abs_x, uint64_t k, PartInUnits part1, PartInUnits part2,
