@@ -19,6 +19,7 @@
 // operands' widths keep every intermediate below 2^127.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "numeric/softfloat/soft_op_counts.h"
@@ -166,12 +167,64 @@ inline int LowestPlace(GridParts p) {
 // An upper bound on the bits of the value's multiple of 2^grid.
 inline int WidthOnGrid(GridParts p, int grid) { return p.sig == 0 ? 0 : p.exp + 24 - grid; }
 // The value as a multiple of 2^grid; grid is at most LowestPlace(p) and the
-// width on it at most 62.  The bits shifted out to the right are zeros.
+// width on it at most 63.  The bits shifted out to the right are zeros.
 inline GridWide OnGrid(GridParts p, int grid) {
   const int shift = p.exp - grid;
   if (p.sig == 0) return GridWide{0};
   if (shift >= 0) return GridWide{static_cast<int64_t>(static_cast<uint64_t>(p.sig) << shift)};
   return GridWide{p.sig >> -shift};
+}
+
+namespace fixed_grid_detail {
+
+// A binary32 value by its bits as odd * 2^lowest (odd the significand with
+// its trailing zeros shifted out), its exponent, and its sign as a mask of
+// all ones or none.  A zero has no bits and the coarsest place, so that a
+// minimum of places passes over it; its exponent, the subnormals', is no
+// other's maximum.  Infinities and NaNs are the caller's to exclude.
+struct OddParts {
+  uint32_t odd;
+  int lowest;
+  int exp;
+  uint64_t sign;
+};
+inline OddParts OddPartsOfF32(uint32_t bits) {
+  const uint32_t magnitude = bits & 0x7FFFFFFF;
+  const bool normal = magnitude >= 0x800000;
+  const uint32_t sig = normal ? (magnitude & 0x7FFFFF) | 0x800000 : magnitude;
+  const int exp = normal ? static_cast<int>(magnitude >> 23) - 150 : -149;
+  const int trailing = __builtin_ctz(sig | 0x80000000u);
+  return {sig >> trailing, sig == 0 ? kGridAnyPlace : exp + trailing, exp,
+          0 - static_cast<uint64_t>(bits >> 31)};
+}
+
+// odd * 2^(lowest - place) with the sign, for lowest - place below 63 (or
+// any count for a zero, which the count's mask leaves zero).
+inline GridWide OddOnGrid(const OddParts& p, int place) {
+  const uint64_t magnitude = uint64_t{p.odd} << ((p.lowest - place) & 63);
+  return GridWide{static_cast<int64_t>((magnitude ^ p.sign) - p.sign)};
+}
+
+}  // namespace fixed_grid_detail
+
+// Three binary32 values, by their bits, on the grid of the finest of them,
+// and the widest one's width there: what PartsOfF32, LowestPlace,
+// WidthOnGrid and OnGrid give value by value, with no branch per value.  A
+// value's place is at least the grid's, so each is its odd part shifted
+// up.  False for an infinity or NaN, three zeros, or a width above
+// widest (at most 62); out, place and width are then unspecified.
+inline bool ThreeOnGridF32(const uint32_t (&bits)[3], int widest, GridWide (&out)[3], int& place,
+                           int& width) {
+  using namespace fixed_grid_detail;
+  // Below the infinities' magnitude, all three.
+  const bool finite = std::max(bits[0] & 0x7FFFFFFF,
+                               std::max(bits[1] & 0x7FFFFFFF, bits[2] & 0x7FFFFFFF)) < 0x7F800000u;
+  const OddParts p[3] = {OddPartsOfF32(bits[0]), OddPartsOfF32(bits[1]), OddPartsOfF32(bits[2])};
+  place = std::min(p[0].lowest, std::min(p[1].lowest, p[2].lowest));
+  width = std::max(p[0].exp, std::max(p[1].exp, p[2].exp)) + 24 - place;
+  if (!finite || place == kGridAnyPlace || width > widest) return false;
+  for (int i = 0; i < 3; ++i) out[i] = OddOnGrid(p[i], place);
+  return true;
 }
 
 // The binary64 value sig * 2^exp (sig below 2^53, a sign apart) as a

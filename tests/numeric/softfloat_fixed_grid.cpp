@@ -6,6 +6,7 @@
 // of every class, converted back to binary64.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <random>
@@ -143,6 +144,63 @@ TEST(FixedGrid, ChainsOfBinary32OperandsGiveTheFpuBits) {
     if (HasFailure()) return;
   }
   EXPECT_GT(checked, 30000);  // the grid path is exercised
+}
+
+// The three values taken apart at once against one by one: what
+// PartsOfF32, LowestPlace, WidthOnGrid and OnGrid give, and the same
+// declines (a value that is not finite, three zeros, a width past the
+// limit).  Zeros of both signs, subnormals and the widest spreads mixed in.
+bool ThreeOneByOne(const uint32_t (&bits)[3], int widest, GridWide (&out)[3], int& place,
+                   int& width) {
+  GridParts p[3];
+  for (int i = 0; i < 3; ++i)
+    if (!PartsOfF32(bits[i], p[i])) return false;
+  place = std::min({LowestPlace(p[0]), LowestPlace(p[1]), LowestPlace(p[2])});
+  if (place == kGridAnyPlace) return false;
+  width = std::max({WidthOnGrid(p[0], place), WidthOnGrid(p[1], place), WidthOnGrid(p[2], place)});
+  if (width > widest) return false;
+  for (int i = 0; i < 3; ++i) out[i] = OnGrid(p[i], place);
+  return true;
+}
+
+void ExpectThreeAsOneByOne(const uint32_t (&bits)[3], int widest) {
+  GridWide expected[3], actual[3];
+  int expected_place, expected_width, place, width;
+  const bool fits = ThreeOneByOne(bits, widest, expected, expected_place, expected_width);
+  ASSERT_EQ(ThreeOnGridF32(bits, widest, actual, place, width), fits)
+      << std::hex << bits[0] << " " << bits[1] << " " << bits[2];
+  if (!fits) return;
+  EXPECT_EQ(place, expected_place);
+  EXPECT_EQ(width, expected_width);
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(actual[i].v, expected[i].v) << i;
+}
+
+TEST(FixedGrid, TakesThreeValuesApartAsOneByOne) {
+  const uint32_t cases[][3] = {
+      {0x3F800000u, 0x3F800000u, 0x3F800000u},  // 1, 1, 1: places above the exponents
+      {0x00000000u, 0x80000000u, 0x00000000u},  // zeros only
+      {0x80000000u, 0xBFC00000u, 0x00000000u},  // -0, -1.5, 0
+      {0x00000001u, 0x80000003u, 0x00800000u},  // subnormals and the least normal
+      {0x7F7FFFFFu, 0x00000001u, 0x3F800000u},  // the widest spread
+      {0x4B7FFFFFu, 0x3F800001u, 0xC0000000u},  // a width of 47
+      {0x7F800000u, 0x3F800000u, 0x3F800000u},  // infinity
+      {0x3F800000u, 0xFFC00000u, 0x3F800000u},  // NaN
+      {0x00000000u, 0x3F800000u, 0x7F800001u},  // NaN last
+      {0x7F000000u, 0x7F000000u, 0x7F800000u},  // infinity beside the largest exponent
+      {0x7F000000u, 0xFFC00000u, 0x7F000000u},  // NaN beside it
+  };
+  for (const auto& bits : cases)
+    for (int widest : {62, 47, 46}) ExpectThreeAsOneByOne(bits, widest);
+  std::mt19937 random(9);
+  for (int trial = 0; trial < 200000; ++trial) {
+    uint32_t bits[3];
+    for (uint32_t& b : bits) b = RandomBinary32(random);
+    // Exponents close enough together for the widths to fit, often.
+    if (trial % 2 == 0)
+      for (uint32_t& b : bits) b = (b & 0x807FFFFFu) | ((0x70u + (random() % 40)) << 23);
+    ExpectThreeAsOneByOne(bits, 62);
+    if (HasFailure()) return;
+  }
 }
 
 TEST(FixedGrid, DeclinesValuesOffTheGridOrTooWide) {

@@ -14,14 +14,36 @@ constexpr int kWidestProduct = 124;
 // Three values on the grid of the finest of them, and the widest one's
 // width there; false when they do not fit or are all zero.
 bool ThreeOnGrid(F32 x, F32 y, F32 z, GridWide (&out)[3], int& place, int& width) {
-  GridParts p[3];
-  if (!PartsOf(x, p[0]) || !PartsOf(y, p[1]) || !PartsOf(z, p[2])) return false;
-  place = std::min({LowestPlace(p[0]), LowestPlace(p[1]), LowestPlace(p[2])});
-  if (place == kGridAnyPlace) return false;
-  width = std::max({WidthOnGrid(p[0], place), WidthOnGrid(p[1], place), WidthOnGrid(p[2], place)});
-  if (width > kWidestOperand) return false;
-  for (int i = 0; i < 3; ++i) out[i] = OnGrid(p[i], place);
-  return true;
+  const uint32_t bits[3] = {x.bits, y.bits, z.bits};
+  return ThreeOnGridF32(bits, kWidestOperand, out, place, width);
+}
+
+// v's sign and the leading 64 bits of its magnitude (the leading bit at
+// 63), in units of 2^dropped grid units; the bits cut off are less than one
+// of those units.
+struct LeadingBits {
+  uint64_t top;
+  int dropped;
+  bool negative;
+};
+LeadingBits LeadingBitsOf(GridInt v) {
+  const bool negative = v < 0;
+  const unsigned __int128 m =
+      negative ? -static_cast<unsigned __int128>(v) : static_cast<unsigned __int128>(v);
+  const uint64_t hi = static_cast<uint64_t>(m >> 64), lo = static_cast<uint64_t>(m);
+  if (hi == 0) {
+    const int lead = __builtin_clzll(lo);
+    return {lo << lead, -lead, negative};
+  }
+  const int lead = __builtin_clzll(hi);
+  return {lead == 0 ? hi : (hi << lead) | (lo >> (64 - lead)), 64 - lead, negative};
+}
+// The same for a nonzero v in one word.
+LeadingBits LeadingBitsOf(int64_t v) {
+  const bool negative = v < 0;
+  const uint64_t m = negative ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
+  const int lead = __builtin_clzll(m);
+  return {m << lead, -lead, negative};
 }
 
 // The binary32 nearest the exact sum v of the three products and the
@@ -37,23 +59,9 @@ bool ThreeOnGrid(F32 x, F32 y, F32 z, GridWide (&out)[3], int& place, int& width
 // large), the chain's sum rounds to the same binary32 as v.  False for a
 // zero (whose sign the grid does not keep), a value near a boundary, or one
 // outside the normal binary32 range.
-bool NearestF32(GridInt v, int place, int bound, int position_width, F32& out) {
-  if (v == 0) return false;
-  const bool negative = v < 0;
-  const unsigned __int128 m =
-      negative ? -static_cast<unsigned __int128>(v) : static_cast<unsigned __int128>(v);
-  const uint64_t hi = static_cast<uint64_t>(m >> 64), lo = static_cast<uint64_t>(m);
-  uint64_t top;  // the leading bit at 63
-  int dropped;
-  if (hi != 0) {
-    const int lead = __builtin_clzll(hi);
-    top = lead == 0 ? hi : (hi << lead) | (lo >> (64 - lead));
-    dropped = 64 - lead;
-  } else {
-    const int lead = __builtin_clzll(lo);
-    top = lo << lead;
-    dropped = -lead;
-  }
+bool NearestF32(const LeadingBits& v, int place, int bound, int position_width, F32& out) {
+  const uint64_t top = v.top;
+  const int dropped = v.dropped;
   // E and the truncation in units of 2^dropped: below error_units + 1.
   const int error_bits = std::max(bound + 3, position_width) + 2 - 53;
   const int error_shift = error_bits - dropped;
@@ -71,7 +79,7 @@ bool NearestF32(GridInt v, int place, int bound, int position_width, F32& out) {
     ++field;
   }
   if (field < 1 || field > 254) return false;
-  out = F32::FromBits((negative ? 0x80000000u : 0u) | (static_cast<uint32_t>(field) << 23) |
+  out = F32::FromBits((v.negative ? 0x80000000u : 0u) | (static_cast<uint32_t>(field) << 23) |
                       (sig & 0x7FFFFFu));
   return true;
 }
@@ -131,6 +139,40 @@ GridInt PositionOnGrid(const GridParts& position, int place, int width) {
   return ShiftedUp(GridInt{position.sig}, shift);
 }
 
+// Products below 2^61: the three of them, shifted up to the place or not,
+// below 3 * 2^61, and a position below 2^63 on it, each in one signed word;
+// their sum in one word too unless it overflows.  Most airplanes' products
+// are that narrow, and a word's product and sum are single instructions on
+// every target.  The exact sum's leading bits; false for a zero.
+constexpr int kWidestProductInWord = 61;
+constexpr int kWidestPositionInWord = 63;
+bool SumInWord(const BodyOnGrid& body, const GridWide* a, const GridParts& position, int place,
+               int raise, LeadingBits& sum) {
+  const int64_t exact = body.v[0].v * a[0].v + body.v[1].v * a[1].v + body.v[2].v * a[2].v;
+  const auto products = static_cast<int64_t>(static_cast<uint64_t>(exact) << raise);
+  const int64_t at = OnGrid(position, place).v;
+  int64_t v;
+  if (__builtin_add_overflow(products, at, &v)) {
+    sum = LeadingBitsOf(GridInt{products} + at);
+    return true;
+  }
+  if (v == 0) return false;
+  sum = LeadingBitsOf(v);
+  return true;
+}
+
+// The same in two words for products below 2^124 and a position below
+// 2^125.
+[[gnu::noinline]] bool SumInTwoWords(const BodyOnGrid& body, const GridWide* a,
+                                     const GridParts& position, int place, int raise,
+                                     int position_width, LeadingBits& sum) {
+  const GridInt products = ShiftedUp(ExactSum(body, a), raise);
+  const GridInt v = products + PositionOnGrid(position, place, position_width);
+  if (v == 0) return false;
+  sum = LeadingBitsOf(v);
+  return true;
+}
+
 // The world coordinate from the exact sum, on the finer of the products'
 // grid and the position's (a position with a finer last place than the
 // products is usual while the axes are level); false when it does not fit
@@ -142,17 +184,21 @@ bool PlaceExactly(const BodyOnGrid& body, const PlacementGrid& g, int component,
   const int bound = body.width + g.axes_width[component] + raise;
   const GridParts& position = g.position[component];
   const int position_width = WidthOnGrid(position, place);
-  if (bound > kWidestProduct || position_width > kWidestPosition) return false;
-  const GridInt products = ShiftedUp(ExactSum(body, g.axes[component]), raise);
-  return NearestF32(products + PositionOnGrid(position, place, position_width), place, bound,
-                    position_width, out);
+  LeadingBits sum;
+  if (bound <= kWidestProductInWord && position_width <= kWidestPositionInWord) {
+    if (!SumInWord(body, g.axes[component], position, place, raise, sum)) return false;
+  } else if (bound > kWidestProduct || position_width > kWidestPosition ||
+             !SumInTwoWords(body, g.axes[component], position, place, raise, position_width, sum)) {
+    return false;
+  }
+  return NearestF32(sum, place, bound, position_width, out);
 }
 
-}  // namespace
-
-bool PlaceOnGrid(const BodyOnGrid& body, const PlacementGrid& g, int component, F32& out) {
-  if (!body.usable || !g.usable[component]) return false;
-  if (PlaceExactly(body, g, component, out)) return true;
+// The binary64 chain on the grid, for the few coordinates PlaceExactly
+// declines; out of line, so that the usual call does not set up its
+// frame.
+[[gnu::noinline]] bool PlaceByChain(const BodyOnGrid& body, const PlacementGrid& g, int component,
+                                    F32& out) {
   // The products lie on 2^place; a position with a finer last place, or
   // too wide on it, is declined.
   const int place = body.place + g.axes_place[component];
@@ -170,6 +216,13 @@ bool PlaceOnGrid(const BodyOnGrid& body, const PlacementGrid& g, int component, 
   if (sum.v == 0) return false;
   out = ToF32(FromGrid(sum, place));
   return true;
+}
+
+}  // namespace
+
+bool PlaceOnGrid(const BodyOnGrid& body, const PlacementGrid& g, int component, F32& out) {
+  if (!body.usable || !g.usable[component]) return false;
+  return PlaceExactly(body, g, component, out) || PlaceByChain(body, g, component, out);
 }
 
 #endif

@@ -69,16 +69,8 @@ void PrepareTwistGrid(const Vector3 view[3], const TwistFactors& f, TwistGrid& g
 
 PointOnGrid PreparePointOnGrid(const Vector3& p) {
   PointOnGrid g;
-  GridParts x, y, z;
-  if (!PartsOf(p.x, x) || !PartsOf(p.y, y) || !PartsOf(p.z, z)) return g;
-  g.place = std::min({LowestPlace(x), LowestPlace(y), LowestPlace(z)});
-  if (g.place == kGridAnyPlace) return g;
-  g.width = std::max({WidthOnGrid(x, g.place), WidthOnGrid(y, g.place), WidthOnGrid(z, g.place)});
-  if (g.width > kWidestOperand) return g;
-  g.v[0] = OnGrid(x, g.place);
-  g.v[1] = OnGrid(y, g.place);
-  g.v[2] = OnGrid(z, g.place);
-  g.usable = true;
+  const uint32_t bits[3] = {p.x.bits, p.y.bits, p.z.bits};
+  g.usable = ThreeOnGridF32(bits, kWidestOperand, g.v, g.place, g.width);
   return g;
 }
 
