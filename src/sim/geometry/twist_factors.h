@@ -8,6 +8,8 @@
 
 #if WINGSIM_SOFT_FLOAT
 
+#include "sim/geometry/short_grid.h"
+
 // The view basis and its products on the basis's grid 2^place; a, b and c
 // lie on 2^(2 place).
 struct TwistGrid {
@@ -23,6 +25,9 @@ struct TwistGrid {
   int64_t narrow_cofactors[9];
   int64_t cofactor_high[9];
   int64_t cofactor_low[9];
+  // The basis for the short forms (short_grid.h), when they take it.
+  short_grid::ShortWide short_m[9];
+  bool short_basis = false;
   bool narrow = false;
   bool usable = false;
 };

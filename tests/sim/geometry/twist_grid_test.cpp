@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <random>
 
@@ -70,6 +71,32 @@ TEST(TwistPrepared, GivesTheFpuBitsForViewBasesAndFlightPoints) {
     } else {
       ASSERT_EQ(in_front.z.ToBits(), expected.z.ToBits());
       ASSERT_LT(D(in_front.z), 0.0);
+    }
+  }
+}
+
+// Bases and points 31 and 32 bits wide on their grids, their other values
+// the largest a binary32 significand gives, in every sign: products of a
+// basis and a point value, and their differences, at their widest for
+// forms narrower than the full grid's.
+TEST(TwistPrepared, GivesTheFpuBitsAtTheWidestNarrowOperands) {
+  const float largest = 0x1.fffffep0f;  // bits 2^-23 to 2^0
+  for (int basis_width : {31, 32}) {
+    for (int point_width : {31, 32}) {
+      for (int signs = 0; signs < 1024; ++signs) {
+        float m[9];
+        for (int i = 0; i < 8; ++i) m[i] = (signs >> i) & 1 ? -largest : largest;
+        m[8] = std::ldexp(1.0f, 1 - basis_width);  // sets the basis's grid
+        const Vector3 view[3] = {V(m[0], m[1], m[2]), V(m[3], m[4], m[5]), V(m[6], m[7], m[8])};
+        TwistFactors factors;
+        PrepareTwist(view, factors);
+        const Vector3 p =
+            V(std::ldexp(1.0f, 1 - point_width), (signs >> 8) & 1 ? -largest : largest,
+              (signs >> 9) & 1 ? -largest : largest);
+        Vector3 actual;
+        TwistPrepared(p, factors, actual);
+        ExpectSameBits(actual, TwistWithDoubles(view, p));
+      }
     }
   }
 }
