@@ -265,3 +265,31 @@ inline void SplitGridValue(GridValue a, int grid, uint64_t& sig, int& field, boo
                     : static_cast<uint64_t>(m) << (53 - width);
   field = grid + width + 1022;
 }
+
+// A nonzero grid integer's sign and the leading 64 bits of its magnitude
+// (the leading bit at 63), in units of 2^dropped grid units; the bits cut
+// off are less than one of those units.
+struct GridLeading {
+  uint64_t top;
+  int dropped;
+  bool negative;
+};
+inline GridLeading LeadingOf(GridInt v) {
+  const bool negative = v < 0;
+  const unsigned __int128 m =
+      negative ? -static_cast<unsigned __int128>(v) : static_cast<unsigned __int128>(v);
+  const uint64_t hi = static_cast<uint64_t>(m >> 64), lo = static_cast<uint64_t>(m);
+  if (hi == 0) {
+    const int lead = __builtin_clzll(lo);
+    return {lo << lead, -lead, negative};
+  }
+  const int lead = __builtin_clzll(hi);
+  return {lead == 0 ? hi : (hi << lead) | (lo >> (64 - lead)), 64 - lead, negative};
+}
+// The same for a nonzero value in one word.
+inline GridLeading LeadingOf(int64_t v) {
+  const bool negative = v < 0;
+  const uint64_t m = negative ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
+  const int lead = __builtin_clzll(m);
+  return {m << lead, -lead, negative};
+}

@@ -18,34 +18,6 @@ bool ThreeOnGrid(F32 x, F32 y, F32 z, GridWide (&out)[3], int& place, int& width
   return ThreeOnGridF32(bits, kWidestOperand, out, place, width);
 }
 
-// v's sign and the leading 64 bits of its magnitude (the leading bit at
-// 63), in units of 2^dropped grid units; the bits cut off are less than one
-// of those units.
-struct LeadingBits {
-  uint64_t top;
-  int dropped;
-  bool negative;
-};
-LeadingBits LeadingBitsOf(GridInt v) {
-  const bool negative = v < 0;
-  const unsigned __int128 m =
-      negative ? -static_cast<unsigned __int128>(v) : static_cast<unsigned __int128>(v);
-  const uint64_t hi = static_cast<uint64_t>(m >> 64), lo = static_cast<uint64_t>(m);
-  if (hi == 0) {
-    const int lead = __builtin_clzll(lo);
-    return {lo << lead, -lead, negative};
-  }
-  const int lead = __builtin_clzll(hi);
-  return {lead == 0 ? hi : (hi << lead) | (lo >> (64 - lead)), 64 - lead, negative};
-}
-// The same for a nonzero v in one word.
-LeadingBits LeadingBitsOf(int64_t v) {
-  const bool negative = v < 0;
-  const uint64_t m = negative ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
-  const int lead = __builtin_clzll(m);
-  return {m << lead, -lead, negative};
-}
-
 // The binary32 nearest the exact sum v of the three products and the
 // position, on 2^place, when the binary64 chain's three roundings cannot
 // change it.  Each rounds a value below 2 * 2^bound, 3 * 2^bound and
@@ -59,7 +31,7 @@ LeadingBits LeadingBitsOf(int64_t v) {
 // large), the chain's sum rounds to the same binary32 as v.  False for a
 // zero (whose sign the grid does not keep), a value near a boundary, or one
 // outside the normal binary32 range.
-bool NearestF32(const LeadingBits& v, int place, int bound, int position_width, F32& out) {
+bool NearestF32(const GridLeading& v, int place, int bound, int position_width, F32& out) {
   const uint64_t top = v.top;
   const int dropped = v.dropped;
   // E and the truncation in units of 2^dropped: below error_units + 1.
@@ -158,33 +130,33 @@ int64_t ProductsInWord(const BodyOnGrid& body, const GridWide* a, int raise) {
 // finer than the grid's.
 constexpr int kWidestPositionInWord = 63;
 bool SumInWord(int64_t products, const PlacementGrid& g, int component, int place,
-               LeadingBits& sum) {
+               GridLeading& sum) {
   const int shift = (g.position_place[component] - place) & 63;  // any count for a zero
   const auto at = static_cast<int64_t>(static_cast<uint64_t>(g.position_odd[component].v) << shift);
   int64_t v;
   if (__builtin_add_overflow(products, at, &v)) {
-    sum = LeadingBitsOf(GridInt{products} + at);
+    sum = LeadingOf(GridInt{products} + at);
     return true;
   }
   if (v == 0) return false;
-  sum = LeadingBitsOf(v);
+  sum = LeadingOf(v);
   return true;
 }
 
 // The same in two words for products below 2^124 and a position below
 // 2^125.
 [[gnu::noinline]] bool SumInTwoWords(GridInt products, const GridParts& position, int place,
-                                     int position_width, LeadingBits& sum) {
+                                     int position_width, GridLeading& sum) {
   const GridInt v = products + PositionOnGrid(position, place, position_width);
   if (v == 0) return false;
-  sum = LeadingBitsOf(v);
+  sum = LeadingOf(v);
   return true;
 }
 
 // The exact sum's leading bits, in one word, in one and two, or in two;
 // false for a zero or a sum too wide for the grid.
 bool ExactSumOf(const BodyOnGrid& body, const PlacementGrid& g, int component, int place, int raise,
-                int bound, int position_width, LeadingBits& sum) {
+                int bound, int position_width, GridLeading& sum) {
   const GridWide* a = g.axes[component];
   const GridParts& position = g.position[component];
   if (position_width > kWidestPosition) return false;
@@ -208,7 +180,7 @@ bool PlaceExactly(const BodyOnGrid& body, const PlacementGrid& g, int component,
   const int raise = product_place - place;
   const int bound = body.width + g.axes_width[component] + raise;
   const int position_width = WidthOnGrid(g.position[component], place);
-  LeadingBits sum;
+  GridLeading sum;
   return ExactSumOf(body, g, component, place, raise, bound, position_width, sum) &&
          NearestF32(sum, place, bound, position_width, out);
 }

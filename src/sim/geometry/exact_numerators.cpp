@@ -69,22 +69,10 @@ GridInt NumeratorOf(const TwistGrid& g, int row, const PointOnGrid& p) {
 // sum, which may lie in the next.
 bool ClearTop(GridInt v, int place, int clear_field, const F64Divisor& det, NumeratorTop& n) {
   if (v == 0) return false;
-  n.negative = v < 0;
-  const unsigned __int128 m =
-      n.negative ? -static_cast<unsigned __int128>(v) : static_cast<unsigned __int128>(v);
-  const uint64_t hi = static_cast<uint64_t>(m >> 64), lo = static_cast<uint64_t>(m);
-  int width;
-  uint64_t leading;  // the top bit set
-  if (hi != 0) {
-    const int lead = __builtin_clzll(hi);
-    width = 128 - lead;
-    leading = lead == 0 ? hi : (hi << lead) | (lo >> (64 - lead));
-  } else {
-    const int lead = __builtin_clzll(lo);
-    width = 64 - lead;
-    leading = lo << lead;
-  }
-  n.top = static_cast<uint32_t>(leading >> 32);
+  const GridLeading leading = LeadingOf(v);
+  n.negative = leading.negative;
+  const int width = leading.dropped + 64;
+  n.top = static_cast<uint32_t>(leading.top >> 32);
   n.exp = place + width - 32;
   const int field = place + width + 1022;
   return field >= clear_field && static_cast<unsigned>(field - det.r.exp + 98) <= 2 * 98;
